@@ -1,0 +1,152 @@
+#include "core/app.h"
+
+#include "actions/metrics.h"
+#include "core/app_events.h"
+#include "core/app_state.h"
+#include "core/clock.h"
+#include "core/deferred_call_queue.h"
+#include "core/event.h"
+#include "core/random_stream.h"
+#include "core/string_table.h"
+#include "platform/audio/audio.h"
+#include "platform/compat/win32.h"
+#include "platform/render/image.h"
+#include "platform/splash.h"
+#include "platform/text/freetype_library.h"
+#include "scene/advertisement.h"
+#include "scene/cursor.h"
+#include "scene/layer_stack.h"
+#include "scene/pointer.h"
+#include "scene/sprite_drawing.h"
+#include "script/action_runs.h"
+#include "state/profile_manager.h"
+
+namespace kesto {
+
+AppState& appState()
+{
+    static AppState state;
+    return state;
+}
+
+namespace App {
+
+void init()
+{
+    AppState& app = appState();
+    app.gameClock = new Timer();
+    initFreeType();
+    ProfileManager::init();
+    clearTempTextureTable();
+}
+
+void start()
+{
+    initAudio();
+    layoutView();
+    startSplash();
+}
+
+void tick()
+{
+    AppState& app = appState();
+    if (!app.gameClock || StringTable::poll())
+        return;
+
+    RandomStream* stream = RandomStream::get("");
+    for (DWORD steps = GetTickCount() & 3; steps > 0; --steps)
+        stream->step();
+
+    updateGlobalTime();
+    updateGameClock();
+    DeferredCallQueue::instance().run();
+    if (app.exiting)
+        return;
+
+    updateAds();
+    updatePointers();
+    updateCursors();
+    updateAudio();
+    LayerStack::updateAll();
+    ProfileManager::poll();
+    updateActionRuns();
+
+    if (app.exitPending && !isExitBlocked()) {
+        app.exitPending = false;
+        requestExit(app.exitPendingByUser);
+    }
+}
+
+bool isExitBlocked()
+{
+    return appState().exitSuspended || ProfileManager::loading || ProfileManager::saving;
+}
+
+void requestExit(bool byUser)
+{
+    AppState& app = appState();
+    if (isExitBlocked()) {
+        app.exitPending = true;
+        app.exitPendingByUser = byUser;
+        return;
+    }
+    if (byUser && app.handlers[static_cast<int>(HandlerSlot::ExitRequest)].actions) {
+        runHandlerList(HandlerSlot::ExitRequest);
+        return;
+    }
+    postEvent<EventExitArgListType>();
+}
+
+void beginExit()
+{
+    appState().exiting = true;
+    LayerStack::shutdown();
+}
+
+void shutdown()
+{
+    AppState& app = appState();
+    setSystemCursorShown(true);
+    fireEvent<EventShutdownArgListType>(0);
+
+    releaseActionRuns(newRuns());
+    releaseActionRuns(activeRuns());
+    clearActionRuns(newRuns());
+    clearActionRuns(activeRuns());
+
+    ProfileManager::shutdown();
+    StringTable::release();
+    removeAllAds();
+    advertisementProviders().clear();
+    metricSinks().clear();
+    releaseAllImages();
+    shutdownAudio();
+    closeFreeType();
+
+    delete app.gameClock;
+    app.gameClock = nullptr;
+    Clock::deleteAll();
+}
+
+Timer* gameClock()
+{
+    return appState().gameClock;
+}
+
+bool isExiting()
+{
+    return appState().exiting;
+}
+
+bool isExitSuspended()
+{
+    return appState().exitSuspended;
+}
+
+void setExitSuspended(bool suspended)
+{
+    appState().exitSuspended = suspended;
+}
+
+} // namespace App
+} // namespace kesto

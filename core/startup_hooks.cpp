@@ -1,0 +1,53 @@
+#include "core/startup_hooks.h"
+
+#include "core/app.h"
+#include "core/random_stream.h"
+#include "platform/exit.h"
+
+#include <utility>
+#include <vector>
+
+namespace kesto {
+namespace {
+
+std::vector<std::pair<void (*)(int), int>>& connections()
+{
+    static std::vector<std::pair<void (*)(int), int>> list;
+    return list;
+}
+
+} // namespace
+
+void detail::rememberStartupConnection(void (*disconnect)(int), int id)
+{
+    connections().emplace_back(disconnect, id);
+}
+
+// Units connect in this order. It is the one order in which every event's
+// start-up listeners run as the engine defines them: the configuration section
+// readers, the config writers, the shutdown clean-ups and the layer-transition
+// and destruction listeners. Units of later subsystems take their place in it:
+//   renderer settings, system specification, file loader (user folders),
+//   window, gesture recognisers, fonts, action-list and action-set references,
+//   pointer events, random streams, action runs, flipbook cache, audio,
+//   particles, item transformers, cursors, layer stack, application loop,
+//   pointers, drawing helpers, hit masks, game state, system settings,
+//   card game, advertisements, platform exit.
+void connectStartupHooks()
+{
+    RandomStream::connectStartupHooks();
+    App::connectStartupHooks();
+    connectPlatformExit();
+}
+
+void disconnectStartupHooks()
+{
+    auto& list = connections();
+    while (!list.empty()) {
+        auto [disconnect, id] = list.back();
+        list.pop_back();
+        disconnect(id);
+    }
+}
+
+} // namespace kesto

@@ -1,0 +1,11 @@
+#include "platform/audio/audio.h"
+
+namespace kesto {
+
+void initAudio() {}
+
+void updateAudio() {}
+
+void shutdownAudio() {}
+
+} // namespace kesto

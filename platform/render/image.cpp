@@ -1,0 +1,7 @@
+#include "platform/render/image.h"
+
+namespace kesto {
+
+void releaseAllImages() {}
+
+} // namespace kesto

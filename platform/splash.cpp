@@ -1,0 +1,7 @@
+#include "platform/splash.h"
+
+namespace kesto {
+
+void startSplash() {}
+
+} // namespace kesto

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kesto {
+
+// Shows the start-up splash until the game data has loaded.
+void startSplash();
+
+} // namespace kesto

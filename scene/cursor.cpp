@@ -1,0 +1,7 @@
+#include "scene/cursor.h"
+
+namespace kesto {
+
+void updateCursors() {}
+
+} // namespace kesto

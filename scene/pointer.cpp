@@ -1,0 +1,9 @@
+#include "scene/pointer.h"
+
+namespace kesto {
+
+void updatePointers() {}
+
+void drawPointerCursors() {}
+
+} // namespace kesto

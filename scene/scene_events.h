@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/event_policy.h"
+
+namespace kesto {
+
+class Sprite;
+class SpriteContainer;
+
+// Fired when the scene moves to another screen; every run and per-screen
+// state ends.
+struct EventLayerTransitionArgListType {
+    using Policy = SafeDispatcher;
+    int unused = 0;
+};
+
+// Fired by a sprite's destructor before anything is released.
+struct EventDestroyingSpriteArgListType {
+    using Policy = SafeDispatcher;
+    Sprite* sprite = nullptr;
+};
+
+// Fired when a container is destroyed, before anything is released.
+struct EventDestroyingLayerArgListType {
+    using Policy = SafeDispatcher;
+    SpriteContainer* container = nullptr;
+};
+
+} // namespace kesto

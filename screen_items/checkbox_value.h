@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/event_policy.h"
+
+#include <functional>
+#include <string>
+
+namespace kesto {
+
+// A named bool setting that checkboxes can show and change.
+struct CheckboxValue {
+    std::string name;
+    std::function<bool()> get;
+    std::function<void(bool)> set;
+};
+
+// Appends the value to the table; its id is the bit 1 shifted left by its index.
+unsigned registerCheckboxValue(const std::string& name, std::function<bool()> get, std::function<void(bool)> set);
+// The id of the value of that exact name; 0 when there is none.
+unsigned findCheckboxValue(const std::string& name);
+// The value with that id, or null.
+const CheckboxValue* checkboxValueById(unsigned id);
+
+// Fired when a bool setting changed, so that checkboxes bound to it refresh.
+struct EventUpdateCheckboxArgListType {
+    using Policy = Dispatcher;
+    unsigned id = 0;
+};
+
+} // namespace kesto

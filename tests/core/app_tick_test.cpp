@@ -1,0 +1,83 @@
+#include "core/app.h"
+#include "core/clock.h"
+#include "core/event.h"
+#include "core/random_stream.h"
+#include "core/string_table.h"
+#include "script/action_runs.h"
+#include "tests/support/headless_app.h"
+#include "tests/support/test_actions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kesto {
+namespace {
+
+struct ProbeArgs {
+    using Policy = Dispatcher;
+    int unused = 0;
+};
+
+TEST(AppTick, DoesNothingBeforeInit)
+{
+    int fired = 0;
+    Event<ProbeArgs>::connect([&](const ProbeArgs&) { ++fired; });
+    postEvent<ProbeArgs>();
+    App::tick();
+    EXPECT_EQ(fired, 0);
+}
+
+TEST(AppTick, AdvancesNothingWhileTheStringTableLoads)
+{
+    test::HeadlessApp app;
+    app.boot();
+    app.frame();
+    std::uint32_t before = globalTime();
+    int fired = 0;
+    Event<ProbeArgs>::connect([&](const ProbeArgs&) { ++fired; });
+    postEvent<ProbeArgs>();
+    int runs = 0;
+    ASSERT_FALSE(runActionList({}, nullptr, nullptr, test::countingList(&runs, kActionSuspend), nullptr));
+
+    StringTable::loading = true;
+    app.frames(3);
+    EXPECT_EQ(globalTime(), before);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(activeRuns().size(), 0u) << "the runs step did not run";
+
+    StringTable::loading = false;
+    app.frame();
+    EXPECT_GT(globalTime(), before);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(activeRuns().size(), 1u);
+}
+
+TEST(AppTick, StepsRunInTheirOrder)
+{
+    // Each step leaves a trace the next one can see: the stir and the time
+    // update come before the deferred calls, which come before the runs step.
+    test::HeadlessApp app;
+    app.boot();
+    app.frame();
+    std::vector<std::string> trace;
+    RandomStream* stream = RandomStream::get("");
+    stream->reseed(1);
+    std::uint32_t timeBefore = globalTime();
+
+    Event<ProbeArgs>::connect([&](const ProbeArgs&) {
+        trace.push_back(globalTime() > timeBefore ? "time updated" : "time stale");
+        trace.push_back(stream->state() != 1 ? "stirred" : "not stirred");
+        trace.push_back(activeRuns().empty() ? "runs not stepped" : "runs stepped");
+    });
+    postEvent<ProbeArgs>();
+    int runs = 0;
+    ASSERT_FALSE(runActionList({}, nullptr, nullptr, test::countingList(&runs, kActionSuspend), nullptr));
+    app.frame(3); // 1000 + 16 + 3: the tick count's low bits give 3 stirring steps
+    EXPECT_EQ(trace, (std::vector<std::string>{"time updated", "stirred", "runs not stepped"}));
+    EXPECT_EQ(activeRuns().size(), 1u);
+}
+
+} // namespace
+} // namespace kesto

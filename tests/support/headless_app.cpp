@@ -1,0 +1,59 @@
+#include "tests/support/headless_app.h"
+
+#include "core/app.h"
+#include "core/startup_hooks.h"
+#include "platform/compat/testing.h"
+#include "platform/exit.h"
+#include "platform/window.h"
+
+namespace kesto::test {
+
+HeadlessApp::HeadlessApp()
+{
+    compat::useVirtualTime(kStartTick);
+}
+
+HeadlessApp::~HeadlessApp()
+{
+    if (booted_ && !shutDown_)
+        shutdown();
+}
+
+void HeadlessApp::boot()
+{
+    connectStartupHooks();
+    App::init();
+    App::start();
+    App::layoutView();
+    App::setFullscreen(windowSettings().startFullScreen);
+    booted_ = true;
+}
+
+void HeadlessApp::frame(DWORD milliseconds)
+{
+    compat::advanceVirtualTime(milliseconds);
+    App::tick();
+    App::paint();
+}
+
+void HeadlessApp::frames(int count, DWORD milliseconds)
+{
+    for (int i = 0; i < count; ++i)
+        frame(milliseconds);
+}
+
+bool HeadlessApp::runUntilQuit(int maxFrames)
+{
+    for (int i = 0; i < maxFrames && !isQuitRequested(); ++i)
+        frame();
+    return isQuitRequested();
+}
+
+void HeadlessApp::shutdown()
+{
+    App::shutdown();
+    disconnectStartupHooks();
+    shutDown_ = true;
+}
+
+} // namespace kesto::test

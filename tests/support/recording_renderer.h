@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/render/renderer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kesto::test {
+
+// A renderer that draws nothing and records what it was asked to do.
+// Installs itself as the global renderer for its lifetime.
+class RecordingRenderer : public Renderer {
+public:
+    struct Quad {
+        Matrix4 world;
+        Matrix4 projection;
+        std::uint32_t color;
+        int blendMode;
+        int textureMode;
+    };
+
+    RecordingRenderer();
+    ~RecordingRenderer() override;
+
+    void setFullScreen(bool, Window*) override {}
+    std::uint32_t* lockTempTexture(int& pitch) override;
+    void unlockTempTexture() override {}
+    TextureHandle createTextureFromDds(const std::uint8_t*, std::uint32_t, unsigned&, unsigned&) override;
+    TextureHandle createTextureFromPixels(const std::uint32_t*, int, int) override;
+    bool captureDisplay(std::uint32_t*, int, int) override { return false; }
+    void setBlendMode(int mode) override;
+    void setTextureMode(int mode) override;
+    void bindTempTexture() override {}
+    void bindTexture(TextureHandle) override {}
+    void setProjection(const Matrix4& projection) override { projection_ = projection; }
+    void setTextureWindow(float, float, float, float) override {}
+    void drawQuad(const Matrix4& world, std::uint32_t color) override;
+    void releaseTexture(TextureHandle) override {}
+    void chooseFullScreenMode() override {}
+    void onWindowSized(Window*, HWND, int, std::uint32_t) override {}
+    unsigned videoMemory() override { return 0; }
+    bool beginFrame() override { return true; }
+    void endFrame() override {}
+
+    std::vector<Quad> quads;
+    int blendModeChanges = 0;
+
+private:
+    Matrix4 projection_;
+    int blendMode_ = 0;
+    int textureMode_ = 0;
+};
+
+} // namespace kesto::test
