@@ -20,3 +20,5 @@ int compat_rand();
 
 struct HWND__;
 using HWND = HWND__*;
+
+#include "platform/compat/win32_files.h"
