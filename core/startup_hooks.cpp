@@ -2,6 +2,7 @@
 
 #include "core/app.h"
 #include "core/random_stream.h"
+#include "core/user_folders.h"
 #include "platform/exit.h"
 
 #include <utility>
@@ -35,6 +36,7 @@ void detail::rememberStartupConnection(void (*disconnect)(int), int id)
 //   card game, advertisements, platform exit.
 void connectStartupHooks()
 {
+    connectUserFolderHooks();
     RandomStream::connectStartupHooks();
     App::connectStartupHooks();
     connectPlatformExit();
