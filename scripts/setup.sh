@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git locales
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev zlib1g-dev libogg-dev libvorbis-dev libboost-dev libsdl2-dev
 )
