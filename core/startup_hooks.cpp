@@ -3,6 +3,8 @@
 #include "core/app.h"
 #include "core/random_stream.h"
 #include "platform/exit.h"
+#include "platform/system_specs.h"
+#include "platform/window_config.h"
 
 #include <utility>
 #include <vector>
@@ -35,6 +37,8 @@ void detail::rememberStartupConnection(void (*disconnect)(int), int id)
 //   card game, advertisements, platform exit.
 void connectStartupHooks()
 {
+    connectSystemSpecsHooks();
+    connectWindowHooks();
     RandomStream::connectStartupHooks();
     App::connectStartupHooks();
     connectPlatformExit();
