@@ -2,6 +2,7 @@
 
 // COM start-up and the WMI queries the program measures the machine with:
 // an in-process locator whose classes are filled from the host system.
+// (S_OK and E_FAIL come with the shell's folder call.)
 
 #include "platform/compat/win32.h"
 
@@ -12,9 +13,7 @@ using BSTR = WCHAR*;
 using CIMTYPE = LONG;
 using VARTYPE = WORD;
 
-inline constexpr HRESULT S_OK = 0;
 inline constexpr HRESULT S_FALSE = 1;
-inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
 inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 inline constexpr HRESULT DISP_E_TYPEMISMATCH = static_cast<HRESULT>(0x80020005u);
 inline constexpr HRESULT WBEM_E_NOT_FOUND = static_cast<HRESULT>(0x80041002u);

@@ -114,7 +114,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size)
     if (module != reinterpret_cast<HMODULE>(&programModule) || length <= 0 || size == 0 || !fileName)
         return 0;
     path[length] = '\0';
-    std::string winPath = toWinPath(path);
+    std::string winPath = toEnginePath(path);
     int written = MultiByteToWideChar(CP_ACP, 0, winPath.c_str(), -1, nullptr, 0);
     if (written <= 0 || static_cast<DWORD>(written) > size) {
         fileName[0] = 0;
@@ -129,7 +129,7 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer)
     char path[PATH_MAX];
     if (!getcwd(path, sizeof path))
         return 0;
-    std::string winPath = toWinPath(path);
+    std::string winPath = toEnginePath(path);
     if (!buffer || size <= winPath.size())
         return static_cast<DWORD>(winPath.size() + 1);
     std::memcpy(buffer, winPath.c_str(), winPath.size() + 1);

@@ -28,9 +28,6 @@ using LPCWSTR = const WCHAR*;
 using LPWSTR = WCHAR*;
 using LPVOID = void*;
 
-inline constexpr BOOL TRUE = 1;
-inline constexpr BOOL FALSE = 0;
-
 struct HWND__;
 using HWND = HWND__*;
 struct HINSTANCE__;
