@@ -201,14 +201,23 @@ void Window::frameForClient(Window* window, bool fullScreen, int clientWidth, in
     }
 }
 
-void Window::setClientSize(Window* window, int clientWidth, int clientHeight, unsigned placementFlags)
+namespace {
+
+void placeForClient(Window* window, bool fullScreen, int clientWidth, int clientHeight, UINT flags)
 {
     int x = 0;
     int y = 0;
     int w = 0;
     int h = 0;
-    frameForClient(window, false, clientWidth, clientHeight, x, y, w, h);
-    SetWindowPos(window->hwnd, HWND_NOTOPMOST, x, y, w, h, placementFlags);
+    Window::frameForClient(window, fullScreen, clientWidth, clientHeight, x, y, w, h);
+    SetWindowPos(window->hwnd, HWND_NOTOPMOST, x, y, w, h, flags);
+}
+
+} // namespace
+
+void Window::setClientSize(Window* window, int clientWidth, int clientHeight, unsigned placementFlags)
+{
+    placeForClient(window, false, clientWidth, clientHeight, placementFlags);
 }
 
 void Window::applyStyle(Window* window, bool fullScreen)
@@ -218,12 +227,7 @@ void Window::applyStyle(Window* window, bool fullScreen)
     int clientWidth = 0;
     int clientHeight = 0;
     getWindowClientSize(clientWidth, clientHeight);
-    int x = 0;
-    int y = 0;
-    int w = 0;
-    int h = 0;
-    frameForClient(window, fullScreen, clientWidth, clientHeight, x, y, w, h);
-    SetWindowPos(window->hwnd, HWND_NOTOPMOST, x, y, w, h, SWP_FRAMECHANGED);
+    placeForClient(window, fullScreen, clientWidth, clientHeight, SWP_FRAMECHANGED);
     window->ignoreStyleChange = false;
 }
 

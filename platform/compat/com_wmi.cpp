@@ -4,6 +4,7 @@
 #include "platform/compat/com.h"
 #include "platform/compat/machine_info.h"
 #include "platform/compat/testing.h"
+#include "platform/compat/u16.h"
 
 #include <charconv>
 #include <cstring>
@@ -25,15 +26,6 @@ bool securityInitialized = false;
 bool sameGuid(const GUID& a, const GUID& b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-std::u16string widen(std::string_view text)
-{
-    std::u16string wide;
-    int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    wide.resize(static_cast<std::size_t>(length));
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
 }
 
 template <class Interface>
@@ -143,9 +135,9 @@ std::vector<ClassObject*> queryClass(std::u16string_view className)
     std::vector<ClassObject*> objects;
     if (className == u"Win32_ComputerSystem") {
         auto* system = new ClassObject();
-        system->addText(u"Manufacturer", CIM_STRING, widen(machine.manufacturer));
+        system->addText(u"Manufacturer", CIM_STRING, compat::utf8ToUtf16(machine.manufacturer));
         std::string memory = std::to_string(machine.totalMemoryBytes);
-        system->addText(u"TotalPhysicalMemory", CIM_UINT64, widen(memory));
+        system->addText(u"TotalPhysicalMemory", CIM_UINT64, compat::utf8ToUtf16(memory));
         objects.push_back(system);
     } else if (className == u"Win32_Processor") {
         auto* processor = new ClassObject();

@@ -3,6 +3,7 @@
 #include "platform/compat/host_events.h"
 #include "platform/compat/resources.h"
 #include "platform/compat/testing.h"
+#include "platform/compat/u16.h"
 #include "platform/compat/window_records.h"
 
 #include <SDL2/SDL.h>
@@ -13,26 +14,6 @@
 
 namespace compat {
 namespace {
-
-std::string narrow(const std::u16string& text)
-{
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                     nullptr);
-    std::string out(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length, nullptr, nullptr);
-    return out;
-}
-
-std::u16string widen(const char* text)
-{
-    int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-    if (length <= 1)
-        return {};
-    std::u16string out(static_cast<std::size_t>(length), u'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text, -1, out.data(), length);
-    out.pop_back();
-    return out;
-}
 
 RECT toRect(const SDL_Rect& r)
 {
@@ -139,7 +120,7 @@ public:
             flags |= SDL_WINDOW_RESIZABLE;
         if ((record.style & WS_CAPTION) != WS_CAPTION)
             flags |= SDL_WINDOW_BORDERLESS;
-        window_ = SDL_CreateWindow(narrow(record.title).c_str(), clientX(record), clientY(record),
+        window_ = SDL_CreateWindow(utf16ToUtf8(record.title).c_str(), clientX(record), clientY(record),
                                    std::max(1, record.clientWidth), std::max(1, record.clientHeight), flags);
         if (!window_)
             return false;
@@ -162,7 +143,7 @@ public:
     {
         if (!window_)
             return;
-        SDL_SetWindowTitle(window_, narrow(record.title).c_str());
+        SDL_SetWindowTitle(window_, utf16ToUtf8(record.title).c_str());
         SDL_SetWindowBordered(window_, (record.style & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
         SDL_SetWindowResizable(window_, (record.style & WS_THICKFRAME) ? SDL_TRUE : SDL_FALSE);
         if (record.maximized || record.minimized)
@@ -289,8 +270,8 @@ public:
     int messageBox(const std::u16string& text, const std::u16string& caption, UINT type) override
     {
         bool yesNo = (type & MB_YESNO) == MB_YESNO;
-        std::string message = narrow(text);
-        std::string title = narrow(caption);
+        std::string message = utf16ToUtf8(text);
+        std::string title = utf16ToUtf8(caption);
         SDL_MessageBoxButtonData yesNoButtons[] = {
             {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
             {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"},
@@ -433,7 +414,7 @@ private:
             break;
         }
         case SDL_TEXTINPUT:
-            postText(widen(event.text.text));
+            postText(utf8ToUtf16(event.text.text));
             break;
         case SDL_FINGERDOWN:
             translateTouch(event.tfinger, TOUCHEVENTF_DOWN | TOUCHEVENTF_INRANGE | TOUCHEVENTF_PRIMARY);

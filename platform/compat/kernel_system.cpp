@@ -3,6 +3,7 @@
 
 #include "platform/compat/paths.h"
 #include "platform/compat/testing.h"
+#include "platform/compat/text_compare.h"
 #include "platform/compat/touch_input.h"
 #include "platform/compat/win32.h"
 
@@ -25,19 +26,6 @@ struct Module {
 Module programModule{u""};
 Module kernel32{u"kernel32.dll"};
 Module user32{u"user32.dll"};
-
-bool equalsIgnoringCase(std::u16string_view a, std::u16string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char16_t x = a[i] >= u'A' && a[i] <= u'Z' ? a[i] + 32 : a[i];
-        char16_t y = b[i] >= u'A' && b[i] <= u'Z' ? b[i] + 32 : b[i];
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 bool versionAtLeast(DWORD major, DWORD minor)
 {
@@ -70,7 +58,7 @@ HMODULE GetModuleHandleW(LPCWSTR moduleName)
     if (!moduleName)
         return reinterpret_cast<HMODULE>(&programModule);
     for (Module* module : {&kernel32, &user32})
-        if (equalsIgnoringCase(moduleName, module->name))
+        if (equalsIgnoringAsciiCase(moduleName, module->name))
             return reinterpret_cast<HMODULE>(module);
     return nullptr;
 }

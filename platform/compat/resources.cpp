@@ -4,6 +4,7 @@
 #include "platform/compat/resources.h"
 
 #include "platform/compat/testing.h"
+#include "platform/compat/text_compare.h"
 
 #include <algorithm>
 #include <cstring>
@@ -61,19 +62,6 @@ VersionBlock makeVersionBlock()
     std::size_t length = std::min<std::size_t>(name.size(), 127);
     std::copy_n(name.begin(), length, block.productName);
     return block;
-}
-
-bool equalsIgnoringCase(std::u16string_view a, std::u16string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char16_t x = a[i] >= u'A' && a[i] <= u'Z' ? a[i] + 32 : a[i];
-        char16_t y = b[i] >= u'A' && b[i] <= u'Z' ? b[i] + 32 : b[i];
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 std::u16string productNamePath(DWORD translation)
@@ -169,12 +157,12 @@ BOOL VerQueryValueW(const void* data, LPCWSTR subBlock, LPVOID* value, UINT* len
         *length = sizeof block->fixed;
         return TRUE;
     }
-    if (equalsIgnoringCase(path, u"\\VarFileInfo\\Translation")) {
+    if (equalsIgnoringAsciiCase(path, u"\\VarFileInfo\\Translation")) {
         *value = &block->translation;
         *length = sizeof block->translation;
         return TRUE;
     }
-    if (equalsIgnoringCase(path, productNamePath(block->translation))) {
+    if (equalsIgnoringAsciiCase(path, productNamePath(block->translation))) {
         *value = block->productName;
         *length = static_cast<UINT>(std::char_traits<char16_t>::length(block->productName) + 1);
         return TRUE;

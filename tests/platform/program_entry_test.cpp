@@ -158,12 +158,6 @@ TEST_F(ProgramFixture, AVisibleWindowIsPacedByPresentationAlone)
     EXPECT_EQ(last - first, 1000u) << "sixty frames of a 60 Hz display, no sleep in the loop";
 }
 
-// Posted again by its listener, so it fires once per tick.
-struct TickProbeArgs {
-    using Policy = Dispatcher;
-    int unused = 0;
-};
-
 TEST_F(ProgramFixture, AHiddenClientAreaSleepsFiftyMillisecondsPerPassAndStillTicks)
 {
     std::vector<DWORD> ticks;

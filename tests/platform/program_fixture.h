@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/event_policy.h"
 #include "platform/compat/testing.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,12 @@ protected:
 
 private:
     std::map<int, std::function<void()>> steps_;
+};
+
+// An event whose listener posts it again fires once per engine tick.
+struct TickProbeArgs {
+    using Policy = Dispatcher;
+    int unused = 0;
 };
 
 // UTF-16 text for readable assertion failures.

@@ -166,11 +166,6 @@ TEST_F(ProgramFixture, ADisplayChangeRereadsTheDesktopRefresh)
     EXPECT_EQ(run(4), 0);
 }
 
-struct TickProbeArgs {
-    using Policy = Dispatcher;
-    int unused = 0;
-};
-
 TEST_F(ProgramFixture, AModalLoopKeepsTheEngineTickingAndTheWindowPainting)
 {
     std::vector<DWORD> ticks;
