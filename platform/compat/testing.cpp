@@ -6,10 +6,15 @@
 namespace compat {
 namespace {
 
-std::array<int, static_cast<std::size_t>(Fault::Count)>& faultCounts()
+struct FaultPlan {
+    int after = 0;
+    int count = 0;
+};
+
+std::array<FaultPlan, static_cast<std::size_t>(Fault::Count)>& faultPlans()
 {
-    static std::array<int, static_cast<std::size_t>(Fault::Count)> counts{};
-    return counts;
+    static std::array<FaultPlan, static_cast<std::size_t>(Fault::Count)> plans{};
+    return plans;
 }
 
 std::deque<int>& scriptedAnswers()
@@ -26,18 +31,22 @@ Options& options()
     return current;
 }
 
-void failNext(Fault fault, int count)
+void failNext(Fault fault, int count, int after)
 {
-    faultCounts()[static_cast<std::size_t>(fault)] = count;
+    faultPlans()[static_cast<std::size_t>(fault)] = {after, count};
 }
 
 bool shouldFail(Fault fault)
 {
-    int& count = faultCounts()[static_cast<std::size_t>(fault)];
-    if (count == 0)
+    FaultPlan& plan = faultPlans()[static_cast<std::size_t>(fault)];
+    if (plan.count == 0)
         return false;
-    if (count > 0)
-        --count;
+    if (plan.after > 0) {
+        --plan.after;
+        return false;
+    }
+    if (plan.count > 0)
+        --plan.count;
     return true;
 }
 

@@ -78,8 +78,8 @@ enum class Fault {
     Count
 };
 
-// Fails the next `count` calls (-1: every call).
-void failNext(Fault fault, int count = 1);
+// Lets `after` calls through, then fails the next `count` (-1: every call).
+void failNext(Fault fault, int count = 1, int after = 0);
 bool shouldFail(Fault fault);
 
 // Message boxes the program showed, and the answers the headless host gives
