@@ -39,7 +39,6 @@ public:
     virtual void maximizeWindow(WindowRecord& window) = 0;
     virtual void restoreWindow(WindowRecord& window) = 0;
     virtual void raiseWindow(WindowRecord& window) = 0;
-    virtual bool hasFocus(WindowRecord& window) = 0;
 
     // The mouse: capture, the cursor's visibility and its screen position
     // (false when it cannot be known).

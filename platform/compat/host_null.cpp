@@ -73,7 +73,6 @@ public:
         }
     }
     void raiseWindow(WindowRecord&) override { hostFocus(true); }
-    bool hasFocus(WindowRecord& window) override { return GetForegroundWindow() == window.handle(); }
 
     void captureMouse(bool) override {}
     void showCursor(bool) override {}

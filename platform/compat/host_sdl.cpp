@@ -124,7 +124,6 @@ public:
                                    std::max(1, record.clientWidth), std::max(1, record.clientHeight), flags);
         if (!window_)
             return false;
-        record.native = window_;
         windowId_ = SDL_GetWindowID(window_);
         if (const IconResource* icon = iconFromHandle(record.icon)) {
             SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -184,10 +183,6 @@ public:
     {
         if (window_)
             SDL_RaiseWindow(window_);
-    }
-    bool hasFocus(WindowRecord&) override
-    {
-        return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
     }
 
     void captureMouse(bool on) override

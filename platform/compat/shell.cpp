@@ -2,9 +2,12 @@
 // the desktop's opener (xdg-open) as a single argument, never through a
 // shell, so the target text cannot run commands.
 
+#include "platform/compat/paths.h"
 #include "platform/compat/testing.h"
 #include "platform/compat/win32.h"
 
+#include <cctype>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <strings.h>
@@ -17,6 +20,19 @@ constexpr std::string_view kHandlerPrefix = "url.dll,FileProtocolHandler ";
 constexpr std::intptr_t kStarted = 42;
 constexpr std::intptr_t kNoAssociation = 31;
 constexpr std::intptr_t kNotFound = 2;
+
+// "https://...", "mailto:..." have a scheme; "Z:\x" and "docs\a.pdf" are
+// paths (a one-letter scheme is a drive).
+bool hasScheme(std::string_view target)
+{
+    std::size_t colon = target.find(':');
+    if (colon == std::string_view::npos || colon < 2)
+        return false;
+    for (char c : target.substr(0, colon))
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
+            return false;
+    return true;
+}
 
 HINSTANCE answer(std::intptr_t code)
 {
@@ -54,6 +70,12 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR operation, LPCSTR file, LPCSTR parameters, 
     if (text.substr(0, kHandlerPrefix.size()) != kHandlerPrefix)
         return answer(kNoAssociation);
     std::string target(text.substr(kHandlerPrefix.size()));
+    if (!target.empty() && !hasScheme(target)) {
+        std::optional<std::string> hostPath = compat::toHostPath(target);
+        if (!hostPath)
+            return answer(kNotFound);
+        target = *hostPath;
+    }
     if (compat::options().host == compat::HostKind::Null) {
         compat::shellOpens().push_back(target);
         return answer(kStarted);

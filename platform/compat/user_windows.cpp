@@ -46,10 +46,10 @@ void showFirstTime(WindowRecord& window, bool maximize)
     host().showWindow(window);
     if (maximize) {
         host().maximizeWindow(window);
-        return;
+    } else {
+        reportSize(window, SIZE_RESTORED);
+        reportMove(window);
     }
-    reportSize(window, SIZE_RESTORED);
-    reportMove(window);
     focusedWindow = &window;
     reportActivation(window, true);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The windows of this process as the compat layer keeps them: what Win32
-// would keep per window, plus the host's view of it.
+// would keep per window.
 
 #include "platform/compat/win32.h"
 
@@ -32,8 +32,6 @@ struct WindowRecord {
     bool invalid = false;
     bool touchRegistered = false;
     bool trackingLeave = false;
-    // The host's native window; null in the null host.
-    void* native = nullptr;
 
     HWND handle() { return reinterpret_cast<HWND>(this); }
 };

@@ -96,6 +96,15 @@ TEST(OpenWithShell, HandsTheTargetToTheDesktopOpenerAsOneArgument)
     EXPECT_EQ(compat::shellOpens()[1], "");
 }
 
+TEST(OpenWithShell, TargetsWithoutASchemeArePathsOfTheEngine)
+{
+    openWithShell("Z:\\tmp\\manual.pdf");
+    openWithShell("mailto:someone@example.org");
+    ASSERT_EQ(compat::shellOpens().size(), 2u);
+    EXPECT_EQ(compat::shellOpens()[0], "/tmp/manual.pdf");
+    EXPECT_EQ(compat::shellOpens()[1], "mailto:someone@example.org");
+}
+
 TEST(OpenWithShell, OtherCommandsAreRefused)
 {
     HINSTANCE answer = ShellExecuteA(nullptr, "open", "cmd.exe", "/c echo", nullptr, SW_SHOWNORMAL);
