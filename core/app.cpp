@@ -8,6 +8,7 @@
 #include "core/event.h"
 #include "core/random_stream.h"
 #include "core/string_table.h"
+#include "core/xml_node_pool.h"
 #include "platform/audio/audio.h"
 #include "platform/compat/win32.h"
 #include "platform/render/image.h"
@@ -126,6 +127,7 @@ void shutdown()
     delete app.gameClock;
     app.gameClock = nullptr;
     Clock::deleteAll();
+    XmlNodePool::releaseAll();
 }
 
 Timer* gameClock()

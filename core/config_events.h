@@ -4,10 +4,10 @@
 
 namespace kesto {
 
-class XmlElement;
+struct XmlElement;
 
-// Fired once the system configuration document is parsed; every section
-// reader takes its own section from the root.
+// Fired once the system configuration has been parsed; each configuration
+// section reader looks for its own section among the root's children.
 struct EventLoadSysConfigArgListType {
     using Policy = Dispatcher;
     XmlElement* root = nullptr;

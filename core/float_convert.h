@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace kesto {
 
@@ -16,6 +17,17 @@ inline int floatToInt(double value)
     if (value <= static_cast<double>(INT_MIN))
         return INT_MIN;
     return static_cast<int>(value);
+}
+
+// Double to float without undefined behaviour: values beyond the float range
+// become the infinity of their sign.
+inline float doubleToFloat(double value)
+{
+    if (value > static_cast<double>(std::numeric_limits<float>::max()))
+        return std::numeric_limits<float>::infinity();
+    if (value < static_cast<double>(std::numeric_limits<float>::lowest()))
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
 }
 
 } // namespace kesto

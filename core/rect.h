@@ -2,6 +2,8 @@
 
 namespace kesto {
 
+struct XmlElement;
+
 // Integer geometry of sprites, containers and masks; bounds are inclusive.
 struct IntRect {
     int left = 0;
@@ -27,5 +29,8 @@ inline void clampPointToRect(IntPoint& point, const IntRect& rect)
     if (point.y > rect.bottom)
         point.y = rect.bottom;
 }
+
+// Reads "left", "right", "top" and "bottom" as signed decimals; a missing one is 0.
+void readIntRect(const XmlElement& element, IntRect& rect);
 
 } // namespace kesto

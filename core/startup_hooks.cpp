@@ -2,6 +2,7 @@
 
 #include "core/app.h"
 #include "core/random_stream.h"
+#include "core/user_folders.h"
 #include "platform/exit.h"
 #include "platform/system_specs.h"
 #include "platform/window_config.h"
@@ -38,6 +39,7 @@ void detail::rememberStartupConnection(void (*disconnect)(int), int id)
 void connectStartupHooks()
 {
     connectSystemSpecsHooks();
+    connectUserFolderHooks();
     connectWindowHooks();
     RandomStream::connectStartupHooks();
     App::connectStartupHooks();

@@ -1,25 +1,72 @@
 #pragma once
 
+#include "core/easing.h"
+
+#include <cstdint>
+
 namespace kesto {
 
+struct Context;
+class ValueModifier;
+
+// One attribute of a parsed element: name and value point into the text of
+// the element's document (or of its deep copy), in document order.
 struct XmlAttribute {
     const char* name = nullptr;
     const char* value = nullptr;
     XmlAttribute* next = nullptr;
 };
 
-// A parsed element: name, children in document order, attributes.
-class XmlElement {
-public:
+// One element of a parsed document. Documents carry all their data in
+// attributes; an element has a name, attributes and child elements only.
+struct XmlElement {
     const char* name = nullptr;
     XmlElement* firstChild = nullptr;
     XmlElement* nextSibling = nullptr;
     XmlAttribute* firstAttribute = nullptr;
 
-    // The value of the first attribute with exactly that name, or null.
+    // Parses this element and its children at the cursor, carving records
+    // from the node pool and writing terminators into the text; the cursor
+    // ends after the element. False on a syntax error or when the text ends
+    // where more is required. Nesting depth is not limited.
+    bool parse(char*& cursor, char* end);
+
+    // The value of the first attribute of exactly that name, or null.
     const char* findAttribute(const char* attributeName) const;
-    // The first child with exactly that name, or null.
+    // The first child of exactly that name, or null.
     XmlElement* findChild(const char* childName) const;
+
+    // Deep copies: the copy owns one block with all of its texts and its own
+    // records. freeClone releases what copyFrom made, except the element
+    // itself, which its owner deletes.
+    XmlElement* clone() const;
+    void copyFrom(const XmlElement& source);
+    void freeClone();
+
+    // Typed readers: each stores the converted text and answers true when the
+    // attribute exists, else stores the default and answers false.
+    bool readInt(const char* attributeName, std::int32_t& out, std::int32_t defaultValue) const;
+    bool readUnsigned(const char* attributeName, std::uint32_t& out, std::uint32_t defaultValue) const;
+    bool readFloat(const char* attributeName, float& out, float defaultValue) const;
+    // Degrees in the text, radians out; the default is in degrees too.
+    bool readDegrees(const char* attributeName, float& out, float defaultDegrees) const;
+    // Seconds in the text, whole milliseconds out (truncated toward zero); the
+    // default is already in milliseconds.
+    bool readMilliseconds(const char* attributeName, std::uint32_t& out, std::uint32_t defaultMilliseconds) const;
+    // A byte (the low 8 bits of an unsigned decimal) as a fraction of 255.
+    bool readByteFraction(const char* attributeName, float& out, std::uint8_t defaultByte) const;
+
+    // "direction": "up", "right", "down", "left" as radians; other text is 0.
+    bool readDirection(float& out, float defaultAngle) const;
+    // "easing": "linear", "in", "out"; any other text is the in-out curve.
+    bool readEasing(EasingFunction& out, EasingFunction defaultCurve) const;
+    // "angle" as a value modifier whose operand is turned from degrees into
+    // radians unless it multiplies or divides; absent, it keeps the value.
+    bool readAngle(ValueModifier& out) const;
+    // A colour 0xAARRGGBB: a named colour of the game data adjusted by the
+    // "red", "green", "blue" and "alpha" modifiers, or built from those four
+    // as bytes (alpha 255 when absent), or the default when none is there.
+    std::uint32_t readColor(const char* attributeName, const Context& context, std::uint32_t defaultColor) const;
 };
 
 } // namespace kesto

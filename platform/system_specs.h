@@ -5,7 +5,7 @@
 
 namespace kesto {
 
-class XmlElement;
+struct XmlElement;
 
 // The recommended machine for one Windows family; 0 means not given.
 struct SpecRecord {

@@ -89,7 +89,7 @@ void nameAfterWorkingDirectory()
 
 } // namespace
 
-const std::u16string& productName()
+std::u16string& productName()
 {
     return nameText();
 }

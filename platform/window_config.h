@@ -2,7 +2,7 @@
 
 namespace kesto {
 
-class XmlElement;
+struct XmlElement;
 
 // The "window" section of the system configuration.
 struct WindowConfig {

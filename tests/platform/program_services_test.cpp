@@ -4,7 +4,7 @@
 #include "core/config_events.h"
 #include "core/event.h"
 #include "core/startup_hooks.h"
-#include "core/xml_element.h"
+#include "core/xml_document.h"
 #include "platform/compat/testing.h"
 #include "platform/shell_open.h"
 #include "platform/user_language.h"
@@ -12,6 +12,7 @@
 #include "platform/window_config.h"
 #include "tests/platform/program_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/xml_documents.h"
 
 #include <gtest/gtest.h>
 
@@ -112,30 +113,27 @@ TEST(OpenWithShell, OtherCommandsAreRefused)
     EXPECT_TRUE(compat::shellOpens().empty());
 }
 
+void fireSysConfig(const char* text)
+{
+    XmlElement* root = parseDocumentText(text);
+    ASSERT_NE(root, nullptr);
+    fireEvent<EventLoadSysConfigArgListType>(root);
+    freeXmlDocument(root);
+}
+
 TEST(WindowSection, EachKeyIsReadOnlyWhenPresent)
 {
     connectStartupHooks();
-    XmlAttribute single{"single_instance", "1"};
-    XmlAttribute alt{"alt_enter_fullscreen", "2", &single};
-    XmlElement window;
-    window.name = "window";
-    window.firstAttribute = &alt;
-    XmlElement root;
-    root.name = "config";
-    root.firstChild = &window;
-
-    fireEvent<EventLoadSysConfigArgListType>(&root);
-
+    fireSysConfig("<config><window single_instance=\"1\" alt_enter_fullscreen=\"2\"/></config>");
     const WindowConfig& config = windowConfig();
     EXPECT_TRUE(config.singleInstance);
     EXPECT_TRUE(config.altEnterFullscreen);
     EXPECT_TRUE(config.touchCursor) << "absent: the default";
     EXPECT_TRUE(config.f1Help) << "absent: the default";
 
-    XmlAttribute off{"f1_help", "0"};
-    window.firstAttribute = &off;
-    fireEvent<EventLoadSysConfigArgListType>(&root);
+    fireSysConfig("<config><window f1_help=\"0\" touch_cursor=\"x\"/></config>");
     EXPECT_FALSE(config.f1Help);
+    EXPECT_FALSE(config.touchCursor) << "text that is no number reads 0";
     EXPECT_TRUE(config.singleInstance) << "a later read without the key keeps the value";
     disconnectStartupHooks();
 }

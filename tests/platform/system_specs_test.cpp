@@ -1,69 +1,40 @@
 #include "core/config_events.h"
 #include "core/event.h"
 #include "core/startup_hooks.h"
-#include "core/xml_element.h"
+#include "core/xml_document.h"
 #include "platform/compat/testing.h"
 #include "platform/system_info.h"
 #include "platform/system_specs.h"
 #include "tests/platform/program_fixture.h"
 #include "tests/support/recording_renderer.h"
+#include "tests/support/xml_documents.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <initializer_list>
-#include <utility>
 
 namespace kesto::test {
 namespace {
 
-// Builds elements in memory, as a parsed configuration document holds them.
-class ElementBuilder {
-public:
-    XmlElement* element(const char* name, std::initializer_list<std::pair<const char*, const char*>> attributes,
-                        std::initializer_list<XmlElement*> children = {})
-    {
-        XmlElement& e = elements_.emplace_back();
-        e.name = name;
-        XmlAttribute** nextAttribute = &e.firstAttribute;
-        for (auto [key, value] : attributes) {
-            XmlAttribute& a = attributes_.emplace_back();
-            a.name = key;
-            a.value = value;
-            *nextAttribute = &a;
-            nextAttribute = &a.next;
-        }
-        XmlElement** nextChild = &e.firstChild;
-        for (XmlElement* child : children) {
-            *nextChild = child;
-            nextChild = &child->nextSibling;
-        }
-        return &e;
-    }
-
-private:
-    std::deque<XmlElement> elements_;
-    std::deque<XmlAttribute> attributes_;
-};
-
-void fireSysConfig(XmlElement* root)
+// Fires the system configuration event with the document, as the
+// configuration loader does.
+void fireSysConfig(const char* text)
 {
+    XmlElement* root = parseDocumentText(text);
+    ASSERT_NE(root, nullptr);
     fireEvent<EventLoadSysConfigArgListType>(root);
+    freeXmlDocument(root);
 }
 
 class SystemSpecsTest : public ::testing::Test {
 protected:
     SystemSpecsTest() { connectStartupHooks(); }
     ~SystemSpecsTest() override { disconnectStartupHooks(); }
-    ElementBuilder build;
 };
 
 TEST_F(SystemSpecsTest, BaseValuesFillEveryFamilyAndEachFamilyFillsTheNext)
 {
-    fireSysConfig(build.element(
-        "config", {},
-        {build.element("system_specs", {{"clock", "1000"}, {"main_mem", "512"}, {"video_mem", "64"}},
-                       {build.element("vista", {{"main_mem", "1024"}}), build.element("win7", {{"clock", "2000"}})})}));
+    fireSysConfig("<config><system_specs clock=\"1000\" main_mem=\"512\" video_mem=\"64\">"
+                  "<vista main_mem=\"1024\"/><win7 clock=\"2000\"/></system_specs></config>");
 
     const SystemSpecs& specs = systemSpecs();
     EXPECT_EQ(specs.xp.clock, 1000u);
@@ -78,7 +49,7 @@ TEST_F(SystemSpecsTest, BaseValuesFillEveryFamilyAndEachFamilyFillsTheNext)
 
 TEST_F(SystemSpecsTest, WithoutTheSectionNothingChangesAndNoQuestionIsAsked)
 {
-    fireSysConfig(build.element("config", {}, {build.element("window", {{"f1_help", "0"}})}));
+    fireSysConfig("<config><window f1_help=\"0\"/></config>");
     EXPECT_EQ(systemSpecs().win7.clock, 0u);
     EXPECT_TRUE(checkSystemSpecs());
     EXPECT_TRUE(compat::messageBoxes().empty());

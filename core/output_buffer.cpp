@@ -1,0 +1,45 @@
+#include "core/output_buffer.h"
+
+namespace kesto {
+
+OutputBuffer::~OutputBuffer()
+{
+    clear();
+}
+
+void OutputBuffer::put(std::uint8_t byte)
+{
+    if (locked_)
+        return;
+    if (blocks_.empty())
+        blocks_.push_back(std::make_unique<std::uint8_t[]>(kBlockSize));
+    if (usedBytes_ == kBlockSize) {
+        ++currentBlock_;
+        usedBytes_ = 0;
+        if (blocks_.size() <= currentBlock_)
+            blocks_.push_back(std::make_unique<std::uint8_t[]>(kBlockSize));
+    }
+    blocks_[currentBlock_][usedBytes_++] = byte;
+}
+
+void OutputBuffer::clear()
+{
+    if (file_ != INVALID_HANDLE_VALUE) {
+        // The system may still be reading the blocks: end the write first.
+        DWORD written = 0;
+        if (event_ && CancelIoEx(file_, &overlapped_))
+            GetOverlappedResult(file_, &overlapped_, &written, TRUE);
+        finishWrite(false);
+    }
+    blocks_.clear();
+    currentBlock_ = 0;
+    usedBytes_ = 0;
+    locked_ = false;
+}
+
+std::size_t OutputBuffer::size() const
+{
+    return blocks_.empty() ? 0 : currentBlock_ * kBlockSize + usedBytes_;
+}
+
+} // namespace kesto

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/compat/win32.h"
+
+namespace kesto {
+
+// A system thread that runs `run` of the object once started. It is created
+// suspended with the object. A derived class joins in its own destructor: its
+// part is gone before this base destructor runs.
+class Thread {
+public:
+    Thread();
+    virtual ~Thread();
+
+    Thread(const Thread&) = delete;
+    Thread& operator=(const Thread&) = delete;
+
+    // Resumes the thread, once; true when it was resumed from its suspension.
+    bool start();
+    // False when never started or ended; the first call that sees the end
+    // closes the handle.
+    bool isRunning();
+    // Waits without limit for a started thread to end and closes its handle.
+    void join();
+
+protected:
+    virtual void run() = 0;
+
+private:
+    static DWORD threadMain(LPVOID self);
+
+    HANDLE handle_ = nullptr;
+    bool started_ = false;
+};
+
+} // namespace kesto

@@ -1,0 +1,90 @@
+#include "core/xml_document.h"
+
+#include "core/array_allocation.h"
+#include "core/file_loader.h"
+#include "core/scramble.h"
+#include "core/xml_node_pool.h"
+#include "core/xml_parser.h"
+#include "platform/compat/win32.h"
+
+#include <new>
+#include <string>
+#include <vector>
+
+namespace kesto {
+namespace {
+
+// One parsed document, in parse order.
+struct ParsedDocument {
+    std::string name;
+    void* rawBuffer = nullptr;
+    char* data = nullptr;
+    XmlPoolPosition start;
+    bool released = false;
+};
+
+std::vector<ParsedDocument>& documents()
+{
+    static std::vector<ParsedDocument> stack;
+    return stack;
+}
+
+} // namespace
+
+XmlElement* parseXmlDocument(const char* name, void* rawBuffer, char* data, std::uint32_t size, bool scrambled)
+{
+    if (scrambled) {
+        std::uint32_t counter = size;
+        scrambleBytes(counter, data, size);
+    }
+    ParsedDocument document{name ? name : "", rawBuffer, data, {}, false};
+    auto* root = new (XmlNodePool::allocate(sizeof(XmlElement), &document.start)) XmlElement{};
+    documents().push_back(std::move(document));
+    char* at = data;
+    if (!data || !parseXmlText(*root, at, data + size)) {
+        freeXmlDocument(root);
+        return nullptr;
+    }
+    return root;
+}
+
+void freeXmlDocument(XmlElement* root)
+{
+    std::vector<ParsedDocument>& stack = documents();
+    if (stack.empty())
+        return;
+    std::size_t index = 0;
+    for (std::size_t i = stack.size() - 1; i >= 1; --i) {
+        if (XmlNodePool::addressOf(stack[i].start) == root) {
+            index = i;
+            break;
+        }
+    }
+    freeArray(stack[index].rawBuffer);
+    stack[index].rawBuffer = nullptr;
+    stack[index].released = true;
+    while (!stack.empty() && stack.back().released) {
+        XmlNodePool::rollback(stack.back().start);
+        stack.pop_back();
+    }
+}
+
+XmlElement* loadXmlDocument(const char* path)
+{
+    if (FileLoader::request(LoadOptions{}, path) != kLoadPending)
+        return nullptr;
+    void* raw = nullptr;
+    void* data = nullptr;
+    std::uint32_t size = 0;
+    int result = kLoadPending;
+    while (result == kLoadPending) {
+        Sleep(10);
+        FileLoader::setForceStart();
+        result = FileLoader::fetch(path, &raw, &data, &size);
+    }
+    if (result != kLoadDone)
+        return nullptr;
+    return parseXmlDocument(path, raw, static_cast<char*>(data), size, true);
+}
+
+} // namespace kesto

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/xml_element.h"
+
+#include <cstdint>
+
+namespace kesto {
+
+// Parses the size bytes at data in place into a tree of elements and answers
+// its root, or null when the text is not a well-formed document. The raw
+// buffer (the allocation holding the data, released with freeArray) is taken
+// over either way: it lives until freeXmlDocument of the root, or is released
+// at once when the parse fails. With `scrambled` the bytes are unscrambled
+// first, the counter starting at the size.
+XmlElement* parseXmlDocument(const char* name, void* rawBuffer, char* data, std::uint32_t size, bool scrambled);
+
+// Releases the document of that root. The node pool is given back in the
+// order the documents were parsed: a document released before a later one
+// keeps its records until the later one is released too.
+void freeXmlDocument(XmlElement* root);
+
+// Reads and parses a scrambled document at once, waiting for the file layer;
+// null when the file is missing, cannot be read or does not parse.
+XmlElement* loadXmlDocument(const char* path);
+
+} // namespace kesto

@@ -1,0 +1,62 @@
+#include "core/number_parse.h"
+#include "core/xml_element.h"
+#include "scene/game_data.h"
+#include "script/name_expression.h"
+#include "script/value_modifier.h"
+
+namespace kesto {
+namespace {
+
+// The four channels of a colour: attribute and bit position in 0xAARRGGBB.
+struct Channel {
+    const char* name;
+    int shift;
+};
+constexpr Channel kChannels[] = {{"red", 16}, {"green", 8}, {"blue", 0}, {"alpha", 24}};
+
+} // namespace
+
+bool XmlElement::readAngle(ValueModifier& out) const
+{
+    const char* text = findAttribute("angle");
+    out.parse(text);
+    bool scales = out.operation == kModifierMultiply || out.operation == kModifierMultiplyNegated ||
+                  out.operation == kModifierDivide || out.operation == kModifierDivideNegated;
+    if (!scales)
+        out.operand = static_cast<float>(static_cast<double>(out.operand) * 2.0 * 3.1415927410125732 / 360.0);
+    return text != nullptr;
+}
+
+std::uint32_t XmlElement::readColor(const char* attributeName, const Context& context,
+                                    std::uint32_t defaultColor) const
+{
+    const char* name = findAttribute(attributeName);
+    if (name && *name) {
+        std::uint32_t color = GameData::instance()->namedColors[NameExpression(name).evaluate(context)];
+        for (const Channel& channel : kChannels) {
+            const char* text = findAttribute(channel.name);
+            if (!text || !*text)
+                continue;
+            IntValueModifier modifier;
+            modifier.parse(text);
+            auto byte = static_cast<std::uint8_t>(color >> channel.shift);
+            color = (color & ~(0xFFu << channel.shift)) | (std::uint32_t{modifier.applyByte(byte)} << channel.shift);
+        }
+        return color;
+    }
+
+    bool any = false;
+    std::uint32_t color = 0;
+    for (const Channel& channel : kChannels) {
+        const char* text = findAttribute(channel.name);
+        std::uint32_t byte = channel.shift == 24 ? 255u : 0u;
+        if (text) {
+            any = true;
+            byte = parseUnsigned32(text) & 0xFFu;
+        }
+        color |= byte << channel.shift;
+    }
+    return any ? color : defaultColor;
+}
+
+} // namespace kesto

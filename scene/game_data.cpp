@@ -1,0 +1,11 @@
+#include "scene/game_data.h"
+
+namespace kesto {
+
+GameData* GameData::instance()
+{
+    static GameData gameData;
+    return &gameData;
+}
+
+} // namespace kesto

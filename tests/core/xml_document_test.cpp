@@ -1,0 +1,117 @@
+#include "core/array_allocation.h"
+#include "core/xml_document.h"
+#include "core/xml_node_pool.h"
+#include "platform/compat/testing.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/xml_documents.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace kesto {
+namespace {
+
+using test::parseDocumentText;
+
+TEST(XmlDocument, ReleasingTheNewestDocumentRollsThePoolBack)
+{
+    XmlPoolPosition before = XmlNodePool::position();
+    XmlElement* first = parseDocumentText("<first a=\"1\"><child/></first>");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(XmlNodePool::addressOf(before), first) << "a root is carved where the pool stood";
+
+    XmlPoolPosition afterFirst = XmlNodePool::position();
+    XmlElement* second = parseDocumentText("<second/>");
+    ASSERT_NE(second, nullptr);
+    freeXmlDocument(second);
+    EXPECT_EQ(XmlNodePool::position().offset, afterFirst.offset);
+    EXPECT_EQ(XmlNodePool::position().block, afterFirst.block);
+
+    freeXmlDocument(first);
+    EXPECT_EQ(XmlNodePool::position().offset, before.offset);
+}
+
+TEST(XmlDocument, ReleasingAnOlderDocumentFirstWaitsForTheNewerOne)
+{
+    XmlPoolPosition before = XmlNodePool::position();
+    XmlElement* older = parseDocumentText("<older/>");
+    XmlElement* newer = parseDocumentText("<newer k=\"v\"/>");
+    XmlPoolPosition afterBoth = XmlNodePool::position();
+
+    freeXmlDocument(older);
+    EXPECT_EQ(XmlNodePool::position().offset, afterBoth.offset) << "the pool keeps the older records";
+    EXPECT_STREQ(newer->findAttribute("k"), "v");
+
+    freeXmlDocument(newer);
+    EXPECT_EQ(XmlNodePool::position().offset, before.offset) << "both documents are given back together";
+    XmlElement* next = parseDocumentText("<next/>");
+    EXPECT_EQ(next, older) << "the records are carved again from the same place";
+    freeXmlDocument(next);
+}
+
+TEST(XmlDocument, AFailedParseLeavesNothingBehind)
+{
+    XmlPoolPosition before = XmlNodePool::position();
+    EXPECT_EQ(parseDocumentText("<a><b x=\"1\"/><c></a>"), nullptr);
+    EXPECT_EQ(XmlNodePool::position().offset, before.offset);
+    EXPECT_EQ(XmlNodePool::position().block, before.block);
+}
+
+TEST(XmlDocument, RecordsSpillIntoFurtherBlocksAndAreReused)
+{
+    std::string text = "<r>";
+    for (int i = 0; i < 2000; ++i)
+        text += "<e a=\"1\" b=\"2\"/>";
+    text += "</r>";
+    XmlElement* root = parseDocumentText(text);
+    ASSERT_NE(root, nullptr);
+    EXPECT_GE(XmlNodePool::position().block, 2u);
+    int count = 0;
+    for (const XmlElement* e = root->firstChild; e; e = e->nextSibling)
+        count += std::strcmp(e->findAttribute("b"), "2") == 0;
+    EXPECT_EQ(count, 2000);
+    freeXmlDocument(root);
+    EXPECT_EQ(XmlNodePool::position().block, 0u);
+
+    XmlNodePool::releaseAll();
+    EXPECT_EQ(XmlNodePool::addressOf({0, 0}), nullptr);
+}
+
+TEST(XmlDocument, ScrambledDocumentsAreUnscrambledWithTheCounterAtTheirSize)
+{
+    std::string text = "<doc name=\"scrambled\"/>";
+    std::string stored = test::scrambledDocument(text);
+    EXPECT_NE(stored, text);
+    auto* buffer = static_cast<char*>(allocateArray(stored.size()));
+    std::memcpy(buffer, stored.data(), stored.size());
+    XmlElement* root = parseXmlDocument("doc", buffer, buffer, static_cast<std::uint32_t>(stored.size()), true);
+    ASSERT_NE(root, nullptr);
+    EXPECT_STREQ(root->findAttribute("name"), "scrambled");
+    freeXmlDocument(root);
+}
+
+TEST(XmlDocument, LoadReadsWaitsAndParsesScrambledFiles)
+{
+    compat::useVirtualTime(0);
+    compat::setFileIoMode(compat::FileIoMode::Deferred, 3);
+    test::TempFolder folder;
+    folder.enter();
+    folder.write("kesto_win/level.kls", test::scrambledDocument("<layer><sprite name=\"s\"/></layer>"));
+    folder.write("kesto_win/broken.kls", test::scrambledDocument("<layer>"));
+    folder.write("kesto_win/plain.kls", "<layer/>");
+
+    XmlElement* root = loadXmlDocument("kesto_win\\level.kls");
+    ASSERT_NE(root, nullptr);
+    EXPECT_STREQ(root->findChild("sprite")->findAttribute("name"), "s");
+    EXPECT_EQ(GetTickCount(), 40u) << "four waits of 10 ms for three incomplete polls";
+    freeXmlDocument(root);
+
+    EXPECT_EQ(loadXmlDocument("kesto_win\\missing.kls"), nullptr);
+    EXPECT_EQ(loadXmlDocument("kesto_win\\broken.kls"), nullptr);
+    EXPECT_EQ(loadXmlDocument("kesto_win\\plain.kls"), nullptr) << "a document stored plain does not unscramble";
+}
+
+} // namespace
+} // namespace kesto

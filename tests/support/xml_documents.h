@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/xml_element.h"
+
+#include <string>
+#include <string_view>
+
+namespace kesto::test {
+
+// Parses a plain document text held in a buffer of exactly its size (so that
+// a read past its end is caught by the address sanitizer); null when it does
+// not parse. The document is released with freeXmlDocument.
+XmlElement* parseDocumentText(std::string_view text);
+
+// The bytes of a document as they are stored on disk: scrambled with the
+// counter starting at the size.
+std::string scrambledDocument(std::string_view text);
+
+} // namespace kesto::test
