@@ -24,6 +24,21 @@ WPARAM heldButtonFlags()
     return flags;
 }
 
+// Leaving the minimised state or changing between maximised and restored is
+// reported even when the size stays the same.
+void showSized(bool maximized, int clientWidth, int clientHeight)
+{
+    WindowRecord* window = mainWindowRecord();
+    if (!window)
+        return;
+    window->minimized = false;
+    window->maximized = maximized;
+    window->clientWidth = clientWidth;
+    window->clientHeight = clientHeight;
+    window->reportedWidth = -1;
+    reportSize(*window, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED);
+}
+
 } // namespace
 
 void postMouseMove(int x, int y, LPARAM extraInfo)
@@ -109,28 +124,12 @@ void hostMinimized()
 
 void hostMaximized(int clientWidth, int clientHeight)
 {
-    WindowRecord* window = mainWindowRecord();
-    if (!window)
-        return;
-    window->minimized = false;
-    window->maximized = true;
-    window->clientWidth = clientWidth;
-    window->clientHeight = clientHeight;
-    window->reportedWidth = -1;
-    reportSize(*window, SIZE_MAXIMIZED);
+    showSized(true, clientWidth, clientHeight);
 }
 
 void hostRestored(int clientWidth, int clientHeight)
 {
-    WindowRecord* window = mainWindowRecord();
-    if (!window)
-        return;
-    window->minimized = false;
-    window->maximized = false;
-    window->clientWidth = clientWidth;
-    window->clientHeight = clientHeight;
-    window->reportedWidth = -1;
-    reportSize(*window, SIZE_RESTORED);
+    showSized(false, clientWidth, clientHeight);
 }
 
 void hostMoved(int clientX, int clientY)

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/config_events.h"
+#include "core/event.h"
 #include "core/event_policy.h"
+#include "core/xml_document.h"
 #include "platform/compat/testing.h"
+#include "tests/support/xml_documents.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +52,16 @@ struct TickProbeArgs {
     using Policy = Dispatcher;
     int unused = 0;
 };
+
+// Fires the system configuration event with a parsed document, as the
+// configuration loader does.
+inline void fireSysConfig(const char* text)
+{
+    XmlElement* root = parseDocumentText(text);
+    ASSERT_NE(root, nullptr);
+    fireEvent<EventLoadSysConfigArgListType>(root);
+    freeXmlDocument(root);
+}
 
 // UTF-16 text for readable assertion failures.
 inline std::string narrow(const std::u16string& text)

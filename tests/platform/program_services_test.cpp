@@ -113,14 +113,6 @@ TEST(OpenWithShell, OtherCommandsAreRefused)
     EXPECT_TRUE(compat::shellOpens().empty());
 }
 
-void fireSysConfig(const char* text)
-{
-    XmlElement* root = parseDocumentText(text);
-    ASSERT_NE(root, nullptr);
-    fireEvent<EventLoadSysConfigArgListType>(root);
-    freeXmlDocument(root);
-}
-
 TEST(WindowSection, EachKeyIsReadOnlyWhenPresent)
 {
     connectStartupHooks();

@@ -15,16 +15,6 @@
 namespace kesto::test {
 namespace {
 
-// Fires the system configuration event with the document, as the
-// configuration loader does.
-void fireSysConfig(const char* text)
-{
-    XmlElement* root = parseDocumentText(text);
-    ASSERT_NE(root, nullptr);
-    fireEvent<EventLoadSysConfigArgListType>(root);
-    freeXmlDocument(root);
-}
-
 class SystemSpecsTest : public ::testing::Test {
 protected:
     SystemSpecsTest() { connectStartupHooks(); }
