@@ -5,6 +5,7 @@
 #include "core/event.h"
 #include "core/float_convert.h"
 #include "platform/render/renderer.h"
+#include "platform/system_cursor.h"
 #include "platform/window.h"
 #include "scene/layer_stack.h"
 #include "scene/pointer.h"

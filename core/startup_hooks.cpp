@@ -4,6 +4,8 @@
 #include "core/random_stream.h"
 #include "core/user_folders.h"
 #include "platform/exit.h"
+#include "platform/system_specs.h"
+#include "platform/window_config.h"
 
 #include <utility>
 #include <vector>
@@ -36,7 +38,9 @@ void detail::rememberStartupConnection(void (*disconnect)(int), int id)
 //   card game, advertisements, platform exit.
 void connectStartupHooks()
 {
+    connectSystemSpecsHooks();
     connectUserFolderHooks();
+    connectWindowHooks();
     RandomStream::connectStartupHooks();
     App::connectStartupHooks();
     connectPlatformExit();

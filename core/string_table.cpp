@@ -17,6 +17,12 @@ void StringTable::requestLanguage(const std::string& code)
     requested = code;
 }
 
+std::u16string StringTable::lookupTitle(std::string_view)
+{
+    // No string table document is read yet, so no language has a title.
+    return {};
+}
+
 void StringTable::release()
 {
     requested.clear();

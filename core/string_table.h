@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kesto {
 
@@ -14,6 +15,10 @@ public:
     static void release();
 
     static const std::string& requestedLanguage();
+
+    // The "title" text of the language whose code starts with the given
+    // characters, read at once; empty when there is none.
+    static std::u16string lookupTitle(std::string_view code);
 
     // Set while the table's document, or a font it needs, is still loading.
     static inline bool loading = false;

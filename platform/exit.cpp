@@ -3,32 +3,32 @@
 #include "core/app.h"
 #include "core/app_events.h"
 #include "core/startup_hooks.h"
+#include "platform/compat/win32.h"
 
 namespace kesto {
 namespace {
 
-bool exitBegun = false;
-bool quitRequested = false;
-
-void onExit(const EventExitArgListType&)
-{
-    if (exitBegun)
-        return;
-    exitBegun = true;
-    App::beginExit();
-    quitRequested = true;
-}
+bool quitting = false;
 
 } // namespace
 
+void onExitEvent()
+{
+    if (quitting)
+        return;
+    quitting = true;
+    App::beginExit();
+    PostQuitMessage(0);
+}
+
 void connectPlatformExit()
 {
-    connectForProcess<EventExitArgListType>(onExit);
+    connectForProcess<EventExitArgListType>([](const EventExitArgListType&) { onExitEvent(); });
 }
 
 bool isQuitRequested()
 {
-    return quitRequested;
+    return quitting;
 }
 
 } // namespace kesto

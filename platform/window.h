@@ -2,33 +2,63 @@
 
 #include "platform/compat/win32.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 namespace kesto {
 
+class Pointer;
+
+inline constexpr int kWindowPositionUnset = 0x100000;
+
 // The one main window; null before it exists.
 struct Window {
-    HWND handle = nullptr;
-    int restoredWidth = 0;
-    int restoredHeight = 0;
+    HWND hwnd = nullptr;
+    HHOOK modalHook = nullptr;
+    std::u16string title;
+    // The restored (windowed) client size.
+    int restoredWidth = 800;
+    int restoredHeight = 600;
     int maximizedWidth = 0;
     int maximizedHeight = 0;
+    int rememberedX = kWindowPositionUnset;
+    int rememberedY = kWindowPositionUnset;
     int x = 0;
     int y = 0;
     bool fullScreen = false;
     bool switching = false;
+    bool fullScreenSuspended = false;
     bool maximized = false;
+    bool resizable = false;
+    DWORD windowedStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    bool ignoreStyleChange = false;
+    Pointer* mousePointer = nullptr;
+    bool trackingMouseLeave = false;
+    bool mouseOutside = false;
+    std::map<std::uint32_t, Pointer*> touchPointers;
 
-    // Moves and sizes the window so that its client area has that size.
+    // Fills the fields from the remembered defaults and creates the platform
+    // window; hwnd stays null when that failed.
+    static Window* create();
+    // The outer rectangle for a client size, placed at the remembered position
+    // when it lies on the monitors, else centred in the work area.
+    static void frameForClient(Window* window, bool fullScreen, int clientWidth, int clientHeight, int& x, int& y,
+                               int& width, int& height);
+    // Moves and sizes the window so that its windowed client area has that size.
     static void setClientSize(Window* window, int clientWidth, int clientHeight, unsigned placementFlags);
+    static void applyStyle(Window* window, bool fullScreen);
     static void setFullScreen(bool on, Window* window);
-    // Shows the window maximized or restored.
-    static void showMaximized(Window* window, bool maximized);
+    static bool suspendFullScreen(Window* window);
+    static bool resumeFullScreen(Window* window);
+    static void setMaximized(Window* window, bool on);
+    static void updateTitle(Window* window);
+    static void showAndCreateMousePointer(Window* window);
+    static bool isClientVisible(Window* window);
 };
 
 Window* mainWindow();
-
-inline constexpr int kWindowPositionUnset = 0x100000;
+void setMainWindow(Window* window);
 
 // What the configuration asks of the window; read when the window is created.
 struct WindowSettings {
@@ -39,8 +69,11 @@ struct WindowSettings {
     bool allowResize = false;
     bool startFullScreen = false;
     bool startMaximized = false;
+    // The chosen full-screen display mode (all 0 until one is chosen).
     int fullScreenModeWidth = 0;
     int fullScreenModeHeight = 0;
+    unsigned fullScreenModeRefresh = 0;
+    unsigned fullScreenModeFramePeriod = 0;
     bool rendererExists = false;
 };
 
@@ -51,10 +84,26 @@ WindowSettings& windowSettings();
 // the restored size. Before the window exists, the configured windowed size.
 void getWindowClientSize(int& width, int& height);
 
-// Shows the system cursor when the platform's or the scripts' wish is set.
-void updateSystemCursorVisibility();
+// The desktop's refresh (Hz) and frame period (whole milliseconds).
+unsigned& desktopRefreshRate();
+unsigned& desktopFramePeriod();
+void readDesktopRefreshRate();
+// While full screen, the chosen mode's; otherwise the desktop's.
+unsigned displayFramePeriod();
+unsigned displayRefreshRate();
 
-// The two-letter code of the user's language.
-std::string userLanguageCode();
+// Registers the window class and reads the desktop's refresh rate.
+bool registerWindowClass(HINSTANCE instance);
+// The text of a string resource; false (text unchanged) when it is missing.
+bool loadStringResource(UINT id, std::u16string& text);
+int pressedMouseButtonCount();
+
+inline constexpr const char16_t* kWindowClassName = u"KestoQWT_WndClass";
+inline constexpr UINT kStringClickToReturn = 3000;
+inline constexpr UINT kStringDirectXError = 3001;
+
+// The window's messages, and the hook that ticks the engine during modal loops.
+LRESULT windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT modalLoopFilter(int code, WPARAM wParam, LPARAM lParam);
 
 } // namespace kesto

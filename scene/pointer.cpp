@@ -1,6 +1,83 @@
 #include "scene/pointer.h"
 
+#include "core/app.h"
+
 namespace kesto {
+
+std::vector<std::unique_ptr<Pointer>>& pointerList()
+{
+    static std::vector<std::unique_ptr<Pointer>> list;
+    return list;
+}
+
+unsigned& pointerLimit()
+{
+    static unsigned limit = 1;
+    return limit;
+}
+
+int pointerButtonId(const std::string& name)
+{
+    static const char* const kNames[] = {"mouse_left", "mouse_middle", "mouse_right", "touch"};
+    for (int i = 0; i < 4; ++i)
+        if (name == kNames[i])
+            return i + 1;
+    return 0;
+}
+
+Pointer* createPointer(const std::string& kind)
+{
+    auto& list = pointerList();
+    Pointer* pointer = nullptr;
+    for (auto& candidate : list) {
+        if (!candidate->active) {
+            pointer = candidate.get();
+            break;
+        }
+    }
+    if (!pointer) {
+        if (list.size() >= pointerLimit())
+            return nullptr;
+        list.push_back(std::make_unique<Pointer>());
+        pointer = list.back().get();
+    }
+    pointer->active = true;
+    pointer->kind = kind;
+    return pointer;
+}
+
+void Pointer::move(int windowX, int windowY)
+{
+    IntPoint point = App::clientToView(windowX, windowY);
+    if (point == cursor.lastRaw)
+        return;
+    cursor.lastRaw = point;
+    cursor.inside = true;
+}
+
+void Pointer::press(int button)
+{
+    heldButtons.insert(button);
+}
+
+void Pointer::release(int button)
+{
+    heldButtons.erase(button);
+}
+
+void Pointer::cancel()
+{
+    reset();
+}
+
+void Pointer::reset()
+{
+    active = false;
+    kind.clear();
+    cursor = PointerCursor{};
+    drawCursor = true;
+    heldButtons.clear();
+}
 
 void updatePointers() {}
 

@@ -1,6 +1,56 @@
 #pragma once
 
+#include "core/rect.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
 namespace kesto {
+
+// The cursor state of a pointer: whether it is inside the window and its last
+// raw position in logical coordinates.
+struct PointerCursor {
+    bool inside = false;
+    IntPoint lastRaw;
+
+    // Whether the pointer's cursor has an image to draw (no cursor images
+    // are loaded yet, so the system cursor is always wanted).
+    bool hasImage() const { return false; }
+};
+
+// One contact of the player with the scene: the mouse, or one finger.
+class Pointer {
+public:
+    bool active = false;
+    std::string kind;
+    PointerCursor cursor;
+    bool drawCursor = true;
+    std::set<int> heldButtons;
+
+    // Client pixels of the window.
+    void move(int windowX, int windowY);
+    void press(int button);
+    void release(int button);
+    // Ends a touch contact (always after its release): the pointer becomes
+    // free for the next contact.
+    void cancel();
+    bool hasCursorImage() const { return cursor.hasImage(); }
+
+private:
+    void reset();
+};
+
+// An inactive pointer reused, else a new one; null when the list already
+// holds the limit.
+Pointer* createPointer(const std::string& kind);
+std::vector<std::unique_ptr<Pointer>>& pointerList();
+// The maximum number of pointers ("limit" of the "pointer" section).
+unsigned& pointerLimit();
+// Button ids: "mouse_left" 1, "mouse_middle" 2, "mouse_right" 3, "touch" 4;
+// 0 for other names.
+int pointerButtonId(const std::string& name);
 
 // Mouse and touch contacts: stepped every tick, their cursors drawn last.
 void updatePointers();

@@ -5,5 +5,9 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 ./scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release -DKESTO_BUILD_TESTS=OFF -DKESTO_BUILD_BENCH=OFF
 cd build/release
-./kesto
-echo "kesto: the engine started, ran 120 frames headless (no window yet), exited and shut down cleanly."
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  ./kesto
+else
+  echo "run-demo: no display here; running the program headless for 120 frames"
+  COMPAT_HOST=null COMPAT_QUIT_AFTER_FRAMES=120 ./kesto
+fi

@@ -1,10 +1,15 @@
 #pragma once
 
-// Options of the compat layer for headless runs and tests.
+// Options of the compat layer for headless runs and tests: virtual time, the
+// simulated machine, scripted answers, injected input, records of what the
+// program showed, and fault points.
 
 #include "platform/compat/win32.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace compat {
 
@@ -14,6 +19,113 @@ void useVirtualTime(DWORD startTick);
 void useRealTime();
 bool isVirtualTime();
 void advanceVirtualTime(DWORD milliseconds);
+
+enum class HostKind { Null, Sdl };
+
+// What the compat layer simulates; set before the program starts.
+struct Options {
+    HostKind host = HostKind::Null;
+    // The Windows version reported.
+    DWORD osMajor = 6;
+    DWORD osMinor = 1;
+    // The user's locales (ConvertDefaultLocale answers): 0 takes them from
+    // the environment's locale once, at start.
+    LCID uiLanguage = 0;
+    LCID userLocale = 0;
+    // Whether the program carries its version record, and a product name
+    // that replaces the record's (empty keeps it).
+    bool versionRecord = true;
+    std::u16string productName;
+    // The folder where running instances publish themselves; empty gives
+    // the per-user runtime folder.
+    std::string instanceDirectory;
+    // Headless display: monitors (the primary first), work area, refresh.
+    std::vector<RECT> monitors{{0, 0, 1024, 768}};
+    RECT workArea{0, 0, 1024, 728};
+    int refreshRate = 60;
+    // GetSystemMetrics(SM_DIGITIZER) and whether the touch functions exist.
+    int digitizer = 0;
+    bool touchFunctions = true;
+    // Measurements (headless: as given; with the SDL host: read from /proc
+    // and /sys unless set).
+    std::string manufacturer;
+    std::uint64_t totalMemoryBytes = 0;
+    std::uint32_t cpuMaxMHz = 0;
+    bool measureMachine = false;
+    // Ask the program to close after this many presented frames (0: never).
+    int quitAfterFrames = 0;
+};
+
+Options& options();
+
+// Faults the tests can force on the next calls of a platform function.
+enum class Fault {
+    CoInitializeEx,
+    CoInitializeSecurity,
+    CoCreateInstance,
+    ConnectServer,
+    CoSetProxyBlanket,
+    ExecQuery,
+    EnumeratorNext,
+    ClassObjectGet,
+    VariantChangeType,
+    GetVersionExW,
+    RegisterClassExW,
+    CreateWindowExW,
+    GetDC,
+    GetTouchInputInfo,
+    EnumDesktopWindows,
+    Count
+};
+
+// Lets `after` calls through, then fails the next `count` (-1: every call).
+void failNext(Fault fault, int count = 1, int after = 0);
+bool shouldFail(Fault fault);
+
+// Message boxes the program showed, and the answers the headless host gives
+// (IDOK or IDYES once the script is empty).
+struct MessageBoxRecord {
+    std::u16string text;
+    std::u16string caption;
+    UINT type;
+};
+std::vector<MessageBoxRecord>& messageBoxes();
+void scriptMessageBoxAnswer(int answer);
+int nextMessageBoxAnswer(UINT type);
+
+// Targets handed to the shell (headless runs start nothing).
+std::vector<std::string>& shellOpens();
+
+// Headless input, delivered at the next message retrieval. Coordinates are
+// client pixels; mouse buttons are 0 left, 1 right, 2 middle.
+void injectMouseMove(int x, int y, bool fromTouch = false);
+void injectMouseButton(int button, bool down, bool fromTouch = false);
+void injectKey(int virtualKey, bool down, bool alt = false, bool repeat = false);
+void injectText(const std::u16string& text);
+void injectTouch(DWORD contact, DWORD flags, int clientX, int clientY);
+void injectAppCommand(int command);
+void injectFocus(bool gained);
+void injectClose();
+void injectMinimize();
+void injectMaximize();
+void injectRestore();
+void injectResize(int clientWidth, int clientHeight);
+void injectMove(int clientX, int clientY);
+void injectDisplayChange(int width, int height, int refreshRate);
+
+// Runs a modal move loop for that much virtual time, as Windows does while
+// the player drags the window: WM_ENTERSIZEMOVE, messages retrieved and
+// dispatched through the message-filter hooks, WM_EXITSIZEMOVE.
+void simulateModalLoop(DWORD milliseconds);
+
+// Frames presented so far, and a callback run after each present with the
+// frame's index (from 1); tests inject input from it.
+int presentedFrames();
+void onPresent(std::function<void(int frame)> callback);
+
+// Runs the program as the process entry does (host chosen by the options)
+// and returns what WinMain returned.
+int runProgram();
 
 // How overlapped reads and writes on handles opened with FILE_FLAG_OVERLAPPED
 // complete. Synchronous (the default): at once, inside the call. Asynchronous:

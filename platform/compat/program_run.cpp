@@ -1,0 +1,20 @@
+#include "platform/compat/host.h"
+#include "platform/compat/host_null.h"
+#include "platform/compat/host_sdl.h"
+#include "platform/compat/instance_channel.h"
+#include "platform/compat/testing.h"
+#include "platform/compat/win32.h"
+
+namespace compat {
+
+int runProgram()
+{
+    installHost(options().host == HostKind::Sdl ? makeSdlHost() : makeNullHost());
+    char commandLine[] = "";
+    int exitCode = WinMain(GetModuleHandleW(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);
+    closeInstanceChannel();
+    installHost(nullptr);
+    return exitCode;
+}
+
+} // namespace compat

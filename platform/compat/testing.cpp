@@ -1,0 +1,80 @@
+#include "platform/compat/testing.h"
+
+#include <array>
+#include <deque>
+
+namespace compat {
+namespace {
+
+struct FaultPlan {
+    int after = 0;
+    int count = 0;
+};
+
+std::array<FaultPlan, static_cast<std::size_t>(Fault::Count)>& faultPlans()
+{
+    static std::array<FaultPlan, static_cast<std::size_t>(Fault::Count)> plans{};
+    return plans;
+}
+
+std::deque<int>& scriptedAnswers()
+{
+    static std::deque<int> answers;
+    return answers;
+}
+
+} // namespace
+
+Options& options()
+{
+    static Options current;
+    return current;
+}
+
+void failNext(Fault fault, int count, int after)
+{
+    faultPlans()[static_cast<std::size_t>(fault)] = {after, count};
+}
+
+bool shouldFail(Fault fault)
+{
+    FaultPlan& plan = faultPlans()[static_cast<std::size_t>(fault)];
+    if (plan.count == 0)
+        return false;
+    if (plan.after > 0) {
+        --plan.after;
+        return false;
+    }
+    if (plan.count > 0)
+        --plan.count;
+    return true;
+}
+
+std::vector<MessageBoxRecord>& messageBoxes()
+{
+    static std::vector<MessageBoxRecord> records;
+    return records;
+}
+
+void scriptMessageBoxAnswer(int answer)
+{
+    scriptedAnswers().push_back(answer);
+}
+
+int nextMessageBoxAnswer(UINT type)
+{
+    auto& answers = scriptedAnswers();
+    if (answers.empty())
+        return (type & MB_YESNO) == MB_YESNO ? IDYES : IDOK;
+    int answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::vector<std::string>& shellOpens()
+{
+    static std::vector<std::string> targets;
+    return targets;
+}
+
+} // namespace compat

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/compat/win32.h"
+
+#include <string>
+
+namespace kesto {
+
+// "Kesto": the caption of the start-up message boxes and the window's first title.
+const std::u16string& captionWord();
+
+// The start-up, the message loop and the shutdown; the exit code.
+int runApplication(HINSTANCE instance);
+// The instance search's enumeration callback: hands the working directory to
+// a running instance's window; always goes on.
+BOOL findRunningInstance(HWND window, LPARAM state);
+
+inline constexpr ULONG_PTR kHandOverId = 450;
+inline constexpr DWORD kHandOverBytes = 260;
+
+} // namespace kesto

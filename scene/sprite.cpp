@@ -1,0 +1,7 @@
+#include "scene/sprite.h"
+
+namespace kesto {
+
+void Sprite::keyTyped(int) {}
+
+} // namespace kesto
