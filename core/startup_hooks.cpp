@@ -4,6 +4,8 @@
 #include "core/random_stream.h"
 #include "core/user_folders.h"
 #include "platform/exit.h"
+#include "script/action_registration.h"
+#include "script/action_runs.h"
 
 #include <utility>
 #include <vector>
@@ -24,6 +26,14 @@ void detail::rememberStartupConnection(void (*disconnect)(int), int id)
     connections().emplace_back(disconnect, id);
 }
 
+// Subsystems register in this order: core element types, script actions,
+// scene element types and sprite kinds, scene and system actions, game state,
+// screen items, puzzles and cards, particles, platform.
+void registerNames()
+{
+    registerActions();
+}
+
 // Units connect in this order. It is the one order in which every event's
 // start-up listeners run as the engine defines them: the configuration section
 // readers, the config writers, the shutdown clean-ups and the layer-transition
@@ -38,6 +48,7 @@ void connectStartupHooks()
 {
     connectUserFolderHooks();
     RandomStream::connectStartupHooks();
+    connectActionRunHooks();
     App::connectStartupHooks();
     connectPlatformExit();
 }

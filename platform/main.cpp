@@ -19,6 +19,7 @@ int main()
 {
     using namespace kesto;
     compat::useVirtualTime(1000);
+    registerNames();
     connectStartupHooks();
     App::init();
     App::start();
