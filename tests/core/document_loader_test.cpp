@@ -2,8 +2,10 @@
 #include "core/element_registries.h"
 #include "core/element_registry.h"
 #include "core/file_loader.h"
+#include "core/xml_document.h"
 #include "core/xml_element.h"
 #include "platform/compat/testing.h"
+#include "script/action_runs.h"
 #include "state/resource_item_registry.h"
 #include "tests/support/test_actions.h"
 #include "tests/support/temp_folder.h"
@@ -144,10 +146,11 @@ TEST_F(DocumentLoaderTest, UnknownElementIsSkippedWithItsChildren)
 
 TEST_F(DocumentLoaderTest, RootWithoutChildrenFinishesAtOnce)
 {
-    walk(R"(<doc block_hit_test="1"/>)");
+    walk(R"(<doc block_hit_test="1" red="255"/>)");
     EXPECT_TRUE(container.loader.done);
     EXPECT_EQ(container.loader.tree, nullptr);
     EXPECT_TRUE(container.blockHitTest);
+    EXPECT_EQ(container.backgroundColor, 0xFFFF0000u);
     EXPECT_FALSE(container.loadStep());
     EXPECT_EQ(events(), (Events{"complete"}));
 }
@@ -207,6 +210,24 @@ TEST_F(DocumentLoaderTest, UnloadEndsEachOpenElementOnceAndRunsNoStartActions)
     EXPECT_EQ(container.loader.tree, nullptr);
     EXPECT_FALSE(container.loader.done);
     EXPECT_EQ(starts, 0);
+}
+
+TEST_F(DocumentLoaderTest, FinishedWalkRunsTheStartActionsThenTheAfterStartActions)
+{
+    int starts = 0;
+    int afterStarts = 0;
+    container.loader.completion = nullptr;
+    container.startActions = test::listOf({new test::WaitingAction(1), new test::CountingAction(&starts)});
+    container.afterStartActions = test::countingList(&afterStarts);
+    walk("<doc/>");
+    EXPECT_FALSE(container.startActions);
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(afterStarts, 0);
+
+    updateActionRuns();
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(afterStarts, 1);
+    EXPECT_FALSE(container.afterStartActions);
 }
 
 TEST_F(DocumentLoaderTest, LargeDocumentWalksToCompletionInFewSteps)
@@ -289,6 +310,23 @@ TEST_F(DocumentFileTest, UnloadBeforeTheDocumentArrivesCancelsItsRequest)
     EXPECT_EQ(FileLoader::fetch("kesto_win\\test\\test.kls", nullptr, nullptr, nullptr), kLoadFailed);
     EXPECT_FALSE(container.loader.done);
     EXPECT_TRUE(events().empty());
+}
+
+TEST(ElementRegistries, NameRegisteredTwiceKeepsOneEntryTheLaterOne)
+{
+    ElementRegistry registry("test", nullptr);
+    EXPECT_EQ(ElementRegistry::registerElement("item", registry, beginItem, endElement), 1);
+    EXPECT_EQ(ElementRegistry::registerElement("other", registry, beginItem, endElement), 2);
+    EXPECT_EQ(ElementRegistry::registerElement("item", registry, beginBusy, acceptInside, endElement, true), 2);
+
+    XmlElement* root = test::parseDocumentText(R"(<doc><item id="a" inside="1" steps="1"/><item id="b"/></doc>)");
+    bool defer = false;
+    EXPECT_TRUE(registry.accept(root->firstChild, nullptr, &defer));
+    EXPECT_TRUE(defer);
+    EXPECT_FALSE(registry.accept(root->firstChild->nextSibling, nullptr, &defer));
+    void* userData = nullptr;
+    EXPECT_TRUE(registry.begin(root->firstChild, nullptr, nullptr, &userData));
+    freeXmlDocument(root);
 }
 
 TEST(ElementRegistries, DocumentKindsChainToTheBaseRegistry)

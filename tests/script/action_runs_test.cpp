@@ -25,6 +25,15 @@ using test::listOf;
 using test::NestedListAction;
 using test::WaitingAction;
 
+// Appends its tag to the order when it runs.
+Action* mark(std::vector<int>& order, int tag)
+{
+    return new FunctionAction([&order, tag](Context*, void**) {
+        order.push_back(tag);
+        return kActionDone;
+    });
+}
+
 struct CallbackLog {
     std::vector<void*> owners;
     ActionListCallback callback()
@@ -106,12 +115,6 @@ TEST_F(ActionRunsTest, LimitCountsOnlyRunsTheStepHasTakenOver)
 TEST_F(ActionRunsTest, JumpsGoToTheirLabelsWithinTheSameCall)
 {
     std::vector<int> order;
-    auto mark = [&order](int tag) {
-        return new FunctionAction([&order, tag](Context*, void**) {
-            order.push_back(tag);
-            return kActionDone;
-        });
-    };
     int passes = 0;
     auto again = new FunctionAction([&passes](Context*, void** state) {
         if (++passes == 2)
@@ -119,7 +122,7 @@ TEST_F(ActionRunsTest, JumpsGoToTheirLabelsWithinTheSameCall)
         setJumpLabel(state, "start");
         return kActionJump;
     });
-    auto list = listOf({mark(1), new JumpAction("skip"), mark(2), mark(3), again}, {{"skip", 3}, {"start", 0}});
+    auto list = listOf({mark(order, 1), new JumpAction("skip"), mark(order, 2), mark(order, 3), again}, {{"skip", 3}, {"start", 0}});
 
     EXPECT_TRUE(runActionList({}, nullptr, nullptr, list, nullptr));
     EXPECT_EQ(order, (std::vector<int>{1, 3, 1, 3}));
@@ -321,14 +324,8 @@ TEST_F(ActionRunsTest, ListRunningItselfAsANestedListIsBounded)
 TEST_F(ActionRunsTest, NestedRunWaitsResumesAndPassesJumpsUp)
 {
     std::vector<int> order;
-    auto mark = [&order](int tag) {
-        return new FunctionAction([&order, tag](Context*, void**) {
-            order.push_back(tag);
-            return kActionDone;
-        });
-    };
-    auto branch = listOf({new WaitingAction(1), mark(1), new JumpAction("end")});
-    auto list = listOf({new NestedListAction(branch), mark(2)}, {{"end", 2}});
+    auto branch = listOf({new WaitingAction(1), mark(order, 1), new JumpAction("end")});
+    auto list = listOf({new NestedListAction(branch), mark(order, 2)}, {{"end", 2}});
 
     EXPECT_FALSE(runActionList({}, nullptr, nullptr, list, nullptr));
     EXPECT_EQ(newRuns().size(), 2u);

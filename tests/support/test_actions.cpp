@@ -6,8 +6,7 @@
 #include "script/jump_label.h"
 #include "script/record_pool.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
 
 namespace kesto::test {
 namespace {
@@ -44,16 +43,18 @@ private:
 
 class FlagCondition : public ConditionalAction {
 public:
-    explicit FlagCondition(const XmlElement* element)
-        : ConditionalAction(element), holds_(std::strcmp(attributeOr(element, "holds", "0"), "1") == 0)
+    explicit FlagCondition(const XmlElement* element) : ConditionalAction(element)
     {
+        std::int32_t holds = 0;
+        element->readInt("holds", holds, 0);
+        holds_ = holds != 0;
     }
 
 protected:
     bool test(Context*) override { return holds_; }
 
 private:
-    bool holds_;
+    bool holds_ = false;
 };
 
 } // namespace
@@ -151,7 +152,9 @@ void registerTestActions()
         return new JumpAction(attributeOr(element, "label", ""));
     });
     registerAction("test_wait", [](const XmlElement* element) -> Action* {
-        return new WaitingAction(std::atoi(attributeOr(element, "runs", "0")));
+        std::int32_t runs = 0;
+        element->readInt("runs", runs, 0);
+        return new WaitingAction(runs);
     });
     registerAction("test_if", [](const XmlElement* element) -> Action* { return new FlagCondition(element); });
 }
