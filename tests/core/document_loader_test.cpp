@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,9 @@ bool beginBusy(const XmlElement* element, SpriteContainer*, DocumentLoader*, voi
 {
     auto left = reinterpret_cast<std::intptr_t>(*userData);
     if (!*userData) {
-        const char* steps = element->findAttribute("steps");
-        left = steps ? std::stoi(steps) : 0;
+        std::int32_t steps = 0;
+        element->readInt("steps", steps, 0);
+        left = steps;
         events().push_back("begin " + idOf(element));
     } else {
         --left;
@@ -310,6 +312,36 @@ TEST_F(DocumentFileTest, UnloadBeforeTheDocumentArrivesCancelsItsRequest)
     EXPECT_EQ(FileLoader::fetch("kesto_win\\test\\test.kls", nullptr, nullptr, nullptr), kLoadFailed);
     EXPECT_FALSE(container.loader.done);
     EXPECT_TRUE(events().empty());
+}
+
+// Every truncation and a run of random mutations of a document: whatever
+// parses walks to its end in a bounded number of steps.
+TEST(DocumentWalkCorpus, DamagedDocumentsWalkToTheirEnd)
+{
+    const std::string original = R"(<doc a="1"><group id="g"><busy id="b" steps="2"/><deferred id="d" steps="1"/>)"
+                                 R"(<section id="s" inside="1"/><mystery><item/></mystery></group><item id="i"/></doc>)";
+    std::vector<std::string> corpus;
+    for (std::size_t length = 0; length <= original.size(); ++length)
+        corpus.push_back(original.substr(0, length));
+    std::mt19937 random(5);
+    const char bytes[] = "<>/=\" a_x\x80";
+    for (int i = 0; i < 400; ++i) {
+        std::string mutated = original;
+        for (int edits = 1 + static_cast<int>(random() % 3); edits > 0; --edits)
+            mutated[random() % mutated.size()] = bytes[random() % (sizeof(bytes) - 1)];
+        corpus.push_back(mutated);
+    }
+
+    TestRegistries registries;
+    for (const std::string& text : corpus) {
+        test::TestContainer container(registries.kind);
+        container.loader.completion = [](SpriteContainer*) {};
+        container.loader.beginWalk(test::parseDocumentText(text));
+        int steps = 0;
+        while (container.loadStep() && steps < 20)
+            ++steps;
+        EXPECT_TRUE(container.loader.done) << text;
+    }
 }
 
 TEST(ElementRegistries, NameRegisteredTwiceKeepsOneEntryTheLaterOne)
