@@ -24,7 +24,9 @@ using HRESULT = std::int32_t;
 using ULONG_PTR = std::uintptr_t;
 using SIZE_T = std::size_t;
 
-inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));
+// A macro as on Windows: a pointer made from an integer is no constant
+// expression, and an object would depend on the order of static initialisation.
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1)))
 
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
