@@ -110,10 +110,7 @@ void shutdown()
     setSystemCursorShown(true);
     fireEvent<EventShutdownArgListType>(0);
 
-    releaseActionRuns(newRuns());
-    releaseActionRuns(activeRuns());
-    clearActionRuns(newRuns());
-    clearActionRuns(activeRuns());
+    stopAllActionRuns();
 
     ProfileManager::shutdown();
     StringTable::release();

@@ -6,6 +6,8 @@
 #include "platform/exit.h"
 #include "platform/system_specs.h"
 #include "platform/window_config.h"
+#include "script/action_registration.h"
+#include "script/action_runs.h"
 
 #include <utility>
 #include <vector>
@@ -26,6 +28,14 @@ void detail::rememberStartupConnection(void (*disconnect)(int), int id)
     connections().emplace_back(disconnect, id);
 }
 
+// Subsystems register in this order: core element types, script actions,
+// scene element types and sprite kinds, scene and system actions, game state,
+// screen items, puzzles and cards, particles, platform.
+void registerNames()
+{
+    registerActions();
+}
+
 // Units connect in this order. It is the one order in which every event's
 // start-up listeners run as the engine defines them: the configuration section
 // readers, the config writers, the shutdown clean-ups and the layer-transition
@@ -42,6 +52,7 @@ void connectStartupHooks()
     connectUserFolderHooks();
     connectWindowHooks();
     RandomStream::connectStartupHooks();
+    connectActionRunHooks();
     App::connectStartupHooks();
     connectPlatformExit();
 }

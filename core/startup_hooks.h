@@ -4,6 +4,12 @@
 
 namespace kesto {
 
+// Registers every name of the engine (actions, element types and the other
+// named kinds), one function per subsystem, in one fixed order: ids and the
+// order of readers follow registration order. Runs once, before anything
+// else of the engine.
+void registerNames();
+
 // Listeners that live for the whole process: configuration readers and
 // writers, shutdown clean-ups, and scene, script and platform listeners.
 //

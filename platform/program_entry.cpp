@@ -164,6 +164,7 @@ int runApplication(HINSTANCE instance)
 int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     using namespace kesto;
+    registerNames();
     connectStartupHooks();
 
     InstanceSearch search;

@@ -1,12 +1,41 @@
 #include "script/action_list.h"
 
+#include "core/xml_element.h"
 #include "script/action.h"
+#include "script/action_registry.h"
+
+#include <optional>
 
 namespace kesto {
 
 bool Action::refersTo(Context*, void**, SpriteContainer*)
 {
     return false;
+}
+
+ActionList::ActionList(const XmlElement* element, bool withStartEnd)
+{
+    element->readUnsigned("limit", limit, 0);
+    std::optional<std::string> pendingLabel;
+    for (const XmlElement* child = element->firstChild; child; child = child->nextSibling) {
+        if (std::string_view(child->name) == "label") {
+            const char* name = child->findAttribute("name");
+            pendingLabel = name ? std::optional<std::string>(name) : std::nullopt;
+            continue;
+        }
+        Action* action = createAction(child);
+        if (!action)
+            continue;
+        actions.push_back(action);
+        if (pendingLabel) {
+            labels[*pendingLabel] = actions.size() - 1;
+            pendingLabel.reset();
+        }
+    }
+    if (withStartEnd) {
+        labels["start"] = 0;
+        labels["end"] = actions.size();
+    }
 }
 
 ActionList::ActionList(Action* action)
@@ -16,8 +45,19 @@ ActionList::ActionList(Action* action)
 
 ActionList::~ActionList()
 {
+    deleteActions();
+}
+
+void ActionList::deleteActions()
+{
     for (Action* action : actions)
         delete action;
+    actions.clear();
+}
+
+SharedPtr<ActionList> makeActionList(const XmlElement* element, bool withStartEnd)
+{
+    return SharedPtr<ActionList>(new ActionList(element, withStartEnd));
 }
 
 SharedPtr<ActionList> makeSingleActionList(Action* action)

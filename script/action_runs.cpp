@@ -2,72 +2,220 @@
 
 #include "script/action.h"
 #include "script/action_list.h"
+#include "script/action_run.h"
+#include "script/jump_label.h"
+#include "script/record_pool.h"
+
+#include <algorithm>
 
 namespace kesto {
+namespace {
 
-struct ActionRun {
-    int kind = 0;
-    SharedPtr<ActionList> list;
-    Action* action = nullptr;
-    void* owner = nullptr;
-    ActionListCallback callback;
-    std::size_t position = 0;
-    Context context;
-    void* state = nullptr;
+struct RunLists {
+    ActionRuns fresh;
+    ActionRuns active;
+    // Records cleared while the runs step iterates: given back when it ends.
+    ActionRuns cleared;
+    bool stepping = false;
 };
+
+RunLists& runLists()
+{
+    static RunLists lists;
+    return lists;
+}
+
+RecordPool<ActionRun>& actionRunPool()
+{
+    static RecordPool<ActionRun> pool;
+    return pool;
+}
+
+// Gives a finished top-level run back, then calls its callback, which may
+// start runs or stop them.
+void finishQueuedRun(ActionRun* run)
+{
+    ActionListCallback callback = std::move(run->callback);
+    SharedPtr<ActionList> list = std::move(run->list);
+    Context context = run->context;
+    void* owner = run->owner;
+    giveActionRun(run);
+    if (callback)
+        callback(list, context, owner);
+}
+
+// Steps one record; true when it has finished.
+bool updateActionRun(ActionRun& run)
+{
+    switch (run.kind) {
+    case kDetachedRun: {
+        if (!run.action)
+            return true;
+        int result = stepDetachedAction(run);
+        if (run.stopRequested) {
+            run.stopRequested = false;
+            if (result == kActionDone)
+                run.action = nullptr;
+            else
+                stopDetachedRun(run);
+            return true;
+        }
+        return result == kActionDone;
+    }
+    case kNestedRun:
+        return false;
+    default: {
+        if (run.isPastEnd())
+            return true;
+        int result = runActionsFrom(run.list, run.position, &run.context, &run.state, run.owner, &run);
+        if (result == kActionSuspend)
+            return false;
+        if (result == kActionJump)
+            freeJumpLabel(&run.state);
+        return true;
+    }
+    }
+}
+
+} // namespace
+
+bool ActionRun::isPastEnd() const
+{
+    return position >= list->actions.size();
+}
+
+Action* ActionRun::waitingAction() const
+{
+    return isPastEnd() ? nullptr : list->actions[position];
+}
+
+ActionRun* takeActionRun()
+{
+    return actionRunPool().take();
+}
+
+void giveActionRun(ActionRun* run)
+{
+    actionRunPool().give(run);
+}
+
+std::size_t actionRunRecordCount()
+{
+    return actionRunPool().takenCount();
+}
 
 ActionRuns& newRuns()
 {
-    static ActionRuns runs;
-    return runs;
+    return runLists().fresh;
 }
 
 ActionRuns& activeRuns()
 {
-    static ActionRuns runs;
-    return runs;
+    return runLists().active;
 }
 
-bool runActionList(Context context, void* owner, void* initialState, SharedPtr<ActionList> list,
-                   ActionListCallback callback)
+bool isSteppingRuns()
 {
-    if (!list)
-        return true;
-    void* state = initialState;
-    for (std::size_t i = 0; i < list->actions.size(); ++i) {
-        if (list->actions[i]->run(&context, &state) != kActionDone) {
-            auto* run = new ActionRun{0, list, nullptr, owner, std::move(callback), i, context, state};
-            newRuns().push_back(run);
-            return false;
-        }
-        state = nullptr;
-    }
-    return true;
+    return runLists().stepping;
 }
 
 void updateActionRuns()
 {
-    ActionRuns& active = activeRuns();
-    ActionRuns& fresh = newRuns();
-    active.insert(active.end(), fresh.begin(), fresh.end());
-    fresh.clear();
+    RunLists& lists = runLists();
+    if (lists.stepping)
+        return;
+    lists.active.insert(lists.active.end(), lists.fresh.begin(), lists.fresh.end());
+    lists.fresh.clear();
+
+    lists.stepping = true;
+    ActionRuns& active = lists.active;
+    for (std::size_t i = 0; i < active.size(); ++i) {
+        ActionRun* run = active[i];
+        if (!run)
+            continue;
+        bool finished = updateActionRun(*run);
+        // A layer transition during the step cleared the lists: the record
+        // now waits with the others to be given back below.
+        if (i >= active.size())
+            break;
+        if (!finished)
+            continue;
+        active[i] = nullptr;
+        if (run->kind == kQueuedRun)
+            finishQueuedRun(run);
+        else
+            giveActionRun(run);
+    }
+    active.erase(std::remove(active.begin(), active.end(), nullptr), active.end());
+    lists.stepping = false;
+    clearActionRuns(lists.cleared);
 }
 
+void stopListRun(ActionRun& run)
+{
+    if (run.isPastEnd())
+        return;
+    if (run.busy) {
+        run.stopRequested = true;
+        return;
+    }
+    run.list->actions[run.position]->cancel(&run.context, &run.state);
+    run.state = nullptr;
+    run.position = run.list->actions.size();
+}
+
+void stopDetachedRun(ActionRun& run)
+{
+    if (!run.action)
+        return;
+    if (run.busy) {
+        run.stopRequested = true;
+        return;
+    }
+    run.action->cancel(&run.context, &run.state);
+    run.action = nullptr;
+    run.state = nullptr;
+}
+
+// A nested run is left to the action that holds it, whose cancel cancels it;
+// one that is executing right now is stopped directly, as its holder cannot
+// be cancelled before it returns.
 void releaseActionRuns(ActionRuns& runs)
 {
-    for (ActionRun* run : runs) {
-        if (run->kind == 0 && run->position < run->list->actions.size()) {
-            run->list->actions[run->position]->cancel(&run->context, &run->state);
-            run->position = run->list->actions.size();
-        }
+    // By index: a cancel may queue a new run onto this list.
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        ActionRun* run = runs[i];
+        if (!run)
+            continue;
+        if (run->kind == kDetachedRun)
+            stopDetachedRun(*run);
+        else if (run->kind == kQueuedRun || run->busy)
+            stopListRun(*run);
     }
 }
 
 void clearActionRuns(ActionRuns& runs)
 {
-    for (ActionRun* run : runs)
-        delete run;
-    runs.clear();
+    RunLists& lists = runLists();
+    if (lists.stepping && &runs != &lists.cleared) {
+        for (ActionRun* run : runs)
+            if (run)
+                lists.cleared.push_back(run);
+        runs.clear();
+        return;
+    }
+    ActionRuns taken;
+    taken.swap(runs);
+    for (ActionRun* run : taken)
+        giveActionRun(run);
+}
+
+void stopAllActionRuns()
+{
+    releaseActionRuns(newRuns());
+    releaseActionRuns(activeRuns());
+    clearActionRuns(newRuns());
+    clearActionRuns(activeRuns());
 }
 
 } // namespace kesto

@@ -21,6 +21,7 @@ HeadlessApp::~HeadlessApp()
 
 void HeadlessApp::boot()
 {
+    registerNames();
     connectStartupHooks();
     App::init();
     App::start();

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/shared_ptr.h"
+#include "script/action_list.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kesto {
+
+struct XmlElement;
+
+// The base of every document that owns sprites (layers, characters, the game
+// data, resource layers, the splash): a loadable document whose elements the
+// document loader walks over the ticks, with the action lists it runs once
+// it has loaded.
+class SpriteContainer {
+public:
+    SpriteContainer(std::string name, bool hasDocument);
+    virtual ~SpriteContainer() = default;
+
+    SpriteContainer(const SpriteContainer&) = delete;
+    SpriteContainer& operator=(const SpriteContainer&) = delete;
+
+    virtual bool isLoading() = 0;
+    // One load step; true while still busy.
+    virtual bool loadStep() = 0;
+    // Stops loading: ends the open elements and releases the file requests.
+    virtual void unload() = 0;
+    // "kesto_win\<name>\<name>.kls": the document the loader walks.
+    virtual std::string dataFilePath() const;
+    // Reads the document root's attributes once it has been parsed.
+    virtual void readAttributes(const XmlElement* root);
+
+    // The container's own load steps, which run before its document is
+    // walked; true while busy. They read the container's sprites, and there
+    // is nothing of its own to read while no sprite kind exists.
+    bool runLoad();
+    // Cancels the file requests that the own load steps wait on.
+    void releaseLoadFiles();
+    // Runs the start actions, then the after-start actions once those are
+    // done, each as a top-level run about this container.
+    void runStartActions();
+
+    std::string name;
+    // Whether the container has a document for the loader to walk.
+    bool hasDocument;
+    SharedPtr<ActionList> startActions;
+    SharedPtr<ActionList> afterStartActions;
+    // A pick that reaches this container stops here even when no sprite is hit.
+    bool blockHitTest = false;
+    std::uint32_t backgroundColor = 0;
+};
+
+} // namespace kesto

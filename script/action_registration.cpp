@@ -1,0 +1,14 @@
+#include "script/action_registration.h"
+
+namespace kesto {
+
+// The action units of the script engine register in this order, each in its
+// place as it joins the engine: action sequences, flow actions, global
+// handler actions, combos, object cache actions, solve display actions,
+// stream playback, delayed and waiting actions, existence and identity
+// conditions. The actions of the scene, game state, screen items, puzzles
+// and particles register through their own subsystems' functions, which the
+// engine calls after this one (core/startup_hooks.cpp).
+void registerActions() {}
+
+} // namespace kesto
