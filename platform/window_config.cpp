@@ -3,17 +3,10 @@
 #include "core/config_events.h"
 #include "core/startup_hooks.h"
 #include "core/xml_element.h"
-
-#include <cstdlib>
+#include "script/bool_attribute.h"
 
 namespace kesto {
 namespace {
-
-void readFlag(const XmlElement* section, const char* key, bool& flag)
-{
-    if (const char* text = section->findAttribute(key))
-        flag = std::strtol(text, nullptr, 10) != 0;
-}
 
 void onLoadSysConfig(const EventLoadSysConfigArgListType& args)
 {
@@ -34,10 +27,10 @@ void readWindowSection(const XmlElement* root)
     if (!section)
         return;
     WindowConfig& config = windowConfig();
-    readFlag(section, "single_instance", config.singleInstance);
-    readFlag(section, "touch_cursor", config.touchCursor);
-    readFlag(section, "alt_enter_fullscreen", config.altEnterFullscreen);
-    readFlag(section, "f1_help", config.f1Help);
+    config.singleInstance = getBoolAttribute(section, "single_instance", config.singleInstance);
+    config.touchCursor = getBoolAttribute(section, "touch_cursor", config.touchCursor);
+    config.altEnterFullscreen = getBoolAttribute(section, "alt_enter_fullscreen", config.altEnterFullscreen);
+    config.f1Help = getBoolAttribute(section, "f1_help", config.f1Help);
 }
 
 void connectWindowHooks()

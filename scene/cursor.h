@@ -1,6 +1,53 @@
 #pragma once
 
+#include "core/rect.h"
+#include "core/shared_ptr.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
 namespace kesto {
+
+class Sprite;
+
+// A named cursor image, shared through SharedPtr.
+class Cursor {
+public:
+    explicit Cursor(std::string name);
+    // Deletes the image and forgets the cache entry that named this cursor.
+    ~Cursor();
+
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    std::string name;
+    // The image, owned; null until the cursor's document has loaded.
+    Sprite* sprite = nullptr;
+};
+
+// The cached cursors by name. The entries are weak: the cache never keeps a
+// cursor alive.
+std::map<std::string, SharedPtr<Cursor>, std::less<>>& cursorNameMap();
+// The image of the cached cursor of that name; null when there is none.
+Sprite* findCursorSprite(std::string_view name);
+
+// The cursor state of a pointer: whether it is inside the window, its last
+// raw position in logical coordinates, and its base cursor, whose name is the
+// pointer's cursor mode.
+struct PointerCursor {
+    bool inside = false;
+    IntPoint lastRaw;
+    // The default or mode cursor, and one whose image is still loading.
+    SharedPtr<Cursor> baseCursor;
+    SharedPtr<Cursor> pendingBaseCursor;
+
+    // The pending base cursor's name, else the base cursor's; empty without one.
+    std::string modeName() const;
+    // Whether the cursor shown has an image to draw.
+    bool hasImage() const;
+};
 
 // Steps the animated cursors of every pointer.
 void updateCursors();

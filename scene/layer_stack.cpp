@@ -2,8 +2,88 @@
 
 #include "core/event.h"
 #include "scene/scene_events.h"
+#include "scene/sprite_container.h"
+
+#include <algorithm>
 
 namespace kesto {
+namespace {
+
+using ContainerList = std::vector<SpriteContainer*>;
+
+SpriteContainer* namedIn(const ContainerList& list, std::string_view name)
+{
+    for (SpriteContainer* container : list)
+        if (container->name == name)
+            return container;
+    return nullptr;
+}
+
+} // namespace
+
+LayerStack::State& LayerStack::state()
+{
+    static State lists;
+    return lists;
+}
+
+SpriteContainer* LayerStack::bottom()
+{
+    const ContainerList& stack = state().stack;
+    return stack.empty() ? nullptr : stack.front();
+}
+
+SpriteContainer* LayerStack::top()
+{
+    const ContainerList& stack = state().stack;
+    return stack.empty() ? nullptr : stack.back();
+}
+
+SpriteContainer* LayerStack::below(const SpriteContainer* container)
+{
+    const ContainerList& stack = state().stack;
+    auto at = std::find(stack.begin(), stack.end(), container);
+    return at == stack.end() || at == stack.begin() ? nullptr : *(at - 1);
+}
+
+SpriteContainer* LayerStack::findByName(std::string_view name)
+{
+    State& lists = state();
+    if (lists.topmostLayer && lists.topmostLayer->name == name)
+        return lists.topmostLayer;
+    if (SpriteContainer* cached = namedIn(lists.cacheList, name))
+        return cached;
+    return namedIn(lists.stack, name);
+}
+
+void LayerStack::setLevelLayer(SpriteContainer* container)
+{
+    state().levelLayer = container;
+}
+
+void LayerStack::destroy(SpriteContainer* container)
+{
+    fireEvent<EventDestroyingLayerArgListType>(container);
+    container->unload();
+    delete container;
+}
+
+void LayerStack::destroyAll(std::vector<SpriteContainer*>& list)
+{
+    while (!list.empty()) {
+        SpriteContainer* container = list.back();
+        list.pop_back();
+        destroy(container);
+    }
+}
+
+void LayerStack::removeTopmost()
+{
+    SpriteContainer* topmost = state().topmostLayer;
+    state().topmostLayer = nullptr;
+    if (topmost)
+        destroy(topmost);
+}
 
 void LayerStack::updateAll() {}
 
@@ -12,6 +92,11 @@ void LayerStack::drawAll() {}
 void LayerStack::shutdown()
 {
     resetScreenState();
+    removeTopmost();
+    State& lists = state();
+    destroyAll(lists.stack);
+    destroyAll(lists.cacheList);
+    destroyAll(lists.preloadList);
 }
 
 void resetScreenState()

@@ -1,9 +1,47 @@
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 namespace kesto {
 
-// The stack of containers the scene is made of, drawn and updated bottom up.
+class SpriteContainer;
+
+// The global lists through which the scene exists.
 namespace LayerStack {
+
+// The lists own their containers. The stack is drawn and updated bottom
+// first; the topmost layer is held above it; the preload list holds screens
+// being loaded ahead; the cache list holds the resident containers (the game
+// data and the resource layers).
+struct State {
+    std::vector<SpriteContainer*> stack;
+    SpriteContainer* topmostLayer = nullptr;
+    std::vector<SpriteContainer*> preloadList;
+    std::vector<SpriteContainer*> cacheList;
+    // The container that the root "(level)" names; it is not owned, and it is
+    // forgotten when that container is destroyed.
+    SpriteContainer* levelLayer = nullptr;
+};
+
+State& state();
+
+// Stack queries; each gives null when there is no such container.
+SpriteContainer* bottom();
+SpriteContainer* top();
+SpriteContainer* below(const SpriteContainer* container);
+// The topmost layer when its name matches, else the first match in the cache
+// list, else the first in the stack from the bottom; null when none matches.
+SpriteContainer* findByName(std::string_view name);
+
+// What the action "set_level_layer" chooses; null for none.
+void setLevelLayer(SpriteContainer* container);
+
+// Fires the layer-destroyed event, unloads the container and deletes it.
+void destroy(SpriteContainer* container);
+// Destroys the top of the list until it is empty.
+void destroyAll(std::vector<SpriteContainer*>& list);
+void removeTopmost();
 
 void updateAll();
 void drawAll();

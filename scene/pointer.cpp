@@ -1,5 +1,6 @@
 #include "scene/pointer.h"
 
+#include "actions/matches_wildcard.h"
 #include "core/app.h"
 
 namespace kesto {
@@ -14,6 +15,28 @@ unsigned& pointerLimit()
 {
     static unsigned limit = 1;
     return limit;
+}
+
+Pointer* findPointer(std::string_view pattern)
+{
+    if (pattern.empty())
+        return nullptr;
+    for (auto& pointer : pointerList())
+        if (matchesWildcard(pattern, pointer->kind))
+            return pointer.get();
+    return nullptr;
+}
+
+Pointer* findPointerInList(std::string_view text)
+{
+    for (;;) {
+        std::size_t bar = text.find('|');
+        if (Pointer* pointer = findPointer(text.substr(0, bar)))
+            return pointer;
+        if (bar == std::string_view::npos)
+            return nullptr;
+        text.remove_prefix(bar + 1);
+    }
 }
 
 int pointerButtonId(const std::string& name)

@@ -1,24 +1,14 @@
 #pragma once
 
-#include "core/rect.h"
+#include "scene/cursor.h"
 
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kesto {
-
-// The cursor state of a pointer: whether it is inside the window and its last
-// raw position in logical coordinates.
-struct PointerCursor {
-    bool inside = false;
-    IntPoint lastRaw;
-
-    // Whether the pointer's cursor has an image to draw (no cursor images
-    // are loaded yet, so the system cursor is always wanted).
-    bool hasImage() const { return false; }
-};
 
 // One contact of the player with the scene: the mouse, or one finger.
 class Pointer {
@@ -46,6 +36,11 @@ private:
 // holds the limit.
 Pointer* createPointer(const std::string& kind);
 std::vector<std::unique_ptr<Pointer>>& pointerList();
+// The first pointer of the list whose kind matches the wildcard pattern; null
+// for an empty pattern or no match.
+Pointer* findPointer(std::string_view pattern);
+// The text split at each '|': the first piece that finds a pointer gives it.
+Pointer* findPointerInList(std::string_view text);
 // The maximum number of pointers ("limit" of the "pointer" section).
 unsigned& pointerLimit();
 // Button ids: "mouse_left" 1, "mouse_middle" 2, "mouse_right" 3, "touch" 4;

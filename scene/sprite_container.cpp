@@ -1,15 +1,27 @@
 #include "scene/sprite_container.h"
 
 #include "core/xml_element.h"
+#include "scene/layer_stack.h"
+#include "scene/sprite.h"
 #include "script/action_runs.h"
+#include "script/bool_attribute.h"
 #include "script/context.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kesto {
 
 SpriteContainer::SpriteContainer(std::string name, bool hasDocument) : name(std::move(name)), hasDocument(hasDocument)
 {
+}
+
+SpriteContainer::~SpriteContainer()
+{
+    if (LayerStack::state().levelLayer == this)
+        LayerStack::setLevelLayer(nullptr);
+    for (Sprite* sprite : sprites)
+        delete sprite;
 }
 
 std::string SpriteContainer::dataFilePath() const
@@ -19,11 +31,8 @@ std::string SpriteContainer::dataFilePath() const
 
 void SpriteContainer::readAttributes(const XmlElement* root)
 {
-    std::int32_t flag = 0;
-    if (root->readInt("block_hit_test", flag, 0))
-        blockHitTest = flag != 0;
-    if (root->readInt("block_mouse", flag, 0))
-        blockHitTest = flag != 0;
+    blockHitTest = getBoolAttribute(root, "block_hit_test", blockHitTest);
+    blockHitTest = getBoolAttribute(root, "block_mouse", blockHitTest);
     backgroundColor = root->readColor("color", Context{}, 0);
 }
 
@@ -47,6 +56,24 @@ void SpriteContainer::runStartActions()
         SharedPtr<ActionList> list = std::move(afterStartActions);
         runActionList(Context{this}, nullptr, nullptr, list, nullptr);
     }
+}
+
+Sprite* SpriteContainer::findSprite(std::string_view spriteName) const
+{
+    auto entry = spritesByName.find(spriteName);
+    return entry != spritesByName.end() ? entry->second : defaultSprite;
+}
+
+void SpriteContainer::addSprite(Sprite* sprite, Sprite* before)
+{
+    if (!sprite->name.empty())
+        spritesByName[sprite->name] = sprite;
+    sprites.insert(std::find(sprites.begin(), sprites.end(), before), sprite);
+}
+
+bool SpriteContainer::containsSprite(const Sprite* sprite) const
+{
+    return std::find(sprites.begin(), sprites.end(), sprite) != sprites.end();
 }
 
 } // namespace kesto

@@ -2,22 +2,30 @@
 
 #include "core/shared_ptr.h"
 #include "script/action_list.h"
+#include "script/action_sequence.h"
+#include "script/action_set.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kesto {
 
+class Sprite;
 struct XmlElement;
 
 // The base of every document that owns sprites (layers, characters, the game
 // data, resource layers, the splash): a loadable document whose elements the
 // document loader walks over the ticks, with the action lists it runs once
-// it has loaded.
+// it has loaded, and the named lists, sets and sequences it declares.
 class SpriteContainer {
 public:
     SpriteContainer(std::string name, bool hasDocument);
-    virtual ~SpriteContainer() = default;
+    // Deletes the sprites. The level layer forgets a container that goes away.
+    virtual ~SpriteContainer();
 
     SpriteContainer(const SpriteContainer&) = delete;
     SpriteContainer& operator=(const SpriteContainer&) = delete;
@@ -42,6 +50,14 @@ public:
     // done, each as a top-level run about this container.
     void runStartActions();
 
+    // The sprite of that name, else the default sprite.
+    Sprite* findSprite(std::string_view spriteName) const;
+    // Takes ownership of the sprite and puts it into the draw order before
+    // `before` (at the end when that is null or absent); a named sprite
+    // replaces the entry of its name.
+    void addSprite(Sprite* sprite, Sprite* before);
+    bool containsSprite(const Sprite* sprite) const;
+
     std::string name;
     // Whether the container has a document for the loader to walk.
     bool hasDocument;
@@ -50,6 +66,16 @@ public:
     // A pick that reaches this container stops here even when no sprite is hit.
     bool blockHitTest = false;
     std::uint32_t backgroundColor = 0;
+    // In draw order: the first is drawn first and picked last.
+    std::vector<Sprite*> sprites;
+    // Only the sprites that have a name.
+    std::map<std::string, Sprite*, std::less<>> spritesByName;
+    // What findSprite gives for a name the map does not hold.
+    Sprite* defaultSprite = nullptr;
+    // The named resources of the container's document.
+    std::map<std::string, SharedPtr<ActionSequence>, std::less<>> actionSequences;
+    std::map<std::string, SharedPtr<ActionSet>, std::less<>> actionSets;
+    std::map<std::string, SharedPtr<ActionList>, std::less<>> actionLists;
 };
 
 } // namespace kesto

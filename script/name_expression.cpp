@@ -1,12 +1,47 @@
 #include "script/name_expression.h"
 
+#include "scene/layer_stack.h"
+#include "scene/pointer.h"
+#include "scene/sprite.h"
+#include "scene/sprite_container.h"
 #include "script/context.h"
 
 namespace kesto {
 namespace {
 
-// The roots in the order they are tested and replaced.
-constexpr const char* kRootTexts[] = {"(bottom)", "(cursor)", "(layer)", "(parent)", "(sprite)", "(top)", "(level)"};
+// The roots in the order of their bits, which is the order they are tested
+// and replaced in.
+constexpr int kRootCount = 7;
+constexpr const char* kRootTexts[kRootCount] = {"(bottom)", "(cursor)", "(layer)", "(parent)",
+                                                "(sprite)", "(top)",    "(level)"};
+
+const std::string* containerName(const SpriteContainer* container)
+{
+    return container ? &container->name : nullptr;
+}
+
+// The name that root i stands for; null when its object is missing, which
+// also holds for an empty sprite name.
+const std::string* rootName(int i, const SpriteContainer* container, const std::string& spriteName,
+                            const std::string& cursorName)
+{
+    switch (1 << i) {
+    case kRootBottom:
+        return containerName(LayerStack::bottom());
+    case kRootCursor:
+        return &cursorName;
+    case kRootLayer:
+        return containerName(container);
+    case kRootParent:
+        return containerName(LayerStack::below(container));
+    case kRootSprite:
+        return spriteName.empty() ? nullptr : &spriteName;
+    case kRootTop:
+        return containerName(LayerStack::top());
+    default:
+        return containerName(LayerStack::state().levelLayer);
+    }
+}
 
 } // namespace
 
@@ -17,14 +52,14 @@ void NameExpression::parse(const std::string& text)
     if (text.find('(') == std::string::npos)
         return;
     if (text.front() == '(' && text.back() == ')') {
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < kRootCount; ++i) {
             if (text == kRootTexts[i]) {
                 flags_ = static_cast<std::uint16_t>(1u << i);
                 return;
             }
         }
     }
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < kRootCount; ++i)
         if (text.find(kRootTexts[i]) != std::string::npos)
             flags_ |= static_cast<std::uint16_t>(1u << (i + kRootInsideShift));
 }
@@ -35,18 +70,35 @@ void NameExpression::clear()
     flags_ = 0;
 }
 
-std::string NameExpression::evaluate(const Context&) const
+std::string NameExpression::evaluate(const Context& context) const
 {
     if (flags_ == 0)
         return text_;
-    // No scene object offers a name to a root here: a whole-text root is
-    // empty, and inside a text only "(cursor)" is replaced, by the empty
-    // cursor name of a context without a pointer.
-    if (flags_ < (1u << kRootInsideShift))
-        return std::string();
+    std::string spriteName = context.sprite ? context.sprite->name : std::string();
+    std::string cursorName = context.pointer ? context.pointer->cursor.modeName() : std::string();
+    return expand(context.container, spriteName, cursorName);
+}
+
+std::string NameExpression::expand(const SpriteContainer* container, const std::string& spriteName,
+                                   const std::string& cursorName) const
+{
+    if (flags_ == 0)
+        return text_;
+    if (flags_ < (1u << kRootInsideShift)) {
+        for (int i = 0; i < kRootCount; ++i) {
+            if (flags_ == (1u << i)) {
+                const std::string* name = rootName(i, container, spriteName, cursorName);
+                return name ? *name : std::string();
+            }
+        }
+    }
     std::string expanded = text_;
-    if (flags_ & (kRootCursor << kRootInsideShift))
-        replaceAll(expanded, kRootTexts[1], std::string());
+    for (int i = 0; i < kRootCount; ++i) {
+        if (!(flags_ & (1u << (i + kRootInsideShift))))
+            continue;
+        if (const std::string* name = rootName(i, container, spriteName, cursorName))
+            replaceAll(expanded, kRootTexts[i], *name);
+    }
     return expanded;
 }
 

@@ -6,6 +6,7 @@
 namespace kesto {
 
 struct Context;
+class SpriteContainer;
 
 // The roots a name can refer to the current objects by. A root that is the
 // whole text sets its low bit; roots inside a longer text set the high bits.
@@ -29,16 +30,23 @@ public:
 
     void parse(const std::string& text);
     void clear();
-    // The name the text gives in the context: a text without roots is itself.
-    // A whole-text root gives the name of its object, empty when there is none;
-    // roots inside a text are replaced by their objects' names where the
-    // objects exist and stay as written where they do not, except "(cursor)",
-    // which always gives the context pointer's cursor name (empty without one).
+    // expand with the context's container, the name of its sprite and the
+    // cursor-mode name of its pointer (each empty when missing).
     std::string evaluate(const Context& context) const;
+    // The name the text gives: a text without roots is itself. A whole-text
+    // root gives the name of its object, empty when there is none. Roots
+    // inside a text are replaced in the order of ReferenceRoot, each in the
+    // result of the ones before, by their objects' names where the objects
+    // exist, and stay as written where they do not; "(cursor)" is always
+    // replaced, "(sprite)" only by a name that is not empty.
+    std::string expand(const SpriteContainer* container, const std::string& spriteName,
+                       const std::string& cursorName) const;
 
     const std::string& text() const { return text_; }
     std::uint16_t flags() const { return flags_; }
     bool isEmpty() const { return text_.empty(); }
+    // Whether the text is exactly this one root.
+    bool isRoot(ReferenceRoot root) const { return flags_ == root; }
 
 private:
     std::string text_;
