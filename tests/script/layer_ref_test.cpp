@@ -24,15 +24,11 @@ TEST(LayerRef, ParsingSplitsAtTheFirstTilde)
     EXPECT_FALSE(LayerRef("~x").isEmpty());
 }
 
-// The stack holds hall, room (the context's container) and hud (top); the
-// cache holds "gamedata"; the context's sprite is room's "hud".
-class LayerPathTest : public test::SceneTest {
+// The cache holds "gamedata"; the context's sprite is room's "hud".
+class LayerPathTest : public test::LayeredSceneTest {
 protected:
     LayerPathTest()
     {
-        hall = push("hall");
-        room = push("room");
-        hud = push("hud");
         gameData = cache("gamedata");
         sprite = addSprite(room, "hud");
         context = Context{room, sprite, nullptr};
@@ -40,9 +36,6 @@ protected:
 
     SpriteContainer* resolve(const char* text) const { return LayerRef(text).resolve(context); }
 
-    SpriteContainer* hall = nullptr;
-    SpriteContainer* room = nullptr;
-    SpriteContainer* hud = nullptr;
     SpriteContainer* gameData = nullptr;
     Sprite* sprite = nullptr;
     Context context;
@@ -51,17 +44,33 @@ protected:
 TEST_F(LayerPathTest, NamesAndRootsGiveContainers)
 {
     LayerStack::setLevelLayer(hall);
+    // Without a context the layer name is expanded with room and the sprite
+    // name "gamedata", and a path before '~' is not looked at.
     struct Case {
         const char* text;
-        SpriteContainer* container;
+        SpriteContainer* inContext;
+        SpriteContainer* inLayer;
     };
     const Case cases[] = {
-        {"", room},        {"(layer)", room},     {"(parent)", hall},   {"(top)", hud},
-        {"(bottom)", hall}, {"(level)", hall},    {"(sprite)", hud},    {"hall", hall},
-        {"gamedata", gameData}, {"nowhere", nullptr}, {"(layer)x", nullptr}, {"(cursor)", nullptr},
+        {"", room, room},
+        {"(layer)", room, room},
+        {"(parent)", hall, hall},
+        {"(top)", hud, hud},
+        {"(bottom)", hall, hall},
+        {"(level)", hall, hall},
+        {"(sprite)", hud, gameData},
+        {"hall", hall, hall},
+        {"gamedata", gameData, gameData},
+        {"h(cursor)all", hall, hall},
+        {"(layer)x", nullptr, nullptr},
+        {"(cursor)", nullptr, nullptr},
+        {"nowhere", nullptr, nullptr},
+        {"x~(top)", nullptr, hud},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(resolve(c.text), c.container) << c.text;
+    for (const Case& c : cases) {
+        EXPECT_EQ(resolve(c.text), c.inContext) << c.text;
+        EXPECT_EQ(LayerRef(c.text).resolveInLayer(room, "gamedata"), c.inLayer) << c.text;
+    }
 
     Context noSprite{hall, nullptr, nullptr};
     EXPECT_EQ(LayerRef("(sprite)").resolve(noSprite), nullptr) << "no context sprite gives none";
@@ -81,22 +90,6 @@ TEST_F(LayerPathTest, ThePathFormFollowsALayerBinding)
     EXPECT_EQ(resolve("(top):panel~none"), nullptr);
     EXPECT_EQ(resolve("missing~store"), nullptr);
     EXPECT_EQ(resolve("(sprite)~(layer)_view"), hall) << "the binding's name is evaluated too";
-}
-
-TEST_F(LayerPathTest, ResolutionWithoutAContextLooksOnlyAtTheLayerName)
-{
-    LayerStack::setLevelLayer(hall);
-    struct Case {
-        const char* text;
-        SpriteContainer* container;
-    };
-    const Case cases[] = {
-        {"", room},         {"(layer)", room},      {"(parent)", hall},   {"(top)", hud},
-        {"(bottom)", hall}, {"(sprite)", gameData}, {"(level)", hall},    {"h(cursor)all", hall},
-        {"x~(top)", hud},   {"gamedata", gameData}, {"nowhere", nullptr},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(LayerRef(c.text).resolveInLayer(room, "gamedata"), c.container) << c.text;
 }
 
 TEST_F(LayerPathTest, FindByNameSearchesTopmostThenCacheThenStack)

@@ -63,15 +63,12 @@ TEST(NameExpression, ReplaceAllDoesNotRescanWhatItInserted)
     EXPECT_EQ(replaceAll(text, "", "z"), 0);
 }
 
-// The stack holds base, room and hud (top); the context is about room, its
-// sprite "lamp" and a pointer whose cursor mode is "hand".
-class NameExpansionTest : public test::SceneTest {
+// The context is about room, its sprite "lamp" and a pointer whose cursor
+// mode is "hand".
+class NameExpansionTest : public test::LayeredSceneTest {
 protected:
     NameExpansionTest()
     {
-        push("base");
-        room = push("room");
-        push("hud");
         lamp = addSprite(room, "lamp");
         pointer.cursor.baseCursor = SharedPtr<Cursor>(new Cursor("hand"));
         context = Context{room, lamp, &pointer};
@@ -79,7 +76,6 @@ protected:
 
     std::string evaluate(const char* text) const { return NameExpression(text).evaluate(context); }
 
-    SpriteContainer* room = nullptr;
     Sprite* lamp = nullptr;
     Pointer pointer;
     Context context;
@@ -93,7 +89,7 @@ TEST_F(NameExpansionTest, WholeRootsGiveTheirObjectsNames)
         const char* name;
     };
     const Case cases[] = {
-        {"(bottom)", "base"}, {"(cursor)", "hand"}, {"(layer)", "room"}, {"(parent)", "base"},
+        {"(bottom)", "hall"}, {"(cursor)", "hand"}, {"(layer)", "room"}, {"(parent)", "hall"},
         {"(sprite)", "lamp"}, {"(top)", "hud"},     {"(level)", "room"}, {"name", "name"},
     };
     for (const Case& c : cases)
@@ -113,7 +109,7 @@ TEST_F(NameExpansionTest, InsideRootsAreReplacedWhereTheirObjectsExist)
     LayerStack::setLevelLayer(room);
     EXPECT_EQ(evaluate("((layer))"), "(room)") << "a root in one more pair of parentheses is inside";
     EXPECT_EQ(evaluate("x(sprite)y"), "xlampy");
-    EXPECT_EQ(evaluate("(bottom)/(parent)/(layer)/(top)/(level)"), "base/base/room/hud/room");
+    EXPECT_EQ(evaluate("(bottom)/(parent)/(layer)/(top)/(level)"), "hall/hall/room/hud/room");
     EXPECT_EQ(evaluate("(cursor)_icon"), "hand_icon");
 
     Context bare{LayerStack::bottom(), nullptr, nullptr};

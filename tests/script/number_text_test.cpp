@@ -12,63 +12,52 @@
 namespace kesto {
 namespace {
 
-TEST(NumberText, GroupsAreCountedFromTheRight)
+TEST(NumberText, GroupsOrLeadingZeros)
 {
+    // Groups when a group size is given, else padding to the minimum digits.
     struct Case {
         std::uint32_t value;
         unsigned groupSize;
-        const char16_t* text;
-    };
-    const Case cases[] = {
-        {0, 3, u"0"},
-        {999, 3, u"999"},
-        {1000, 3, u"1,000"},
-        {1234567, 3, u"1,234,567"},
-        {4294967295u, 3, u"4,294,967,295"},
-        {123456, 2, u"12,34,56"},
-        {12345, 1, u"1,2,3,4,5"},
-        {12345, 0, u"12345"},
-    };
-    for (const Case& c : cases) {
-        std::u16string text = u">";
-        appendGroupedNumber(text, c.value, u",", c.groupSize);
-        EXPECT_EQ(text, std::u16string(u">") + c.text) << c.value << " in groups of " << c.groupSize;
-    }
-    std::u16string spaced;
-    appendGroupedNumber(spaced, 1000000, u" . ", 3);
-    EXPECT_EQ(spaced, u"1 . 000 . 000") << "the separator is a whole text";
-}
-
-TEST(NumberText, PaddingAddsLeadingZeros)
-{
-    struct Case {
-        std::uint32_t value;
         unsigned minDigits;
         const char16_t* text;
     };
     const Case cases[] = {
-        {7, 0, u"7"}, {7, 1, u"7"}, {7, 3, u"007"}, {0, 0, u"0"}, {0, 2, u"00"}, {12345, 3, u"12345"},
+        {0, 3, 0, u"0"},
+        {999, 3, 0, u"999"},
+        {1000, 3, 0, u"1,000"},
+        {1234567, 3, 0, u"1,234,567"},
+        {4294967295u, 3, 0, u"4,294,967,295"},
+        {123456, 2, 0, u"12,34,56"},
+        {12345, 1, 0, u"1,2,3,4,5"},
+        {12345, 3, 8, u"12,345"},
+        {7, 0, 0, u"7"},
+        {7, 0, 1, u"7"},
+        {7, 0, 3, u"007"},
+        {0, 0, 2, u"00"},
+        {12345, 0, 3, u"12345"},
     };
     for (const Case& c : cases) {
-        std::u16string text;
-        appendPaddedNumber(text, c.value, c.minDigits);
-        EXPECT_EQ(text, c.text) << c.value << " padded to " << c.minDigits;
+        StringSprite sprite;
+        sprite.suffix = u"old";
+        sprite.suffixKey = "key";
+        sprite.dirty = false;
+        setNumberText(c.groupSize, &sprite, c.value, u",", c.minDigits);
+        EXPECT_EQ(sprite.suffix, c.text) << c.value;
+        EXPECT_TRUE(sprite.suffixKey.empty()) << "the text replaces the suffix key too";
+        EXPECT_TRUE(sprite.dirty);
     }
+    setNumberText(3, nullptr, 42, u",", 4);
 }
 
-TEST(NumberText, SetNumberTextReplacesTheTextAfterTheEntry)
+TEST(NumberText, NumbersAreAppended)
 {
-    StringSprite sprite;
-    sprite.suffix = u"old";
-    sprite.suffixKey = "key";
-    sprite.dirty = false;
-    setNumberText(3, &sprite, 12345, u",", 8);
-    EXPECT_EQ(sprite.suffix, u"12,345") << "groups win over padding";
-    EXPECT_TRUE(sprite.suffixKey.empty());
-    EXPECT_TRUE(sprite.dirty);
-    setNumberText(0, &sprite, 42, u",", 4);
-    EXPECT_EQ(sprite.suffix, u"0042");
-    setNumberText(0, nullptr, 42, u",", 4);
+    std::u16string text = u"> ";
+    appendGroupedNumber(text, 1000000, u" . ", 3);
+    EXPECT_EQ(text, u"> 1 . 000 . 000") << "the separator is a whole text";
+    appendPaddedNumber(text, 5, 2);
+    EXPECT_EQ(text, u"> 1 . 000 . 00005");
+    appendGroupedNumber(text, 1234, u",", 0);
+    EXPECT_EQ(text, u"> 1 . 000 . 000051234") << "a group size of 0 makes no groups";
 }
 
 TEST(BoolAttribute, LeadingDigitsDecide)

@@ -51,15 +51,11 @@ TEST(ObjectRef, ParsingSplitsLayerNameAndSteps)
     EXPECT_EQ(typed.steps.size(), 1u);
 }
 
-// The stack holds hall, room (the context's container) and hud (top); each
-// has a sprite "door", room also "lamp" (the context's sprite).
-class ObjectPathTest : public test::SceneTest {
+// Each layer has a sprite "door", room also "lamp", the context's sprite.
+class ObjectPathTest : public test::LayeredSceneTest {
 protected:
     ObjectPathTest()
     {
-        hall = push("hall");
-        room = push("room");
-        hud = push("hud");
         hallDoor = addSprite(hall, "door");
         roomDoor = addSprite(room, "door");
         hudDoor = addSprite(hud, "door");
@@ -72,9 +68,6 @@ protected:
         return ObjectRef(text).resolve(context, found);
     }
 
-    SpriteContainer* hall = nullptr;
-    SpriteContainer* room = nullptr;
-    SpriteContainer* hud = nullptr;
     Sprite* hallDoor = nullptr;
     Sprite* roomDoor = nullptr;
     Sprite* hudDoor = nullptr;

@@ -71,4 +71,15 @@ protected:
     }
 };
 
+// The stack holds hall, room and hud (top); room is the container the tests
+// resolve from.
+class LayeredSceneTest : public SceneTest {
+protected:
+    LayeredSceneTest() : hall(push("hall")), room(push("room")), hud(push("hud")) {}
+
+    SpriteContainer* hall;
+    SpriteContainer* room;
+    SpriteContainer* hud;
+};
+
 } // namespace kesto::test
