@@ -96,7 +96,6 @@ void LayerStack::shutdown()
     State& lists = state();
     destroyAll(lists.stack);
     destroyAll(lists.cacheList);
-    destroyAll(lists.preloadList);
 }
 
 void resetScreenState()

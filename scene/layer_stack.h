@@ -11,13 +11,11 @@ class SpriteContainer;
 namespace LayerStack {
 
 // The lists own their containers. The stack is drawn and updated bottom
-// first; the topmost layer is held above it; the preload list holds screens
-// being loaded ahead; the cache list holds the resident containers (the game
-// data and the resource layers).
+// first; the topmost layer is held above it; the cache list holds the
+// resident containers (the game data and the resource layers).
 struct State {
     std::vector<SpriteContainer*> stack;
     SpriteContainer* topmostLayer = nullptr;
-    std::vector<SpriteContainer*> preloadList;
     std::vector<SpriteContainer*> cacheList;
     // The container that the root "(level)" names; it is not owned, and it is
     // forgotten when that container is destroyed.

@@ -9,8 +9,8 @@ namespace kesto {
 struct AttachedObject;
 class SpriteContainer;
 
-// The scene element. The kinds derive from it; so far it holds its name, the
-// sprite that answers hit tests for it and the records attached to it.
+// The scene element that the sprite kinds derive from: a named object that
+// other sprites, containers and subsystems hang records on.
 class Sprite {
 public:
     Sprite() = default;

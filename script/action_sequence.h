@@ -3,8 +3,7 @@
 namespace kesto {
 
 // A scripted series of steps that advances one step at a time. Containers
-// keep sequences by name through SharedPtr; the steps and the running
-// instances come with the sequence actions.
+// keep their sequences by name, and sequences are shared through SharedPtr.
 class ActionSequence {};
 
 } // namespace kesto

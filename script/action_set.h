@@ -2,9 +2,8 @@
 
 namespace kesto {
 
-// Binds pointer and gesture events to action lists. Containers, sprites and
-// pointers share sets through SharedPtr; the entries come with the pointer
-// events that feed them.
+// Binds pointer and gesture events to action lists. Containers keep their
+// sets by name, and sets are shared through SharedPtr.
 class ActionSet {};
 
 } // namespace kesto

@@ -40,14 +40,13 @@ TEST_F(LayerStackTest, ShutdownDestroysEveryListTopFirst)
     push("b");
     cache("c");
     topmost("t");
-    LayerStack::state().preloadList.push_back(newContainer("p"));
     LayerStack::setLevelLayer(LayerStack::top());
 
     LayerStack::shutdown();
-    EXPECT_EQ(destroyed, (std::vector<std::string>{"t", "b", "a", "c", "p"}));
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"t", "b", "a", "c"}));
     EXPECT_EQ(transitions, 1);
     const LayerStack::State& lists = LayerStack::state();
-    EXPECT_TRUE(lists.stack.empty() && lists.cacheList.empty() && lists.preloadList.empty());
+    EXPECT_TRUE(lists.stack.empty() && lists.cacheList.empty());
     EXPECT_EQ(lists.topmostLayer, nullptr);
     EXPECT_EQ(lists.levelLayer, nullptr);
     Event<EventDestroyingLayerArgListType>::disconnect(layerId);
