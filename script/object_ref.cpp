@@ -80,7 +80,8 @@ Sprite* ObjectRef::resolve(const Context& context, SpriteContainer** outContaine
         if (found)
             object = found->findSprite(name.evaluate(context));
     }
-    object = followSteps(object, found, steps, [&context](const NameExpression& step) { return step.evaluate(context); });
+    auto evaluate = [&context](const NameExpression& step) { return step.evaluate(context); };
+    object = followSteps(object, found, steps, evaluate);
     if (outContainer)
         *outContainer = found;
     return object;
