@@ -96,11 +96,10 @@ public:
 private:
     void linkAfter(const SharedPtr& other) noexcept
     {
-        auto& at = const_cast<SharedPtr&>(other);
-        prev_ = &at;
-        next_ = at.next_;
-        at.next_->prev_ = this;
-        at.next_ = this;
+        prev_ = const_cast<SharedPtr*>(&other);
+        next_ = other.next_;
+        other.next_->prev_ = this;
+        other.next_ = this;
     }
 
     void unlink() noexcept
@@ -141,8 +140,10 @@ private:
     }
 
     T* object_;
-    SharedPtr* next_;
-    SharedPtr* prev_;
+    // The ring links change when another node joins or leaves, even through a
+    // const node (copying from a const owner links the copy into its ring).
+    mutable SharedPtr* next_;
+    mutable SharedPtr* prev_;
     bool strong_;
 };
 
