@@ -2,6 +2,7 @@
 
 #include "core/app.h"
 #include "core/random_stream.h"
+#include "core/system_settings.h"
 #include "core/user_folders.h"
 #include "platform/exit.h"
 
@@ -39,6 +40,7 @@ void connectStartupHooks()
     connectUserFolderHooks();
     RandomStream::connectStartupHooks();
     App::connectStartupHooks();
+    SystemSettings::connectStartupHooks();
     connectPlatformExit();
 }
 
