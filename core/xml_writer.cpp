@@ -59,94 +59,66 @@ void XmlWriter::writeIndent(std::size_t depth)
         writeRawText(indent_);
 }
 
-void XmlWriter::beginAttribute(const char* name)
-{
-    buffer_->put(' ');
-    writeRawText(name);
-    writeRawText("=\"");
-}
-
-void XmlWriter::endAttribute()
-{
-    buffer_->put('"');
-}
-
 void XmlWriter::writeStringAttribute(const char* name, const std::string& value)
 {
-    beginAttribute(name);
-    writeEscapedText(value);
-    endAttribute();
+    writeAttribute(name, [&] { writeEscapedText(value); });
 }
 
 void XmlWriter::writeStringAttribute(const char* name, const char* value)
 {
-    beginAttribute(name);
-    writeEscapedText(value ? value : "");
-    endAttribute();
+    writeAttribute(name, [&] { writeEscapedText(value ? value : ""); });
 }
 
 void XmlWriter::writeParsedTextAttribute(const char* name, std::string_view value)
 {
-    beginAttribute(name);
-    for (char c : value) {
-        if (c == '"')
-            writeEscapedChar(c);
-        else
-            buffer_->put(static_cast<std::uint8_t>(c));
-    }
-    endAttribute();
+    writeAttribute(name, [&] {
+        for (char c : value) {
+            if (c == '"')
+                writeEscapedChar(c);
+            else
+                buffer_->put(static_cast<std::uint8_t>(c));
+        }
+    });
 }
 
 void XmlWriter::writeCharAttribute(const char* name, char value)
 {
-    beginAttribute(name);
-    writeEscapedChar(value);
-    endAttribute();
+    writeAttribute(name, [&] { writeEscapedChar(value); });
 }
 
 void XmlWriter::writeIntAttribute(const char* name, std::int32_t value)
 {
-    beginAttribute(name);
-    writeInt(value);
-    endAttribute();
+    writeAttribute(name, [&] { writeInt(value); });
 }
 
 void XmlWriter::writeUIntAttribute(const char* name, std::uint32_t value)
 {
-    beginAttribute(name);
-    writeUnsigned(value);
-    endAttribute();
+    writeAttribute(name, [&] { writeUnsigned(value); });
 }
 
 void XmlWriter::writeFloatAttribute(const char* name, float value)
 {
-    beginAttribute(name);
-    writeFloat(value);
-    endAttribute();
+    writeAttribute(name, [&] { writeFloat(value); });
 }
 
 void XmlWriter::writeWideStringAttribute(const char* name, std::u16string_view value)
 {
-    beginAttribute(name);
-    writeEscapedWideText(value);
-    endAttribute();
+    writeAttribute(name, [&] { writeEscapedWideText(value); });
 }
 
 void XmlWriter::writeMutedAttribute(std::uint8_t muted)
 {
-    beginAttribute("muted");
-    writeInt(muted);
-    endAttribute();
+    writeAttribute("muted", [&] { writeInt(muted); });
 }
 
 void XmlWriter::writePriceModifier(const ValueModifier& modifier)
 {
-    beginAttribute("price_modifier");
-    if (modifier.operation != kModifierKeep) {
-        writeEscapedText(modifier.operatorText());
-        writeFloat(modifier.operand);
-    }
-    endAttribute();
+    writeAttribute("price_modifier", [&] {
+        if (modifier.operation != kModifierKeep) {
+            writeEscapedText(modifier.operatorText());
+            writeFloat(modifier.operand);
+        }
+    });
 }
 
 void XmlWriter::writeInt(std::int32_t value)

@@ -68,8 +68,16 @@ public:
     OutputBuffer& buffer() { return *buffer_; }
 
 private:
-    void beginAttribute(const char* name);
-    void endAttribute();
+    // ' ', the name, '=' and the value between double quotes.
+    template <class WriteValue>
+    void writeAttribute(const char* name, WriteValue writeValue)
+    {
+        writeRawText(" ");
+        writeRawText(name);
+        writeRawText("=\"");
+        writeValue();
+        writeRawText("\"");
+    }
     void writeIndent(std::size_t depth);
     void writeEscapedText(std::string_view text);
 

@@ -11,10 +11,6 @@ bool scrambleCommand(const std::vector<std::string>& args, std::string& error)
     std::string bytes;
     if (!readHostFile(args[0], bytes, error))
         return false;
-    if (bytes.size() > 0xFFFFFFFFu) {
-        error = args[0] + " is 4 GiB or more";
-        return false;
-    }
     auto counter = static_cast<std::uint32_t>(bytes.size());
     scrambleBytes(counter, bytes.data(), bytes.size());
     return writeHostFile(args[1], bytes, error);
@@ -38,10 +34,6 @@ bool unblobCommand(const std::vector<std::string>& args, std::string& error)
     std::string blob;
     if (!readHostFile(args[0], blob, error))
         return false;
-    if (blob.size() > 0xFFFFFFFFu) {
-        error = args[0] + " is 4 GiB or more";
-        return false;
-    }
     void* raw = nullptr;
     std::uint32_t size = 0;
     bool complete = false;

@@ -21,6 +21,10 @@ bool readHostFile(const std::string& path, std::string& bytes, std::string& erro
         return false;
     }
     bytes = std::move(content).str();
+    if (bytes.size() > 0xFFFFFFFFu) {
+        error = path + " is 4 GiB or more";
+        return false;
+    }
     return true;
 }
 

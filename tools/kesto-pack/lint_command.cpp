@@ -12,8 +12,6 @@ namespace {
 // Answers the problems of one plain document, one line each.
 std::vector<std::string> lintDocument(const std::string& path, const std::string& bytes)
 {
-    if (bytes.size() > 0xFFFFFFFFu)
-        return {path + ": 4 GiB or more"};
     auto* buffer = static_cast<char*>(allocateArray(bytes.size()));
     if (!buffer)
         return {path + ": out of memory"};
