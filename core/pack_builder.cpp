@@ -19,6 +19,10 @@ struct Folder {
 
 bool addFile(Folder& root, const PackFile& file, std::string& error)
 {
+    if (file.path.find('\0') != std::string::npos) {
+        error = "a name holds a NUL byte";
+        return false;
+    }
     Folder* folder = &root;
     std::string_view rest = file.path;
     for (std::size_t slash = rest.find('\\'); slash != std::string_view::npos; slash = rest.find('\\')) {
