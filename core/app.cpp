@@ -4,8 +4,11 @@
 #include "core/app_events.h"
 #include "core/app_state.h"
 #include "core/clock.h"
+#include "core/config_documents.h"
 #include "core/deferred_call_queue.h"
 #include "core/event.h"
+#include "core/file_loader.h"
+#include "core/output_buffer.h"
 #include "core/random_stream.h"
 #include "core/string_table.h"
 #include "core/xml_node_pool.h"
@@ -32,10 +35,21 @@ AppState& appState()
 
 namespace App {
 
+namespace {
+
+constexpr DWORD kConfigPollMilliseconds = 100;
+
+} // namespace
+
 void init()
 {
     AppState& app = appState();
+    FileLoader::mountArchives();
     app.gameClock = new Timer();
+    FileLoader::request(defaultLoadOptions(), kSysConfigPath);
+    do {
+        Sleep(kConfigPollMilliseconds);
+    } while (loadConfig());
     initFreeType();
     ProfileManager::init();
     clearTempTextureTable();
@@ -101,6 +115,14 @@ void requestExit(bool byUser)
 void beginExit()
 {
     appState().exiting = true;
+    // A write that fails ends the wait as well: waiting for it to succeed
+    // would never end.
+    if (saveConfig()) {
+        do {
+            Sleep(kConfigPollMilliseconds);
+        } while (configWriteInProgress()->pollWrite() == 0);
+    }
+    releaseConfigWrite();
     LayerStack::shutdown();
 }
 
@@ -125,6 +147,7 @@ void shutdown()
     app.gameClock = nullptr;
     Clock::deleteAll();
     XmlNodePool::releaseAll();
+    FileLoader::unmountAll();
 }
 
 Timer* gameClock()

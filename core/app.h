@@ -10,6 +10,8 @@ namespace kesto {
 
 class Timer;
 class Sprite;
+class XmlWriter;
+struct XmlElement;
 
 // The part of the client area that shows the logical view, in client pixels.
 struct LetterboxRect {
@@ -70,6 +72,20 @@ Sprite* keyboardFocus();
 void setKeyboardFocus(Sprite* sprite);
 
 GlobalHandlerList& handlerList(HandlerSlot slot);
+
+// The application's configuration: the lost-focus tint, the window size,
+// position and states and the logical aspect from the system configuration's
+// "lost_focus", "size" and "aspect" sections and the user configuration's
+// "video" section, then the language of the string table (the user
+// configuration's "language" section, else the user's own language).
+void readConfig(const XmlElement* sysRoot, const XmlElement* userRoot);
+// The allowed orientations ("allowed" of the system configuration's section
+// "orientation", words joined with '|'); the orientation becomes an allowed
+// one when it is not.
+void readOrientation(const XmlElement* sysRoot);
+// The element "video" of the user configuration: window size, position and
+// states.
+void writeVideoConfig(XmlWriter& writer);
 
 // Connects the application's configuration readers and writer and its scene
 // listeners (layer transition, sprite destruction, windowed size).

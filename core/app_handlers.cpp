@@ -2,6 +2,7 @@
 
 #include "core/app_events.h"
 #include "core/app_state.h"
+#include "core/config_events.h"
 #include "core/event.h"
 #include "core/startup_hooks.h"
 #include "scene/scene_events.h"
@@ -145,6 +146,12 @@ void onSpriteDestroyed(const EventDestroyingSpriteArgListType& args)
 
 void connectStartupHooks()
 {
+    connectForProcess<EventLoadSysConfigArgListType>(
+        [](const EventLoadSysConfigArgListType& args) { readOrientation(args.root); });
+    connectForProcess<EventLoadConfigArgListType>(
+        [](const EventLoadConfigArgListType& args) { readConfig(args.sysRoot, args.userRoot); });
+    connectForProcess<EventSaveConfigArgListType>(
+        [](const EventSaveConfigArgListType& args) { writeVideoConfig(*args.writer); });
     connectForProcess<EventLayerTransitionArgListType>(onLayerTransition);
     connectForProcess<EventDestroyingSpriteArgListType>(onSpriteDestroyed);
     connectForProcess<EventSetWindowedSizeArgListType>(onSetWindowedSize);

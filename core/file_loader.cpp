@@ -2,6 +2,7 @@
 
 #include "core/array_allocation.h"
 #include "core/async_read.h"
+#include "core/file_loader_lock.h"
 #include "core/file_sectors.h"
 #include "core/pack_index.h"
 #include "platform/scoped_lock.h"
@@ -147,6 +148,11 @@ void chooseRange(const LoadOptions& options, std::uint32_t base, std::uint32_t s
 }
 
 } // namespace
+
+CRITICAL_SECTION& fileLoaderLock()
+{
+    return loader().lock;
+}
 
 void* alignedAllocate(std::uint32_t bytes, void** raw, std::uint32_t alignment, std::uint32_t granularity)
 {

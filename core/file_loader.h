@@ -2,7 +2,9 @@
 
 #include "platform/compat/win32.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace kesto {
 
@@ -52,6 +54,8 @@ struct LoadOptions {
 // whole file, alignment 4.
 const LoadOptions& defaultLoadOptions();
 
+struct PackDirectoryEntry;
+
 // Asynchronous reads of whole files, or sector ranges of them, from the
 // mounted pack archives or as loose files in the working directory. A caller
 // requests a path and fetches it until the bytes are there. At most three
@@ -59,6 +63,21 @@ const LoadOptions& defaultLoadOptions();
 namespace FileLoader {
 
 inline constexpr int kMaxReadsInFlight = 3;
+
+// Mounts "kesto_win\1.aeg", "kesto_win\2.aeg" and so on until one cannot be
+// mounted; archives after a gap are not mounted. Application init calls it.
+void mountArchives();
+// Opens the archive and enters every file of its directory into the pack
+// index under the archive's own folder ("kesto_win\" for
+// "kesto_win\1.aeg"); a path already there is taken over, so the archive
+// mounted last wins. False when the file cannot be opened or its directory
+// is malformed; nothing of it is entered then.
+bool mountArchive(const char* path);
+// Enters the files of a directory read from the archive into the pack index.
+void addArchiveDirectory(const std::vector<PackDirectoryEntry>& entries, HANDLE archive);
+// Forgets every archive entry and closes the archives (application shutdown).
+void unmountAll();
+std::size_t mountedArchiveCount();
 
 // 3 when the read was started or queued; 1 when the path is already
 // requested, exists in no source, or its read cannot be started. While any

@@ -2,11 +2,6 @@
 
 namespace kesto {
 
-DWORD OutputBuffer::blockBytes(std::size_t block) const
-{
-    return static_cast<DWORD>(block == currentBlock_ ? usedBytes_ : kBlockSize);
-}
-
 int OutputBuffer::writeToFile(const char* path)
 {
     if (file_ != INVALID_HANDLE_VALUE)

@@ -22,6 +22,20 @@ void OutputBuffer::put(std::uint8_t byte)
     blocks_[currentBlock_][usedBytes_++] = byte;
 }
 
+void OutputBuffer::putUtf8(char16_t unit)
+{
+    if (unit < 0x80) {
+        put(static_cast<std::uint8_t>(unit));
+    } else if (unit < 0x800) {
+        put(static_cast<std::uint8_t>(0xC0 | unit >> 6));
+        put(static_cast<std::uint8_t>(0x80 | (unit & 0x3F)));
+    } else {
+        put(static_cast<std::uint8_t>(0xE0 | unit >> 12));
+        put(static_cast<std::uint8_t>(0x80 | (unit >> 6 & 0x3F)));
+        put(static_cast<std::uint8_t>(0x80 | (unit & 0x3F)));
+    }
+}
+
 void OutputBuffer::clear()
 {
     if (file_ != INVALID_HANDLE_VALUE) {
@@ -35,6 +49,11 @@ void OutputBuffer::clear()
     currentBlock_ = 0;
     usedBytes_ = 0;
     locked_ = false;
+}
+
+DWORD OutputBuffer::blockBytes(std::size_t index) const
+{
+    return static_cast<DWORD>(index == currentBlock_ ? usedBytes_ : kBlockSize);
 }
 
 std::size_t OutputBuffer::size() const

@@ -26,6 +26,9 @@ public:
 
     // Appends a byte; ignored once the buffer is locked for writing.
     void put(std::uint8_t byte);
+    // Appends one 16-bit unit as UTF-8 in one to three bytes; each unit of a
+    // surrogate pair is encoded on its own.
+    void putUtf8(char16_t unit);
     // Ends a write in progress and frees every block; the buffer is empty and
     // unlocked again.
     void clear();
@@ -42,9 +45,14 @@ public:
     std::size_t size() const;
     bool isLocked() const { return locked_; }
 
+    // The blocks in order, each holding kBlockSize bytes except the last.
+    std::size_t blockCount() const { return blocks_.empty() ? 0 : currentBlock_ + 1; }
+    std::uint8_t* block(std::size_t index) { return blocks_[index].get(); }
+    const std::uint8_t* block(std::size_t index) const { return blocks_[index].get(); }
+    // The bytes used in the block.
+    DWORD blockBytes(std::size_t index) const;
+
 private:
-    // The bytes of one block that are to be written.
-    DWORD blockBytes(std::size_t block) const;
     int finishWrite(bool written);
 
     std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace kesto {
 
@@ -15,16 +15,31 @@ struct PackEntry {
     HANDLE archive = INVALID_HANDLE_VALUE;
 };
 
+// The 16-bit hash of a path in the name index: each byte, sign-extended to 16
+// bits and rotated left by its index mod 16, is XORed in.
+std::uint16_t hashPackPath(std::string_view path);
+
 // The name index of the files in the mounted pack archives, keyed by the path
-// a loose file would have; lookups compare whole paths, case-sensitively.
+// a loose file would have; lookups compare whole paths, case-sensitively. A
+// hash table of 2^bits chains (16 to 65536) that doubles whenever the entries
+// reach three per chain on average; entry records are reused after a clear.
 namespace PackIndex {
 
-// The entry of the path, created empty when missing; the caller fills it in.
-PackEntry& insert(const std::string& path);
-const PackEntry* find(const std::string& path);
+inline constexpr int kMinBits = 4;
+inline constexpr int kMaxBits = 16;
+
+// The entry of the path; a new one starts empty (sector 0, size 0, no
+// archive) and the caller fills it in. An existing one is returned as it is.
+PackEntry& insert(std::string_view path);
+const PackEntry* find(std::string_view path);
+// Forgets every entry and shrinks back to 16 chains.
 void clear();
+// Moves every entry into 2^bits chains; refused (false) for the current bit
+// count or one outside 4..16.
+bool rehash(int bits);
 // 0 when no archive content is mounted.
 std::size_t count();
+std::size_t bucketCount();
 
 } // namespace PackIndex
 } // namespace kesto

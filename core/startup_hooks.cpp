@@ -2,6 +2,7 @@
 
 #include "core/app.h"
 #include "core/random_stream.h"
+#include "core/system_settings.h"
 #include "core/user_folders.h"
 #include "platform/exit.h"
 #include "platform/system_specs.h"
@@ -54,6 +55,7 @@ void connectStartupHooks()
     RandomStream::connectStartupHooks();
     connectActionRunHooks();
     App::connectStartupHooks();
+    SystemSettings::connectStartupHooks();
     connectPlatformExit();
 }
 

@@ -84,7 +84,7 @@ XmlElement* loadXmlDocument(const char* path)
     }
     if (result != kLoadDone)
         return nullptr;
-    return parseXmlDocument(path, raw, static_cast<char*>(data), size, true);
+    return parseXmlDocument(path, raw, static_cast<char*>(data), size, isStoredScrambled(path));
 }
 
 } // namespace kesto

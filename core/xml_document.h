@@ -19,8 +19,9 @@ XmlElement* parseXmlDocument(const char* name, void* rawBuffer, char* data, std:
 // keeps its records until the later one is released too.
 void freeXmlDocument(XmlElement* root);
 
-// Reads and parses a scrambled document at once, waiting for the file layer;
-// null when the file is missing, cannot be read or does not parse.
+// Reads and parses a document at once, waiting for the file layer, and
+// unscrambles it when it is stored scrambled (isStoredScrambled); null when
+// the file is missing, cannot be read or does not parse.
 XmlElement* loadXmlDocument(const char* path);
 
 } // namespace kesto

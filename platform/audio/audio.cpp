@@ -8,4 +8,6 @@ void updateAudio() {}
 
 void shutdownAudio() {}
 
+void applyAllVolumes() {}
+
 } // namespace kesto

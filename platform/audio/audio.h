@@ -7,4 +7,11 @@ void initAudio();
 void updateAudio();
 void shutdownAudio();
 
+// True while all sound is muted.
+inline bool audioMuted = false;
+// The factor every effective volume is computed with: 0 while muted, else 1.
+inline float masterVolume = 1.0f;
+// Recomputes and applies the effective volume of every stream and wave.
+void applyAllVolumes();
+
 } // namespace kesto

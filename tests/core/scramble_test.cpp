@@ -56,5 +56,25 @@ TEST(Scramble, TheSameStepRestoresTheBytes)
     EXPECT_EQ(bytes, text);
 }
 
+TEST(Scramble, DocumentsAreStoredScrambledExceptTheUserAndDefaultConfigurations)
+{
+    const char* const scrambled[] = {
+        "kesto_win\\gamedata.kls", "kesto_win\\title\\title.kel", "kesto_win\\title\\title.ked",
+        "kesto_win\\backgrounds\\sky.kbg", "kesto_win\\book\\page.kfp", "kesto_win\\cursors\\hand.kcu",
+        "kesto_win\\particlesystems\\fire.kps", "kesto_win\\emitters\\spark.kem", "kesto_win\\strTable.kst",
+        "kesto_win\\sysconfig.kgc", "profiles.kvs", "kesto_win\\x\\default.kgc",
+    };
+    const char* const plain[] = {
+        "config.kgc", "Z:\\home\\me\\.config\\Game\\config.kgc", "kesto_win\\default.kgc",
+        "kesto_win\\backgrounds\\sky3.kct", "kesto_win\\pictures\\logo.dds", "kesto_win\\pictures\\logo.kes",
+        "kesto_win\\fonts\\sans.ftf", "kesto_win\\streams\\theme.ogg", "kesto_win\\waves\\click.wav",
+        "kesto_win\\gamedata.KLS", "kesto_win\\readme.txt", "",
+    };
+    for (const char* path : scrambled)
+        EXPECT_TRUE(isStoredScrambled(path)) << path;
+    for (const char* path : plain)
+        EXPECT_FALSE(isStoredScrambled(path)) << path;
+}
+
 } // namespace
 } // namespace kesto

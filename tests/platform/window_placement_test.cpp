@@ -3,6 +3,7 @@
 #include "core/app.h"
 #include "core/app_events.h"
 #include "core/event.h"
+#include "core/xml_document.h"
 #include "platform/compat/window_records.h"
 #include "platform/window.h"
 #include "scene/pointer.h"
@@ -112,6 +113,32 @@ TEST_F(ProgramFixture, MaximisingAndRestoringSwitchTheSizeTheViewUses)
     });
 
     EXPECT_EQ(run(5), 0);
+}
+
+// A configuration read while the window is up changes the window itself.
+TEST_F(ProgramFixture, ConfigurationReadWithTheWindowOpenResizesAndMaximisesIt)
+{
+    windowSettings().allowResize = true;
+    at(2, [] {
+        XmlElement* sys = parseDocumentText("<sysconfig><aspect width=\"4\" height=\"3\" allow_resize=\"1\"/></sysconfig>");
+        XmlElement* user = parseDocumentText("<config><video width=\"640\" height=\"480\"/></config>");
+        App::readConfig(sys, user);
+        EXPECT_EQ(mainWindow()->restoredWidth, 640);
+        EXPECT_EQ(record().clientWidth, 640);
+        EXPECT_EQ(record().clientHeight, 480);
+
+        XmlElement* maximise = parseDocumentText("<config><video maximized=\"1\"/></config>");
+        App::readConfig(sys, maximise);
+        freeXmlDocument(maximise);
+        freeXmlDocument(user);
+        freeXmlDocument(sys);
+    });
+    at(3, [] {
+        EXPECT_TRUE(mainWindow()->maximized);
+        EXPECT_FALSE(windowSettings().startMaximized) << "applied to the window, not remembered for the start";
+    });
+
+    EXPECT_EQ(run(4), 0);
 }
 
 TEST_F(ProgramFixture, TheRememberedMaximiseRequestIsAppliedAtStart)

@@ -11,6 +11,9 @@ namespace kesto::test {
 HeadlessApp::HeadlessApp()
 {
     compat::useVirtualTime(kStartTick);
+    folder_.enter();
+    folder_.write("user/.keep", "");
+    compat::useUserFolders(folder_.pathOf("user"));
 }
 
 HeadlessApp::~HeadlessApp()
