@@ -5,6 +5,7 @@
 #include "core/event_policy.h"
 #include "core/xml_document.h"
 #include "platform/compat/testing.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/xml_documents.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,25 @@
 
 namespace kesto::test {
 
-// Runs the real program entry on the null host with virtual time. Steps are
-// scripted by presented frame: a step runs right after its frame is shown, and
-// input it injects arrives before the next one.
+// Runs the real program entry on the null host with virtual time, in a
+// working folder of its own (the program reads and writes its configuration
+// there). Steps are scripted by presented frame: a step runs right after its
+// frame is shown, and input it injects arrives before the next one.
 class ProgramFixture : public ::testing::Test {
 protected:
-    ProgramFixture() { compat::useVirtualTime(1000); }
+    ProgramFixture()
+    {
+        compat::useVirtualTime(1000);
+        folder_.enter();
+        compat::useUserFolders(folder_.pathOf("user"));
+    }
+
+    // The system configuration the program reads at start-up.
+    void writeSysConfig(std::string_view text) { folder_.write("kesto_win/sysconfig.kgc", scrambledDocument(text)); }
+    // The user configuration, as the previous run would have left it.
+    void writeUserConfig(std::string_view text) { folder_.write("config.kgc", text); }
+    // The user configuration the program wrote at exit.
+    std::string writtenUserConfig() const { return folder_.exists("config.kgc") ? folder_.read("config.kgc") : ""; }
 
     void at(int frame, std::function<void()> step) { steps_[frame] = std::move(step); }
 
@@ -44,6 +58,7 @@ protected:
     }
 
 private:
+    TempFolder folder_;
     std::map<int, std::function<void()>> steps_;
 };
 

@@ -22,8 +22,7 @@ compat::WindowRecord& record()
 // 20-pixel caption around the client area; the work area is 1024 x 728.
 TEST_F(ProgramFixture, ARememberedPositionOnTheMonitorsIsKept)
 {
-    windowSettings().x = 100;
-    windowSettings().y = 50;
+    writeUserConfig(R"(<config><video x="100" y="50"/></config>)");
     at(1, [] {
         EXPECT_EQ(record().x, 100);
         EXPECT_EQ(record().y, 50);
@@ -36,8 +35,7 @@ TEST_F(ProgramFixture, ARememberedPositionOnTheMonitorsIsKept)
 
 TEST_F(ProgramFixture, APositionBeyondTheLastMonitorIsForgottenAndTheWindowCentred)
 {
-    windowSettings().x = 300;
-    windowSettings().y = 50;
+    writeUserConfig(R"(<config><video x="300" y="50"/></config>)");
     at(1, [] {
         EXPECT_EQ(mainWindow()->rememberedX, kWindowPositionUnset);
         EXPECT_EQ(record().x, (1024 - 806) / 2);
@@ -49,8 +47,7 @@ TEST_F(ProgramFixture, APositionBeyondTheLastMonitorIsForgottenAndTheWindowCentr
 
 TEST_F(ProgramFixture, AClientLargerThanTheWorkAreaGivesAWindowNoLargerThanIt)
 {
-    windowSettings().clientWidth = 2000;
-    windowSettings().clientHeight = 1500;
+    writeUserConfig(R"(<config><video width="2000" height="1500"/></config>)");
     at(1, [] {
         EXPECT_EQ(record().clientWidth, 1024 - 6);
         EXPECT_EQ(record().clientHeight, 728 - 26);
@@ -71,11 +68,12 @@ TEST_F(ProgramFixture, MovingTheWindowRemembersItsPosition)
 
     EXPECT_EQ(run(4), 0);
     EXPECT_EQ(windowSettings().x, kWindowPositionUnset) << "the settings change only through the configuration";
+    EXPECT_NE(writtenUserConfig().find("x=\"300\""), std::string::npos) << "the position is written at exit";
 }
 
 TEST_F(ProgramFixture, AResizeRelaysTheView)
 {
-    windowSettings().allowResize = true;
+    writeSysConfig(R"(<sysconfig><aspect width="4" height="3" allow_resize="1"/></sysconfig>)");
     at(2, [] { compat::injectResize(1280, 720); });
     at(3, [] {
         EXPECT_EQ(mainWindow()->restoredWidth, 1280);
@@ -92,7 +90,7 @@ TEST_F(ProgramFixture, AResizeRelaysTheView)
 
 TEST_F(ProgramFixture, MaximisingAndRestoringSwitchTheSizeTheViewUses)
 {
-    windowSettings().allowResize = true;
+    writeSysConfig(R"(<sysconfig><aspect width="4" height="3" allow_resize="1"/></sysconfig>)");
     at(2, [] { compat::injectMaximize(); });
     at(3, [] {
         int w = 0;
@@ -118,7 +116,7 @@ TEST_F(ProgramFixture, MaximisingAndRestoringSwitchTheSizeTheViewUses)
 // A configuration read while the window is up changes the window itself.
 TEST_F(ProgramFixture, ConfigurationReadWithTheWindowOpenResizesAndMaximisesIt)
 {
-    windowSettings().allowResize = true;
+    writeSysConfig(R"(<sysconfig><aspect width="4" height="3" allow_resize="1"/></sysconfig>)");
     at(2, [] {
         XmlElement* sys = parseDocumentText("<sysconfig><aspect width=\"4\" height=\"3\" allow_resize=\"1\"/></sysconfig>");
         XmlElement* user = parseDocumentText("<config><video width=\"640\" height=\"480\"/></config>");
@@ -143,8 +141,8 @@ TEST_F(ProgramFixture, ConfigurationReadWithTheWindowOpenResizesAndMaximisesIt)
 
 TEST_F(ProgramFixture, TheRememberedMaximiseRequestIsAppliedAtStart)
 {
-    windowSettings().allowResize = true;
-    windowSettings().startMaximized = true;
+    writeSysConfig(R"(<sysconfig><aspect width="4" height="3" allow_resize="1"/></sysconfig>)");
+    writeUserConfig(R"(<config><video maximized="1"/></config>)");
     at(1, [] { EXPECT_TRUE(mainWindow()->maximized); });
 
     EXPECT_EQ(run(2), 0);
