@@ -1,5 +1,9 @@
 # Compiler settings shared by every target of the project.
 
+# Release builds optimise at -O2: -O3 costs compile time and buys this engine nothing.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
+
 find_program(KESTO_CCACHE ccache)
 if(KESTO_CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER ${KESTO_CCACHE})

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 
 jobs=$(nproc)
-./scripts/build.sh build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTO_WERROR=ON
+./scripts/build.sh build/ci -DCMAKE_BUILD_TYPE=Release -DKESTO_WERROR=ON
 ctest --test-dir build/ci -j "$jobs" --output-on-failure
 
 ./scripts/build.sh build/ci-asan -DCMAKE_BUILD_TYPE=Debug -DKESTO_WERROR=ON -DKESTO_SANITIZE=ON -DKESTO_BUILD_BENCH=OFF
