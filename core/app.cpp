@@ -18,7 +18,7 @@
 #include "scene/cursor.h"
 #include "scene/layer_stack.h"
 #include "scene/pointer.h"
-#include "scene/sprite_drawing.h"
+#include "scene/temp_textures.h"
 #include "script/action_runs.h"
 #include "state/profile_manager.h"
 

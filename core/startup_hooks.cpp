@@ -4,8 +4,10 @@
 #include "core/random_stream.h"
 #include "core/user_folders.h"
 #include "platform/exit.h"
+#include "platform/render/renderer_settings.h"
 #include "platform/system_specs.h"
 #include "platform/window_config.h"
+#include "scene/temp_textures.h"
 #include "script/action_registration.h"
 #include "script/action_runs.h"
 
@@ -48,12 +50,14 @@ void registerNames()
 //   card game, advertisements, platform exit.
 void connectStartupHooks()
 {
+    connectRendererHooks();
     connectSystemSpecsHooks();
     connectUserFolderHooks();
     connectWindowHooks();
     RandomStream::connectStartupHooks();
     connectActionRunHooks();
     App::connectStartupHooks();
+    connectTempTextureHooks();
     connectPlatformExit();
 }
 
