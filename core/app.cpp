@@ -45,7 +45,8 @@ void start()
 {
     initAudio();
     layoutView();
-    startSplash();
+    // The splash puts itself on the layer stack, which owns it.
+    new Splash();
 }
 
 void tick()

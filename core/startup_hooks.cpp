@@ -7,6 +7,7 @@
 #include "platform/render/renderer_settings.h"
 #include "platform/system_specs.h"
 #include "platform/window_config.h"
+#include "scene/game_data.h"
 #include "scene/temp_textures.h"
 #include "script/action_registration.h"
 #include "script/action_runs.h"
@@ -45,7 +46,7 @@ void registerNames()
 //   renderer settings, system specification, file loader (user folders),
 //   window, gesture recognisers, fonts, action-list and action-set references,
 //   pointer events, random streams, action runs, flipbook cache, audio,
-//   particles, item transformers, cursors, layer stack, application loop,
+//   particles, item transformers, cursors, layer stack, game data, application loop,
 //   pointers, drawing helpers, hit masks, game state, system settings,
 //   card game, advertisements, platform exit.
 void connectStartupHooks()
@@ -56,6 +57,7 @@ void connectStartupHooks()
     connectWindowHooks();
     RandomStream::connectStartupHooks();
     connectActionRunHooks();
+    GameData::connectStartupHooks();
     App::connectStartupHooks();
     connectTempTextureHooks();
     connectPlatformExit();
