@@ -337,7 +337,7 @@ private:
     void fillDiscarded()
     {
         std::uint32_t* pixels = backBuffer_->pixels();
-        std::fill(pixels, pixels + backBuffer_->byteSize() / 4, options().discardFill);
+        std::fill(pixels, pixels + backBuffer_->byteSize() / 4, options().discardFill | 0xFF000000u);
     }
 
     // The defaults of a new or reset device.
