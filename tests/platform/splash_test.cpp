@@ -9,6 +9,7 @@
 #include "scene/scene_events.h"
 #include "scene/sprite_container.h"
 #include "tests/platform/program_fixture.h"
+#include "tests/platform/splash_frame.h"
 #include "tests/support/headless_app.h"
 #include "tests/support/temp_folder.h"
 
@@ -83,6 +84,7 @@ TEST_F(ProgramFixture, TheProgramShowsTheSplashAtStart)
     ASSERT_EQ(shown.width, 800);
     EXPECT_EQ(shown.at(5, 5), 0xFF000000u) << "black around the picture";
     EXPECT_NE(shown.at(400, 300), 0xFF000000u) << "the picture in the middle";
+    EXPECT_EQ(shown.hash(), kSplashFrameHash) << std::hex << shown.hash();
 }
 
 } // namespace
