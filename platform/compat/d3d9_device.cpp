@@ -434,10 +434,9 @@ private:
                 return false;
         }
         state.filter = samplerStates_[D3DSAMP_MAGFILTER] == D3DTEXF_LINEAR ? swr::Filter::Linear : swr::Filter::Point;
-        state.address =
-            samplerStates_[D3DSAMP_ADDRESSU] == D3DTADDRESS_CLAMP && samplerStates_[D3DSAMP_ADDRESSV] == D3DTADDRESS_CLAMP
-                ? swr::Address::Clamp
-                : swr::Address::Wrap;
+        bool clamp = samplerStates_[D3DSAMP_ADDRESSU] == D3DTADDRESS_CLAMP &&
+                     samplerStates_[D3DSAMP_ADDRESSV] == D3DTADDRESS_CLAMP;
+        state.address = clamp ? swr::Address::Clamp : swr::Address::Wrap;
         switch (renderState(D3DRS_CULLMODE)) {
         case D3DCULL_CW:
             state.cull = swr::Cull::Clockwise;

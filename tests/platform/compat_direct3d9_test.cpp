@@ -31,15 +31,22 @@ protected:
         EXPECT_EQ(compat::liveDirect3D9Objects(), 0);
     }
 
+    // Windowed, with the focus window's client size.
+    static D3DPRESENT_PARAMETERS windowed()
+    {
+        D3DPRESENT_PARAMETERS parameters{};
+        parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+        parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        parameters.Windowed = TRUE;
+        return parameters;
+    }
+
     IDirect3DDevice9Ex* createDevice(bool extended, IDirect3D9Ex*& direct3d)
     {
         auto create = reinterpret_cast<Direct3DCreate9ExFunction>(GetProcAddress(library_, "Direct3DCreate9Ex"));
         if (!create || FAILED(create(D3D_SDK_VERSION, &direct3d)))
             return nullptr;
-        D3DPRESENT_PARAMETERS parameters{};
-        parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-        parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        parameters.Windowed = TRUE;
+        D3DPRESENT_PARAMETERS parameters = windowed();
         HWND window = mainWindow()->hwnd;
         if (extended) {
             IDirect3DDevice9Ex* device = nullptr;
@@ -61,10 +68,7 @@ TEST_F(DeviceTest, APlainDeviceRefusesResetWhileDefaultResourcesLive)
     ASSERT_NE(device, nullptr);
     IDirect3DTexture9* drawable = nullptr;
     ASSERT_EQ(device->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &drawable, nullptr), S_OK);
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.Windowed = TRUE;
+    D3DPRESENT_PARAMETERS parameters = windowed();
     EXPECT_EQ(device->Reset(&parameters), D3DERR_INVALIDCALL);
     drawable->Release();
     EXPECT_EQ(device->Reset(&parameters), S_OK);
@@ -80,10 +84,7 @@ TEST_F(DeviceTest, AnExtendedDeviceKeepsResourcesOverAResetAndHasNoManagedPool)
     IDirect3DTexture9* texture = nullptr;
     EXPECT_EQ(device->CreateTexture(8, 8, 1, 0, D3DFMT_DXT5, D3DPOOL_MANAGED, &texture, nullptr), D3DERR_INVALIDCALL);
     ASSERT_EQ(device->CreateTexture(8, 8, 1, 0, D3DFMT_DXT5, D3DPOOL_DEFAULT, &texture, nullptr), S_OK);
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.Windowed = TRUE;
+    D3DPRESENT_PARAMETERS parameters = windowed();
     EXPECT_EQ(device->ResetEx(&parameters, nullptr), S_OK);
     D3DLOCKED_RECT locked{};
     EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3DERR_INVALIDCALL) << "video memory is not lockable";

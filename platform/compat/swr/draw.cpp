@@ -131,12 +131,26 @@ SWR_PIXEL_STEP __m128i divide255Lanes(__m128i x)
     return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 
+// Stores two source pixels (16-bit lanes) over the target: as they are when
+// both are opaque, else blended by their alpha.
+SWR_PIXEL_STEP void storePair(std::uint32_t* out, __m128i source, bool opaque)
+{
+    const __m128i opaqueAlpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    if (!opaque) {
+        __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
+        __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+        __m128i target =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(out)), _mm_setzero_si128());
+        source = divide255Lanes(_mm_add_epi16(_mm_mullo_epi16(source, alpha), _mm_mullo_epi16(target, keep)));
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_or_si128(_mm_packus_epi16(source, source), opaqueAlpha));
+}
+
 template <Blend B>
 void insideSpanPairs(const Span& span, const Texels& t)
 {
     std::int64_t u = span.u;
     std::int64_t v = span.v;
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     auto texelRow = [&t](std::int64_t tu, std::int64_t tv) {
         return t.data + static_cast<std::size_t>(tv >> 32) * static_cast<std::size_t>(t.width) +
                static_cast<std::size_t>(tu >> 32);
@@ -164,18 +178,7 @@ void insideSpanPairs(const Span& span, const Texels& t)
         }
         __m128i source = _mm_unpacklo_epi64(bilinearLanes(a0, a1, weight(u), weight(v)),
                                             bilinearLanes(b0, b1, weight(u2), weight(v2)));
-        __m128i out;
-        if (opaquePair) {
-            out = _mm_or_si128(_mm_packus_epi16(source, source), opaque);
-        } else {
-            __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
-            __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
-            __m128i target = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(span.out + i)),
-                                               _mm_setzero_si128());
-            __m128i mixed = divide255Lanes(_mm_add_epi16(_mm_mullo_epi16(source, alpha), _mm_mullo_epi16(target, keep)));
-            out = _mm_or_si128(_mm_packus_epi16(mixed, mixed), opaque);
-        }
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(span.out + i), out);
+        storePair(span.out + i, source, opaquePair);
         u = u2 + span.du;
         v = v2 + span.dv;
     }
@@ -189,7 +192,6 @@ void insideSpanPairs(const Span& span, const Texels& t)
 template <Blend B>
 void insideSpanUnscaled(const Span& span, const Texels& t)
 {
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i zero = _mm_setzero_si128();
     const __m128i wx = _mm_set1_epi16(static_cast<short>((span.u >> 24) & 0xFF));
     const __m128i wy = _mm_set1_epi16(static_cast<short>((span.v >> 24) & 0xFF));
@@ -214,17 +216,7 @@ void insideSpanUnscaled(const Span& span, const Texels& t)
         __m128i top = lerpLanes(load(a0), load(a0 + 1), wx);
         __m128i bottom = lerpLanes(load(a1), load(a1 + 1), wx);
         __m128i source = lerpLanes(top, bottom, wy);
-        __m128i out;
-        if (opaquePair) {
-            out = _mm_or_si128(_mm_packus_epi16(source, source), opaque);
-        } else {
-            __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
-            __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
-            __m128i target = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(span.out + i)), zero);
-            __m128i mixed = divide255Lanes(_mm_add_epi16(_mm_mullo_epi16(source, alpha), _mm_mullo_epi16(target, keep)));
-            out = _mm_or_si128(_mm_packus_epi16(mixed, mixed), opaque);
-        }
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(span.out + i), out);
+        storePair(span.out + i, source, opaquePair);
     }
     if (i < span.count)
         store<B>(span.out[i], sampleInside(t, span.u + span.du * i, span.v));
