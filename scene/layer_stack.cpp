@@ -22,7 +22,7 @@ std::vector<SpriteContainer*>& cacheList()
     return containers;
 }
 
-void destroyAll(std::vector<SpriteContainer*>& list)
+void destroyList(std::vector<SpriteContainer*>& list)
 {
     while (!list.empty()) {
         SpriteContainer* top = list.back();
@@ -85,8 +85,13 @@ void LayerStack::drawAll()
 void LayerStack::shutdown()
 {
     resetScreenState();
-    destroyAll(stack());
-    destroyAll(cacheList());
+    destroyAll();
+}
+
+void LayerStack::destroyAll()
+{
+    destroyList(stack());
+    destroyList(cacheList());
 }
 
 void resetScreenState()

@@ -24,6 +24,9 @@ void updateAll();
 void drawAll();
 // Engine exit: resets the per-screen state and destroys every container.
 void shutdown();
+// Destroys the containers still held (none after an exit that went through
+// shutdown; the splash when the program ends before its loop).
+void destroyAll();
 
 } // namespace LayerStack
 
