@@ -7,6 +7,7 @@
 #include "platform/exit.h"
 #include "platform/render/renderer_settings.h"
 #include "platform/system_specs.h"
+#include "platform/text/font_settings.h"
 #include "platform/window_config.h"
 #include "scene/game_data.h"
 #include "scene/temp_textures.h"
@@ -56,6 +57,7 @@ void connectStartupHooks()
     connectSystemSpecsHooks();
     connectUserFolderHooks();
     connectWindowHooks();
+    connectFontHooks();
     RandomStream::connectStartupHooks();
     connectActionRunHooks();
     GameData::connectStartupHooks();

@@ -41,13 +41,11 @@ TEST(AppTick, AdvancesNothingWhileTheStringTableLoads)
     int runs = 0;
     ASSERT_FALSE(runActionList({}, nullptr, nullptr, test::countingList(&runs, kActionSuspend), nullptr));
 
-    StringTable::loading = true;
     app.frames(3);
     EXPECT_EQ(globalTime(), before);
     EXPECT_EQ(fired, 0);
     EXPECT_EQ(activeRuns().size(), 0u) << "the runs step did not run";
 
-    StringTable::loading = false;
     app.frame();
     EXPECT_GT(globalTime(), before);
     EXPECT_EQ(fired, 1);
