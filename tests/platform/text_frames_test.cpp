@@ -1,7 +1,6 @@
 // Text drawn through the temporary texture pages onto the software device,
 // compared bit for bit by hash. A mismatch saves the frame as a picture.
 
-#include "core/app.h"
 #include "core/string_table.h"
 #include "platform/text/font.h"
 #include "platform/text/font_cache.h"
@@ -14,9 +13,6 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_data.h"
 
-#include <filesystem>
-#include <string>
-
 namespace kesto::test {
 namespace {
 
@@ -27,17 +23,11 @@ class TextFrames : public RendererFixture {
 protected:
     void SetUp() override
     {
-        pictureFolder_ = std::filesystem::current_path().string();
         folder_.enter();
         writeTestFont(folder_, "sans");
         startFreeType();
         ASSERT_TRUE(start(160, 120));
-        ContainerView view;
-        view.width = 160;
-        view.height = 120;
-        view.centerX = 80;
-        view.centerY = 60;
-        App::setCurrentView(view, 160, 120);
+        useClientView();
         fillRect({-10, 170, -10, 130}, kBackground);
     }
 
@@ -57,20 +47,7 @@ protected:
         drawSpriteData(data);
     }
 
-    void expectFrame(std::uint64_t expected, const char* name)
-    {
-        const compat::Frame& frame = present();
-        std::uint64_t hash = frame.hash();
-        EXPECT_EQ(hash, expected) << name << ": 0x" << std::hex << hash;
-        if (hash != expected)
-            savePicture(frame, picturePath(name));
-    }
-
-    // Beside the folder the test started in: the working folder goes with the test.
-    std::string picturePath(const char* name) const { return pictureFolder_ + "/" + name + ".ppm"; }
-
     TempFolder folder_;
-    std::string pictureFolder_;
 };
 
 TEST_F(TextFrames, MultiLineCentredUnderlinedText)
@@ -109,11 +86,7 @@ TEST_F(TextFrames, MultiLineCentredUnderlinedText)
         EXPECT_NE(frame.at(left + layout.lineWidth[line] / 2, rule), background);
         EXPECT_EQ(frame.at(left - 3, rule), background);
     }
-    std::uint64_t hash = frame.hash();
-    constexpr std::uint64_t kExpected = 0xf939389bffef4a73ull;
-    EXPECT_EQ(hash, kExpected) << "text_lines: 0x" << std::hex << hash;
-    if (hash != kExpected)
-        savePicture(frame, picturePath("text_lines"));
+    expectHash(frame, 0xf939389bffef4a73ull, "text_lines");
 }
 
 TEST_F(TextFrames, ACachedStyledStringDrawsFromItsFontsPage)
