@@ -21,7 +21,7 @@
 #include "scene/cursor.h"
 #include "scene/layer_stack.h"
 #include "scene/pointer.h"
-#include "scene/sprite_drawing.h"
+#include "scene/temp_textures.h"
 #include "script/action_runs.h"
 #include "state/profile_manager.h"
 
@@ -59,7 +59,8 @@ void start()
 {
     initAudio();
     layoutView();
-    startSplash();
+    // The splash puts itself on the layer stack, which owns it.
+    new Splash();
 }
 
 void tick()

@@ -67,6 +67,20 @@ public:
         next_ = prev_ = this;
     }
 
+    // Empties and unlinks every node of this ring, strong or weak, and answers
+    // the object, which no node owns any more (shutdown deletes it directly).
+    T* detachRing() noexcept
+    {
+        T* object = object_;
+        while (next_ != this) {
+            SharedPtr* node = next_;
+            node->unlink();
+            node->object_ = nullptr;
+        }
+        object_ = nullptr;
+        return object;
+    }
+
     // A weak owner of the same object.
     SharedPtr weak() const noexcept
     {

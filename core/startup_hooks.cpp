@@ -5,8 +5,11 @@
 #include "core/system_settings.h"
 #include "core/user_folders.h"
 #include "platform/exit.h"
+#include "platform/render/renderer_settings.h"
 #include "platform/system_specs.h"
 #include "platform/window_config.h"
+#include "scene/game_data.h"
+#include "scene/temp_textures.h"
 #include "script/action_registration.h"
 #include "script/action_runs.h"
 
@@ -44,17 +47,20 @@ void registerNames()
 //   renderer settings, system specification, file loader (user folders),
 //   window, gesture recognisers, fonts, action-list and action-set references,
 //   pointer events, random streams, action runs, flipbook cache, audio,
-//   particles, item transformers, cursors, layer stack, application loop,
+//   particles, item transformers, cursors, layer stack, game data, application loop,
 //   pointers, drawing helpers, hit masks, game state, system settings,
 //   card game, advertisements, platform exit.
 void connectStartupHooks()
 {
+    connectRendererHooks();
     connectSystemSpecsHooks();
     connectUserFolderHooks();
     connectWindowHooks();
     RandomStream::connectStartupHooks();
     connectActionRunHooks();
+    GameData::connectStartupHooks();
     App::connectStartupHooks();
+    connectTempTextureHooks();
     SystemSettings::connectStartupHooks();
     connectPlatformExit();
 }

@@ -128,7 +128,7 @@ void getWindowClientSize(int& width, int& height)
     if (!window) {
         width = settings.clientWidth;
         height = settings.clientHeight;
-    } else if (window->fullScreen && !window->switching && settings.fullScreenModeWidth > 0) {
+    } else if (window->fullScreen && !window->fullScreenSuspended && settings.fullScreenModeWidth > 0) {
         width = settings.fullScreenModeWidth;
         height = settings.fullScreenModeHeight;
     } else if (window->maximized) {

@@ -72,6 +72,8 @@ struct WindowSettings {
     // The chosen full-screen display mode (all 0 until one is chosen).
     int fullScreenModeWidth = 0;
     int fullScreenModeHeight = 0;
+    unsigned fullScreenModeNumerator = 0;
+    unsigned fullScreenModeDenominator = 0;
     unsigned fullScreenModeRefresh = 0;
     unsigned fullScreenModeFramePeriod = 0;
     bool rendererExists = false;
@@ -80,7 +82,7 @@ struct WindowSettings {
 WindowSettings& windowSettings();
 
 // The client size the view is laid out in: the full-screen mode's size in full
-// screen (not while switching), else the maximized size when maximized, else
+// screen (not while suspended), else the maximized size when maximized, else
 // the restored size. Before the window exists, the configured windowed size.
 void getWindowClientSize(int& width, int& height);
 

@@ -61,6 +61,34 @@ void LayerStack::setLevelLayer(SpriteContainer* container)
     state().levelLayer = container;
 }
 
+void LayerStack::insert(SpriteContainer* container, SpriteContainer* before)
+{
+    ContainerList& stack = state().stack;
+    auto at = before ? std::find(stack.begin(), stack.end(), before) : stack.end();
+    stack.insert(at, container);
+}
+
+void LayerStack::remove(SpriteContainer* container)
+{
+    ContainerList& stack = state().stack;
+    auto found = std::find(stack.begin(), stack.end(), container);
+    if (found == stack.end())
+        return;
+    stack.erase(found);
+    destroy(container);
+}
+
+void LayerStack::addToCache(SpriteContainer* container)
+{
+    state().cacheList.push_back(container);
+}
+
+bool LayerStack::contains(const SpriteContainer* container)
+{
+    const ContainerList& stack = state().stack;
+    return std::find(stack.begin(), stack.end(), container) != stack.end();
+}
+
 void LayerStack::destroy(SpriteContainer* container)
 {
     fireEvent<EventDestroyingLayerArgListType>(container);
@@ -85,9 +113,19 @@ void LayerStack::removeTopmost()
         destroy(topmost);
 }
 
-void LayerStack::updateAll() {}
+void LayerStack::updateAll()
+{
+    ContainerList copy = state().stack;
+    for (SpriteContainer* container : copy)
+        if (contains(container))
+            container->update();
+}
 
-void LayerStack::drawAll() {}
+void LayerStack::drawAll()
+{
+    for (SpriteContainer* container : state().stack)
+        container->draw();
+}
 
 void LayerStack::shutdown()
 {

@@ -35,12 +35,21 @@ SpriteContainer* findByName(std::string_view name);
 // What the action "set_level_layer" chooses; null for none.
 void setLevelLayer(SpriteContainer* container);
 
+// Puts the container below `before` when that is on the stack, else on top.
+void insert(SpriteContainer* container, SpriteContainer* before);
+// Takes the container off the stack and destroys it; nothing when absent.
+void remove(SpriteContainer* container);
+// Keeps a resident container until exit.
+void addToCache(SpriteContainer* container);
+bool contains(const SpriteContainer* container);
+
 // Fires the layer-destroyed event, unloads the container and deletes it.
 void destroy(SpriteContainer* container);
 // Destroys the top of the list until it is empty.
 void destroyAll(std::vector<SpriteContainer*>& list);
 void removeTopmost();
 
+// Updates every container of a copy of the stack, bottom first.
 void updateAll();
 void drawAll();
 // Engine exit: resets the per-screen state and destroys every container.

@@ -36,6 +36,15 @@ void SpriteContainer::readAttributes(const XmlElement* root)
     backgroundColor = root->readColor("color", Context{}, 0);
 }
 
+void SpriteContainer::setBackground(int width, int height)
+{
+    view = ContainerView{};
+    view.width = static_cast<float>(width);
+    view.height = static_cast<float>(height);
+    view.centerX = view.width / 2;
+    view.centerY = view.height / 2;
+}
+
 bool SpriteContainer::runLoad()
 {
     return false;

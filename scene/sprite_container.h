@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/shared_ptr.h"
+#include "scene/container_view.h"
 #include "script/action_list.h"
 #include "script/action_sequence.h"
 #include "script/action_set.h"
@@ -39,6 +40,15 @@ public:
     virtual std::string dataFilePath() const;
     // Reads the document root's attributes once it has been parsed.
     virtual void readAttributes(const XmlElement* root);
+    // The per-frame drawing, in layer-stack order; true when something was
+    // drawn. The base container holds no sprites yet, so it draws nothing.
+    virtual bool draw() { return false; }
+    // The per-tick update; the base container has nothing to update yet.
+    virtual void update() {}
+
+    // With no background sprite: the view becomes width x height, centred on
+    // its middle, upright.
+    void setBackground(int width, int height);
 
     // The container's own load steps, which run before its document is
     // walked; true while busy. They read the container's sprites, and there
@@ -65,6 +75,7 @@ public:
     SharedPtr<ActionList> afterStartActions;
     // A pick that reaches this container stops here even when no sprite is hit.
     bool blockHitTest = false;
+    // The colour the container fills its view with before its sprites.
     std::uint32_t backgroundColor = 0;
     // In draw order: the first is drawn first and picked last.
     std::vector<Sprite*> sprites;
@@ -76,6 +87,7 @@ public:
     std::map<std::string, SharedPtr<ActionSequence>, std::less<>> actionSequences;
     std::map<std::string, SharedPtr<ActionSet>, std::less<>> actionSets;
     std::map<std::string, SharedPtr<ActionList>, std::less<>> actionLists;
+    ContainerView view;
 };
 
 } // namespace kesto

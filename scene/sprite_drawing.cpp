@@ -1,6 +1,7 @@
 #include "scene/sprite_drawing.h"
 
 #include "platform/render/renderer.h"
+#include "scene/temp_textures.h"
 
 namespace kesto {
 namespace {
@@ -53,14 +54,21 @@ void drawSpriteData(const SpriteDrawData& data)
         device->setTextureMode(data.renderMode);
         cache.cachedTextureMode = data.renderMode;
     }
-    if (data.renderMode == 1) {
+    if (data.renderMode == 2) {
+        if (!cache.tempTextureBound) {
+            device->bindTempTexture();
+            cache.tempTextureBound = true;
+            cache.boundImage.reset();
+        }
+        setSpriteTextureWindow(data, textureSettings().tempPageWidth, textureSettings().tempPageHeight);
+    } else if (data.renderMode == 1) {
         if (cache.tempTextureBound || !(data.image == cache.boundImage)) {
-            device->bindTexture(data.image ? data.image->texture : 0);
+            device->bindTexture(data.image ? data.image->textureHandle() : 0);
             cache.tempTextureBound = false;
             cache.boundImage = data.image;
         }
         if (data.image)
-            setSpriteTextureWindow(data, data.image->width, data.image->height);
+            setSpriteTextureWindow(data, static_cast<int>(data.image->width), static_cast<int>(data.image->height));
     }
     drawTexturedQuad(data);
 }
@@ -93,7 +101,5 @@ void fillRect(const IntRect& rect, std::uint32_t color)
     data.renderMode = 3;
     drawSpriteData(data);
 }
-
-void clearTempTextureTable() {}
 
 } // namespace kesto

@@ -31,7 +31,4 @@ void drawSpriteData(const SpriteDrawData& data);
 void drawTexturedQuad(const SpriteDrawData& data);
 void fillRect(const IntRect& rect, std::uint32_t color);
 
-// Clears the table of temporary texture pages.
-void clearTempTextureTable();
-
 } // namespace kesto

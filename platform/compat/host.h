@@ -8,6 +8,7 @@
 // reports what happens to it (size, focus, close, input) through the
 // functions of host_events.h, from inside pumpEvents.
 
+#include "platform/compat/testing.h"
 #include "platform/compat/win32.h"
 
 #include <cstdint>
@@ -29,6 +30,8 @@ public:
     virtual int desktopRefresh() = 0;
     // Whether a direct-touch screen is attached.
     virtual bool hasTouchScreen() = 0;
+    // The primary monitor's 32-bit display modes.
+    virtual std::vector<DisplayMode> displayModes() = 0;
 
     // Windows: created hidden at the record's client rectangle.
     virtual bool createWindow(WindowRecord& window) = 0;
@@ -39,6 +42,9 @@ public:
     virtual void maximizeWindow(WindowRecord& window) = 0;
     virtual void restoreWindow(WindowRecord& window) = 0;
     virtual void raiseWindow(WindowRecord& window) = 0;
+    // A full-screen device presents over the whole display (frames are
+    // scaled to it); off returns the window to its place.
+    virtual void setFullScreen(WindowRecord& window, bool on) = 0;
 
     // The mouse: capture, the cursor's visibility and its screen position
     // (false when it cannot be known).

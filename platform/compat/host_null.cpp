@@ -17,6 +17,7 @@ struct NullHostState {
     POINT cursor{-1, -1};
     int frames = 0;
     int frameRemainder = 0;
+    Frame lastFrame;
     std::function<void(int)> presentCallback;
 };
 
@@ -46,6 +47,7 @@ public:
     RECT workArea() override { return options().workArea; }
     int desktopRefresh() override { return options().refreshRate; }
     bool hasTouchScreen() override { return (options().digitizer & NID_MULTI_INPUT) != 0; }
+    std::vector<DisplayMode> displayModes() override { return options().displayModes; }
 
     bool createWindow(WindowRecord&) override { return true; }
     void updateWindow(WindowRecord&) override {}
@@ -73,6 +75,7 @@ public:
         }
     }
     void raiseWindow(WindowRecord&) override { hostFocus(true); }
+    void setFullScreen(WindowRecord&, bool) override {}
 
     void captureMouse(bool) override {}
     void showCursor(bool) override {}
@@ -101,9 +104,12 @@ public:
         return false;
     }
 
-    void present(WindowRecord&, const std::uint32_t*, int, int) override
+    void present(WindowRecord&, const std::uint32_t* pixels, int width, int height) override
     {
         NullHostState& state = nullState();
+        state.lastFrame.width = width;
+        state.lastFrame.height = height;
+        state.lastFrame.pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height);
         int refresh = options().refreshRate > 1 ? options().refreshRate : 60;
         state.frameRemainder += 1000;
         if (isVirtualTime())
@@ -141,6 +147,27 @@ int presentedFrames()
 void onPresent(std::function<void(int frame)> callback)
 {
     nullState().presentCallback = std::move(callback);
+}
+
+const Frame& lastFrame()
+{
+    return nullState().lastFrame;
+}
+
+std::uint64_t Frame::hash() const
+{
+    std::uint64_t h = 14695981039346656037ull;
+    auto mix = [&h](std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            h ^= (value >> shift) & 0xFF;
+            h *= 1099511628211ull;
+        }
+    };
+    mix(static_cast<std::uint32_t>(width));
+    mix(static_cast<std::uint32_t>(height));
+    for (std::uint32_t pixel : pixels)
+        mix(pixel);
+    return h;
 }
 
 void injectMouseMove(int x, int y, bool fromTouch)

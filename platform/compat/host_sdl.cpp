@@ -111,6 +111,18 @@ public:
         return false;
     }
 
+    std::vector<DisplayMode> displayModes() override
+    {
+        std::vector<DisplayMode> modes;
+        int count = videoReady_ ? SDL_GetNumDisplayModes(0) : 0;
+        for (int i = 0; i < count; ++i) {
+            SDL_DisplayMode mode;
+            if (SDL_GetDisplayMode(0, i, &mode) == 0 && SDL_BYTESPERPIXEL(mode.format) == 4)
+                modes.push_back({mode.w, mode.h, mode.refresh_rate > 0 ? mode.refresh_rate : 60});
+        }
+        return modes;
+    }
+
     bool createWindow(WindowRecord& record) override
     {
         if (!videoReady_ || window_)
@@ -183,6 +195,13 @@ public:
     {
         if (window_)
             SDL_RaiseWindow(window_);
+    }
+
+    // Full screen covers the desktop; frames of another size are scaled.
+    void setFullScreen(WindowRecord&, bool on) override
+    {
+        if (window_)
+            SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
 
     void captureMouse(bool on) override

@@ -1,6 +1,7 @@
 // Version, modules and their optional entry points, the program's path, the
 // working directory and the user's locales.
 
+#include "platform/compat/d3d9_module.h"
 #include "platform/compat/paths.h"
 #include "platform/compat/testing.h"
 #include "platform/compat/text_compare.h"
@@ -19,6 +20,8 @@ namespace {
 
 struct Module {
     std::u16string_view name;
+    // Loads minus frees, for the libraries loaded by name.
+    int loads = 0;
 };
 
 // The program itself answers the null module name; the system libraries are
@@ -26,6 +29,7 @@ struct Module {
 Module programModule{u""};
 Module kernel32{u"kernel32.dll"};
 Module user32{u"user32.dll"};
+Module direct3d9Library{u"d3d9.dll"};
 
 bool versionAtLeast(DWORD major, DWORD minor)
 {
@@ -73,6 +77,13 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName)
             return entryPoint(&CancelIoEx);
         return nullptr;
     }
+    if (module == reinterpret_cast<HMODULE>(&direct3d9Library) && direct3d9Library.loads > 0) {
+        if (name == "Direct3DCreate9" && options().direct3d9)
+            return entryPoint(&d3d9::direct3DCreate9);
+        if (name == "Direct3DCreate9Ex" && options().direct3d9Ex && versionAtLeast(6, 0))
+            return entryPoint(&d3d9::direct3DCreate9Ex);
+        return nullptr;
+    }
     if (module == reinterpret_cast<HMODULE>(&user32)) {
         if (!versionAtLeast(6, 1) || !options().touchFunctions)
             return nullptr;
@@ -84,6 +95,29 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName)
             return entryPoint(&closeTouchInputHandle);
     }
     return nullptr;
+}
+
+HMODULE LoadLibraryW(LPCWSTR fileName)
+{
+    if (!fileName || !equalsIgnoringAsciiCase(fileName, direct3d9Library.name))
+        return nullptr;
+    if ((!options().direct3d9 && !options().direct3d9Ex) || shouldFail(Fault::LoadDirect3D9))
+        return nullptr;
+    ++direct3d9Library.loads;
+    return reinterpret_cast<HMODULE>(&direct3d9Library);
+}
+
+BOOL FreeLibrary(HMODULE module)
+{
+    if (module != reinterpret_cast<HMODULE>(&direct3d9Library) || direct3d9Library.loads == 0)
+        return FALSE;
+    --direct3d9Library.loads;
+    return TRUE;
+}
+
+bool compat::isDirect3D9Loaded()
+{
+    return direct3d9Library.loads > 0;
 }
 
 LCID ConvertDefaultLocale(LCID locale)

@@ -22,6 +22,13 @@ void advanceVirtualTime(DWORD milliseconds);
 
 enum class HostKind { Null, Sdl };
 
+// A display mode the monitor offers (32-bit colour).
+struct DisplayMode {
+    int width;
+    int height;
+    int refreshRate;
+};
+
 // What the compat layer simulates; set before the program starts.
 struct Options {
     HostKind host = HostKind::Null;
@@ -54,6 +61,17 @@ struct Options {
     bool measureMachine = false;
     // Ask the program to close after this many presented frames (0: never).
     int quitAfterFrames = 0;
+    // Headless display modes of the primary monitor.
+    std::vector<DisplayMode> displayModes{{800, 600, 75}, {1024, 768, 60}, {1280, 1024, 60}};
+    // Which Direct3D libraries load: "d3d9.dll" exports Direct3DCreate9Ex
+    // (from Vista on) and Direct3DCreate9 as these allow.
+    bool direct3d9Ex = true;
+    bool direct3d9 = true;
+    // The graphics adapter's description.
+    std::string adapterDescription = "Kesto Software Adapter";
+    // What a discarded back buffer holds after a present (a loud colour
+    // shows any reliance on the old content).
+    std::uint32_t discardFill = 0xFF000000;
 };
 
 Options& options();
@@ -75,6 +93,18 @@ enum class Fault {
     GetDC,
     GetTouchInputInfo,
     EnumDesktopWindows,
+    LoadDirect3D9,
+    Direct3DCreate9,
+    Direct3DCreate9Ex,
+    CreateDevice,
+    GetAdapterIdentifier,
+    CreateTexture,
+    CreateVertexBuffer,
+    // Present fails and the device is lost until it is reset.
+    PresentDeviceLost,
+    Reset,
+    LockRect,
+    StretchRect,
     Count
 };
 
@@ -122,6 +152,23 @@ void simulateModalLoop(DWORD milliseconds);
 // frame's index (from 1); tests inject input from it.
 int presentedFrames();
 void onPresent(std::function<void(int frame)> callback);
+
+// The last frame the headless host presented, as 0xAARRGGBB pixels.
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    // FNV-1a over the size and the pixels.
+    std::uint64_t hash() const;
+};
+const Frame& lastFrame();
+
+// Objects of the Direct3D 9 library still alive, and whether the library is
+// loaded (a back end that failed half-way must leave 0 and false).
+int liveDirect3D9Objects();
+bool isDirect3D9Loaded();
 
 // Runs the program as the process entry does (host chosen by the options)
 // and returns what WinMain returned.

@@ -22,6 +22,10 @@ BOOL GetVersionExW(OSVERSIONINFOW* info);
 HMODULE GetModuleHandleW(LPCWSTR moduleName);
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
+// Graphics libraries loaded by name: "d3d9.dll" loads while the compat
+// options enable Direct3D 9 or 9Ex; any other name answers null.
+HMODULE LoadLibraryW(LPCWSTR fileName);
+BOOL FreeLibrary(HMODULE module);
 
 // The working directory in drive form (Z:\...); the length written, or the
 // size needed (with the terminator) when the buffer is too small.

@@ -337,29 +337,3 @@ HANDLE LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int width, int he
 inline const LPCWSTR IDC_ARROW = MAKEINTRESOURCEW(32512);
 HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
 
-// Draws 32-bit pixels (0xAARRGGBB, rows top-down when the height is
-// negative) scaled into a rectangle of the window; presentation paces to the
-// display's refresh.
-struct BITMAPINFOHEADER {
-    DWORD biSize;
-    LONG biWidth;
-    LONG biHeight;
-    WORD biPlanes;
-    WORD biBitCount;
-    DWORD biCompression;
-    DWORD biSizeImage;
-    LONG biXPelsPerMeter;
-    LONG biYPelsPerMeter;
-    DWORD biClrUsed;
-    DWORD biClrImportant;
-};
-
-struct BITMAPINFO {
-    BITMAPINFOHEADER bmiHeader;
-};
-
-inline constexpr DWORD BI_RGB = 0;
-inline constexpr UINT DIB_RGB_COLORS = 0;
-inline constexpr DWORD SRCCOPY = 0x00CC0020;
-int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
-                  int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);

@@ -1,15 +1,21 @@
 #include "platform/render/renderer_factory.h"
 
 #include "core/app.h"
-#include "platform/render/blank_renderer.h"
+#include "platform/render/direct3d9_renderer.h"
+#include "platform/render/direct3d9ex_renderer.h"
 #include "platform/render/renderer.h"
+#include "platform/system_info.h"
 #include "platform/window.h"
 
 namespace kesto {
 
 bool createRenderer(HWND window)
 {
-    Renderer* device = createBlankRenderer(window);
+    Renderer* device = nullptr;
+    if (systemInformation().isVistaOrLater)
+        device = Direct3D9ExRenderer::create(window);
+    if (!device)
+        device = Direct3D9Renderer::create(window);
     if (!device)
         return false;
     setRenderer(device);

@@ -76,7 +76,7 @@ TEST_F(ProgramFixture, WindowsBeforeXpAreRefused)
 
 TEST_F(ProgramFixture, NoRendererShowsTheDirectXErrorAndEndsWithZero)
 {
-    compat::failNext(Fault::GetDC);
+    compat::failNext(Fault::LoadDirect3D9, -1);
     int shutdowns = 0;
     Event<EventShutdownArgListType>::connect([&](const EventShutdownArgListType&) { ++shutdowns; });
 

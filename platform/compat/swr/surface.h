@@ -1,0 +1,74 @@
+#pragma once
+
+// The pixel store of the software rasterizer: one level of a texture, a back
+// buffer or a plain surface, in its native layout (what a lock exposes), with
+// a cache of the pixels decoded to 0xAARRGGBB for block-compressed formats.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace compat::swr {
+
+enum class Format { Argb8888, Xrgb8888, Bc1, Bc2, Bc3 };
+
+// Right and bottom are exclusive.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// 8 or 16 bytes per 4 x 4 block; 0 for the 32-bit formats.
+int blockBytes(Format format);
+
+class Surface {
+public:
+    Surface(int width, int height, Format format);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Format format() const { return format_; }
+    bool isBlockCompressed() const { return blockBytes(format_) != 0; }
+    // Bytes from one row to the next: a row of pixels, or a row of whole
+    // 4 x 4 blocks (sizes that are not multiples of 4 are padded).
+    int pitch() const { return pitch_; }
+    std::size_t byteSize() const { return static_cast<std::size_t>(pitch_) * rows_; }
+    std::uint8_t* bytes() { return reinterpret_cast<std::uint8_t*>(store_.data()); }
+    const std::uint8_t* bytes() const { return reinterpret_cast<const std::uint8_t*>(store_.data()); }
+    // The 32-bit formats' pixels, row after row (pitch = width x 4).
+    std::uint32_t* pixels() { return store_.data(); }
+    const std::uint32_t* pixels() const { return store_.data(); }
+
+    // The stored bytes were written: block formats are decoded again at the
+    // next sampling.
+    void touch() { decodedValid_ = false; }
+    // width x height pixels as 0xAARRGGBB, row after row.
+    const std::uint32_t* argb() const;
+
+private:
+    int width_;
+    int height_;
+    Format format_;
+    int pitch_;
+    int rows_;
+    std::vector<std::uint32_t> store_;
+    mutable std::vector<std::uint32_t> decoded_;
+    mutable bool decodedValid_ = false;
+};
+
+// Decodes a block-compressed surface's blocks into width x height pixels.
+void decodeBlocks(const Surface& surface, std::uint32_t* out);
+
+// Copies a rectangle of `from` to `to` at (x, y). Both have one format; block
+// formats copy whole blocks (the rectangle and position on block bounds).
+// False, and nothing copied, when it does not fit.
+bool copyRect(const Surface& from, const Rect& source, Surface& to, int x, int y);
+
+// A point-sampled stretch of a rectangle of one 32-bit surface into a
+// rectangle of another. False when either rectangle is empty or outside its
+// surface, or a format is not 32-bit.
+bool stretchRect(const Surface& from, const Rect& source, Surface& to, const Rect& destination);
+
+} // namespace compat::swr

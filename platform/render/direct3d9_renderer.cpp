@@ -1,0 +1,491 @@
+#include "platform/render/direct3d9_renderer.h"
+
+#include "core/app.h"
+#include "platform/render/dds.h"
+#include "platform/render/display_mode.h"
+#include "platform/system_info.h"
+#include "platform/window.h"
+#include "scene/sprite_drawing.h"
+#include "scene/temp_textures.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace kesto {
+namespace {
+
+constexpr DWORD kQuadFvf = D3DFVF_XYZ | D3DFVF_TEX1;
+constexpr UINT kVertexStride = 20;
+
+// The unit quad in triangle-strip order: x, y, z, u, v.
+constexpr float kUnitQuad[4][5] = {
+    {-0.5f, -0.5f, 0.5f, 1.0f, 1.0f},
+    {0.5f, -0.5f, 0.5f, 0.0f, 1.0f},
+    {-0.5f, 0.5f, 0.5f, 1.0f, 0.0f},
+    {0.5f, 0.5f, 0.5f, 0.0f, 0.0f},
+};
+
+D3DMATRIX toD3D(const Matrix4& matrix)
+{
+    D3DMATRIX out;
+    std::memcpy(out.m, matrix.m, sizeof out.m);
+    return out;
+}
+
+const D3DMATRIX kIdentity{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+
+UINT powerOfTwoAtLeast(UINT value)
+{
+    UINT side = 1;
+    while (side < value)
+        side <<= 1;
+    return side;
+}
+
+// Machines whose capture path is known to be broken get no capture.
+bool captureWorks(const D3DADAPTER_IDENTIFIER9& identifier)
+{
+    std::string_view description(identifier.Description,
+                                 strnlen(identifier.Description, sizeof identifier.Description));
+    return description.find("G31 Express Chipset") == std::string_view::npos &&
+           std::strncmp(systemInformation().manufacturer, "Apple", 5) != 0;
+}
+
+IDirect3DTexture9* textureOf(TextureHandle handle)
+{
+    return reinterpret_cast<IDirect3DTexture9*>(handle);
+}
+
+} // namespace
+
+Renderer* Direct3D9Renderer::create(HWND window)
+{
+    HMODULE library = LoadLibraryW(u"d3d9.dll");
+    if (!library)
+        return nullptr;
+    auto create9 = reinterpret_cast<Direct3DCreate9Function>(GetProcAddress(library, "Direct3DCreate9"));
+    IDirect3D9* direct3d = create9 ? create9(D3D_SDK_VERSION) : nullptr;
+    if (!direct3d) {
+        FreeLibrary(library);
+        return nullptr;
+    }
+    auto* renderer = new Direct3D9Renderer(library, direct3d, window);
+    if (!renderer->start()) {
+        delete renderer;
+        return nullptr;
+    }
+    return renderer;
+}
+
+Direct3D9Renderer::Direct3D9Renderer(HMODULE library, IDirect3D9* direct3d, HWND window)
+    : window_(window), library_(library), direct3d_(direct3d)
+{
+}
+
+Direct3D9Renderer::~Direct3D9Renderer()
+{
+    releaseObject(quad_);
+    releaseSizeDependent();
+    releaseObject(device_);
+    releaseObject(direct3d_);
+    FreeLibrary(library_);
+}
+
+bool Direct3D9Renderer::start()
+{
+    chooseFullScreenMode();
+    fillPresentParameters();
+    return createAndInitialise();
+}
+
+void Direct3D9Renderer::fillPresentParameters()
+{
+    int width = 0;
+    int height = 0;
+    getWindowClientSize(width, height);
+    const Window* window = mainWindow();
+    const WindowSettings& settings = windowSettings();
+    bool windowed = settings.fullScreenModeRefresh == 0 || !window || !window->fullScreen;
+    presentParameters_ = {};
+    presentParameters_.BackBufferWidth = static_cast<UINT>(width);
+    presentParameters_.BackBufferHeight = static_cast<UINT>(height);
+    presentParameters_.BackBufferFormat = D3DFMT_X8R8G8B8;
+    presentParameters_.BackBufferCount = 1;
+    presentParameters_.MultiSampleType = D3DMULTISAMPLE_NONE;
+    presentParameters_.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    presentParameters_.hDeviceWindow = nullptr;
+    presentParameters_.Windowed = windowed ? TRUE : FALSE;
+    presentParameters_.FullScreen_RefreshRateInHz = windowed ? 0 : settings.fullScreenModeRefresh;
+    presentParameters_.PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
+}
+
+HRESULT Direct3D9Renderer::createDevice()
+{
+    return direct3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                                   &presentParameters_, &device_);
+}
+
+HRESULT Direct3D9Renderer::resetDevice()
+{
+    return device_->Reset(&presentParameters_);
+}
+
+HRESULT Direct3D9Renderer::presentFrame()
+{
+    return device_->Present(nullptr, nullptr, nullptr, nullptr);
+}
+
+bool Direct3D9Renderer::createAndInitialise()
+{
+    if (!device_ && FAILED(createDevice()))
+        return false;
+    D3DADAPTER_IDENTIFIER9 identifier{};
+    if (FAILED(direct3d_->GetAdapterIdentifier(D3DADAPTER_DEFAULT, 0, &identifier)))
+        return false;
+    captureSupported_ = captureWorks(identifier);
+    setFixedStates();
+    return createSizeDependent() && createQuad();
+}
+
+void Direct3D9Renderer::setFixedStates()
+{
+    device_->SetTransform(D3DTS_WORLD, &kIdentity);
+    device_->SetTransform(D3DTS_VIEW, &kIdentity);
+    device_->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+    device_->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+    device_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+    device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device_->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device_->SetRenderState(D3DRS_ZENABLE, FALSE);
+    device_->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_TFACTOR);
+    device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    device_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    device_->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_TFACTOR);
+    textureModulate_ = true;
+    device_->SetRenderState(D3DRS_TEXTUREFACTOR, 0);
+    currentColour_ = 0;
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    blendEnabled_ = true;
+    blendAdditive_ = false;
+    resetRenderStateCache();
+}
+
+bool Direct3D9Renderer::createSizeDependent()
+{
+    if (tempStaging_)
+        return true;
+    fitTempTextures();
+    auto pageWidth = static_cast<UINT>(textureSettings().tempPageWidth);
+    auto pageHeight = static_cast<UINT>(textureSettings().tempPageHeight);
+    if (FAILED(device_->CreateTexture(pageWidth, pageHeight, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &tempStaging_,
+                                      nullptr)) ||
+        FAILED(device_->CreateTexture(pageWidth, pageHeight, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &tempDrawable_,
+                                      nullptr)))
+        return false;
+    if (captureSupported_) {
+        UINT width = powerOfTwoAtLeast(presentParameters_.BackBufferWidth);
+        UINT height = powerOfTwoAtLeast(presentParameters_.BackBufferHeight);
+        if (FAILED(device_->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT,
+                                          &captureTarget_, nullptr)) ||
+            FAILED(device_->CreateTexture(width, height, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &captureReadback_,
+                                          nullptr)))
+            return false;
+    }
+    return true;
+}
+
+bool Direct3D9Renderer::createQuad()
+{
+    if (!quad_) {
+        if (FAILED(device_->CreateVertexBuffer(sizeof kUnitQuad, D3DUSAGE_WRITEONLY, kQuadFvf, D3DPOOL_DEFAULT, &quad_,
+                                               nullptr)))
+            return false;
+        void* vertices = nullptr;
+        if (FAILED(quad_->Lock(0, 0, &vertices, 0)))
+            return false;
+        std::memcpy(vertices, kUnitQuad, sizeof kUnitQuad);
+        quad_->Unlock();
+    }
+    device_->SetStreamSource(0, quad_, 0, kVertexStride);
+    device_->SetFVF(kQuadFvf);
+    return true;
+}
+
+void Direct3D9Renderer::releaseSizeDependent()
+{
+    releaseObject(tempStaging_);
+    releaseObject(tempDrawable_);
+    resetTempTextures();
+    releaseObject(captureTarget_);
+    releaseObject(captureReadback_);
+}
+
+bool Direct3D9Renderer::resetAndInitialise()
+{
+    framePending_ = false;
+    releaseObject(quad_);
+    releaseSizeDependent();
+    fillPresentParameters();
+    if (!device_)
+        return createAndInitialise();
+    if (FAILED(resetDevice()))
+        return false;
+    setFixedStates();
+    return createSizeDependent() && createQuad();
+}
+
+void Direct3D9Renderer::setFullScreen(bool on, Window* window)
+{
+    switching_ = true;
+    if (on)
+        Window::applyStyle(window, true);
+    resetAndInitialise();
+    switching_ = false;
+    App::layoutView();
+    if (!on)
+        Window::applyStyle(window, false);
+}
+
+std::uint32_t* Direct3D9Renderer::lockTempTexture(int& pitch)
+{
+    D3DLOCKED_RECT locked{};
+    if (!tempStaging_ || FAILED(tempStaging_->LockRect(0, &locked, nullptr, D3DLOCK_NOSYSLOCK)))
+        return nullptr;
+    pitch = locked.Pitch;
+    return static_cast<std::uint32_t*>(locked.pBits);
+}
+
+void Direct3D9Renderer::unlockTempTexture()
+{
+    if (!tempStaging_)
+        return;
+    tempStaging_->UnlockRect(0);
+    device_->UpdateTexture(tempStaging_, tempDrawable_);
+}
+
+IDirect3DTexture9* Direct3D9Renderer::createFilledTexture(UINT width, UINT height, D3DFORMAT format,
+                                                          const void* bytes, std::size_t count, HRESULT& result)
+{
+    IDirect3DTexture9* texture = nullptr;
+    result = device_->CreateTexture(width, height, 1, 0, format, D3DPOOL_MANAGED, &texture, nullptr);
+    if (FAILED(result))
+        return nullptr;
+    D3DLOCKED_RECT locked{};
+    result = texture->LockRect(0, &locked, nullptr, D3DLOCK_NOSYSLOCK);
+    if (FAILED(result)) {
+        texture->Release();
+        return nullptr;
+    }
+    if (bytes)
+        std::memcpy(locked.pBits, bytes, count);
+    texture->UnlockRect(0);
+    return texture;
+}
+
+TextureHandle Direct3D9Renderer::createTexture(UINT width, UINT height, D3DFORMAT format, const void* bytes,
+                                               std::size_t count)
+{
+    if (!device_)
+        return 0;
+    HRESULT result = S_OK;
+    IDirect3DTexture9* texture = createFilledTexture(width, height, format, bytes, count, result);
+    // A size or format the device can never make becomes an empty block
+    // texture, as an unknown format does: only a refusal that may pass (a
+    // lost or full device) is left for the caller to try again.
+    if (!texture && result == D3DERR_INVALIDCALL)
+        texture = createFilledTexture(4, 4, D3DFMT_DXT3, nullptr, 0, result);
+    return reinterpret_cast<TextureHandle>(texture);
+}
+
+TextureHandle Direct3D9Renderer::createTextureFromDds(const std::uint8_t* bytes, std::uint32_t size, unsigned& width,
+                                                      unsigned& height)
+{
+    int format = kDdsUnknown;
+    std::uint32_t byteCount = 0;
+    const std::uint8_t* pixels = parseDdsHeader(bytes, size, format, width, height, byteCount);
+    D3DFORMAT deviceFormat = format == kDdsDxt1 ? D3DFMT_DXT1 : format == kDdsDxt5 ? D3DFMT_DXT5 : D3DFMT_DXT3;
+    // The copy is bounded by the level the device made (sizes that are not
+    // multiples of 4 pad it).
+    std::size_t blocks = std::size_t{(width + 3) / 4} * ((height + 3) / 4);
+    std::size_t capacity = blocks * (deviceFormat == D3DFMT_DXT1 ? 8 : 16);
+    return createTexture(width, height, deviceFormat, pixels, std::min<std::size_t>(byteCount, capacity));
+}
+
+TextureHandle Direct3D9Renderer::createTextureFromPixels(const std::uint32_t* pixels, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    return createTexture(static_cast<UINT>(width), static_cast<UINT>(height), D3DFMT_A8R8G8B8, pixels,
+                         std::size_t{static_cast<unsigned>(width)} * static_cast<unsigned>(height) * 4);
+}
+
+bool Direct3D9Renderer::captureDisplay(std::uint32_t* pixels, int width, int height)
+{
+    if (!captureSupported_ || !captureTarget_ || !captureReadback_ || width <= 0 || height <= 0)
+        return false;
+    IDirect3DSurface9* backBuffer = nullptr;
+    IDirect3DSurface9* target = nullptr;
+    IDirect3DSurface9* readback = nullptr;
+    RECT area{0, 0, width, height};
+    D3DLOCKED_RECT locked{};
+    bool captured = SUCCEEDED(device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer)) &&
+                    SUCCEEDED(captureTarget_->GetSurfaceLevel(0, &target)) &&
+                    SUCCEEDED(device_->StretchRect(backBuffer, &area, target, &area, D3DTEXF_NONE)) &&
+                    SUCCEEDED(captureReadback_->GetSurfaceLevel(0, &readback)) &&
+                    SUCCEEDED(device_->GetRenderTargetData(target, readback)) &&
+                    SUCCEEDED(readback->LockRect(&locked, nullptr, 0));
+    if (captured) {
+        const auto* row = static_cast<const std::uint8_t*>(locked.pBits);
+        for (int y = 0; y < height; ++y, row += locked.Pitch)
+            std::memcpy(pixels + static_cast<std::size_t>(y) * width, row, static_cast<std::size_t>(width) * 4);
+        readback->UnlockRect();
+    }
+    releaseObject(readback);
+    releaseObject(target);
+    releaseObject(backBuffer);
+    return captured;
+}
+
+void Direct3D9Renderer::setBlendMode(int mode)
+{
+    if (mode < 1 || mode > 3 || !device_)
+        return;
+    bool enabled = mode != 3;
+    if (enabled != blendEnabled_) {
+        device_->SetRenderState(D3DRS_ALPHABLENDENABLE, enabled ? TRUE : FALSE);
+        blendEnabled_ = enabled;
+    }
+    if (!enabled)
+        return;
+    bool additive = mode == 2;
+    if (additive != blendAdditive_) {
+        device_->SetRenderState(D3DRS_DESTBLEND, additive ? D3DBLEND_ONE : D3DBLEND_INVSRCALPHA);
+        blendAdditive_ = additive;
+    }
+}
+
+void Direct3D9Renderer::setTextureMode(int mode)
+{
+    if (mode < 1 || mode > 3 || !device_)
+        return;
+    bool modulate = mode != 3;
+    if (modulate == textureModulate_)
+        return;
+    DWORD op = modulate ? D3DTOP_MODULATE : D3DTOP_SELECTARG2;
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, op);
+    device_->SetTextureStageState(0, D3DTSS_ALPHAOP, op);
+    textureModulate_ = modulate;
+}
+
+void Direct3D9Renderer::bindTempTexture()
+{
+    if (device_)
+        device_->SetTexture(0, tempDrawable_);
+}
+
+void Direct3D9Renderer::bindTexture(TextureHandle texture)
+{
+    if (device_)
+        device_->SetTexture(0, textureOf(texture));
+}
+
+void Direct3D9Renderer::setProjection(const Matrix4& projection)
+{
+    if (!device_)
+        return;
+    D3DMATRIX matrix = toD3D(projection);
+    device_->SetTransform(D3DTS_PROJECTION, &matrix);
+}
+
+void Direct3D9Renderer::setTextureWindow(float left, float top, float width, float height)
+{
+    if (!device_)
+        return;
+    D3DMATRIX matrix{{{width, 0, 0, 0}, {0, height, 0, 0}, {left, top, 1, 0}, {left, top, 0, 1}}};
+    device_->SetTransform(D3DTS_TEXTURE0, &matrix);
+}
+
+void Direct3D9Renderer::drawQuad(const Matrix4& world, std::uint32_t color)
+{
+    if (!device_)
+        return;
+    if (color != currentColour_) {
+        device_->SetRenderState(D3DRS_TEXTUREFACTOR, color);
+        currentColour_ = color;
+    }
+    D3DMATRIX matrix = toD3D(world);
+    device_->SetTransform(D3DTS_VIEW, &matrix);
+    device_->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
+}
+
+void Direct3D9Renderer::releaseTexture(TextureHandle texture)
+{
+    if (IDirect3DTexture9* object = textureOf(texture))
+        object->Release();
+}
+
+void Direct3D9Renderer::chooseFullScreenMode()
+{
+    DisplayModeChoice choice;
+    UINT count = direct3d_->GetAdapterModeCount(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8);
+    for (UINT i = 0; i < count; ++i) {
+        D3DDISPLAYMODE mode{};
+        if (SUCCEEDED(direct3d_->EnumAdapterModes(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8, i, &mode)))
+            scoreDisplayMode(mode.Height, choice, mode.RefreshRate, mode.Width, mode.RefreshRate, 1);
+    }
+    chooseDisplayMode(choice);
+}
+
+void Direct3D9Renderer::onWindowSized(Window* window, HWND, int sizeType, std::uint32_t packedSize)
+{
+    if (sizeType == static_cast<int>(SIZE_MINIMIZED))
+        return;
+    if (!window->fullScreen) {
+        int width = LOWORD(packedSize);
+        int height = HIWORD(packedSize);
+        if (sizeType == static_cast<int>(SIZE_RESTORED)) {
+            window->restoredWidth = width;
+            window->restoredHeight = height;
+            window->maximized = false;
+        } else if (sizeType == static_cast<int>(SIZE_MAXIMIZED)) {
+            window->maximizedWidth = width;
+            window->maximizedHeight = height;
+            window->maximized = true;
+        }
+    }
+    App::layoutView();
+    if (!switching_)
+        resetAndInitialise();
+}
+
+unsigned Direct3D9Renderer::videoMemory()
+{
+    const SystemInformation& info = systemInformation();
+    return info.isVistaOrLater ? 0 : info.videoMemoryMB;
+}
+
+bool Direct3D9Renderer::beginFrame()
+{
+    if ((!device_ || !tempStaging_) && !resetAndInitialise())
+        return false;
+    if (framePending_ && FAILED(presentFrame()) && !resetAndInitialise())
+        return false;
+    framePending_ = false;
+    return SUCCEEDED(device_->BeginScene());
+}
+
+void Direct3D9Renderer::endFrame()
+{
+    if (device_)
+        device_->EndScene();
+    framePending_ = true;
+}
+
+} // namespace kesto

@@ -1,0 +1,239 @@
+// The factory's order and fallback, the lost-device loop, capture, the
+// texture window and the display-mode choice, through the real back ends on
+// the software device.
+
+#include "core/app.h"
+#include "platform/render/direct3d9_renderer.h"
+#include "platform/render/direct3d9ex_renderer.h"
+#include "platform/render/display_mode.h"
+#include "platform/render/renderer_factory.h"
+#include "platform/system_info.h"
+#include "platform/window.h"
+#include "scene/sprite_drawing.h"
+#include "tests/support/renderer_fixture.h"
+
+#include <vector>
+
+namespace kesto::test {
+namespace {
+
+using compat::Fault;
+
+class BackEndTest : public RendererFixture {
+protected:
+    // Fills the 160 x 120 client area, in a view whose units are pixels.
+    static void fill(std::uint32_t colour)
+    {
+        ContainerView view{160, 120, 80, 60, 0, -1};
+        App::setCurrentView(view, 160, 120);
+        fillRect({-10, 170, -10, 130}, colour);
+    }
+};
+
+TEST_F(BackEndTest, VistaStartsDirect3D9ExAndXpStartsPlain9)
+{
+    systemInformation().isVistaOrLater = true;
+    ASSERT_TRUE(start());
+    EXPECT_NE(dynamic_cast<Direct3D9ExRenderer*>(renderer()), nullptr);
+    releaseRenderer();
+    EXPECT_EQ(compat::liveDirect3D9Objects(), 0);
+    EXPECT_FALSE(compat::isDirect3D9Loaded());
+
+    systemInformation().isVistaOrLater = false;
+    ASSERT_TRUE(createRenderer(mainWindow()->hwnd));
+    EXPECT_EQ(dynamic_cast<Direct3D9ExRenderer*>(renderer()), nullptr);
+    EXPECT_NE(dynamic_cast<Direct3D9Renderer*>(renderer()), nullptr);
+}
+
+struct HalfwayFault {
+    const char* name;
+    Fault fault;
+};
+
+class FallbackTest : public BackEndTest, public ::testing::WithParamInterface<HalfwayFault> {};
+
+TEST_P(FallbackTest, AFailedBackEndIsDestroyedCompletelyAndTheNextIsTried)
+{
+    systemInformation().isVistaOrLater = true;
+    compat::failNext(GetParam().fault, 1);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(dynamic_cast<Direct3D9ExRenderer*>(renderer()), nullptr) << "9Ex failed, plain 9 runs";
+    EXPECT_NE(dynamic_cast<Direct3D9Renderer*>(renderer()), nullptr);
+    releaseRenderer();
+    EXPECT_EQ(compat::liveDirect3D9Objects(), 0);
+    EXPECT_FALSE(compat::isDirect3D9Loaded());
+}
+
+TEST_P(FallbackTest, WhenEveryBackEndFailsNothingIsLeft)
+{
+    systemInformation().isVistaOrLater = true;
+    compat::failNext(GetParam().fault, -1);
+    EXPECT_FALSE(start());
+    EXPECT_EQ(renderer(), nullptr);
+    EXPECT_EQ(compat::liveDirect3D9Objects(), 0);
+    EXPECT_FALSE(compat::isDirect3D9Loaded());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FallbackTest,
+                         ::testing::Values(HalfwayFault{"Device", Fault::CreateDevice},
+                                           HalfwayFault{"AdapterIdentifier", Fault::GetAdapterIdentifier},
+                                           HalfwayFault{"Texture", Fault::CreateTexture},
+                                           HalfwayFault{"VertexBuffer", Fault::CreateVertexBuffer}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BackEndTest, OnlyThePlainLibraryFallsBackFromThe9ExEntryPoint)
+{
+    systemInformation().isVistaOrLater = true;
+    compat::options().direct3d9Ex = false;
+    ASSERT_TRUE(start());
+    EXPECT_EQ(dynamic_cast<Direct3D9ExRenderer*>(renderer()), nullptr);
+}
+
+class LostDeviceTest : public BackEndTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LostDeviceTest, ALostDeviceIsResetOnTheNextFrameAndManagedTexturesSurvive)
+{
+    systemInformation().isVistaOrLater = GetParam();
+    ASSERT_TRUE(start());
+    std::vector<std::uint32_t> green(4 * 4, 0xFF00FF00u);
+    TextureHandle texture = renderer()->createTextureFromPixels(green.data(), 4, 4);
+    ASSERT_NE(texture, 0u);
+    fill(0xFF000000);
+    present();
+
+    compat::failNext(Fault::PresentDeviceLost);
+    fill(0xFF0000FF);
+    renderer()->endFrame();
+    ASSERT_TRUE(renderer()->beginFrame()) << "the failed present is followed by a reset at once";
+    int framesBefore = compat::presentedFrames();
+
+    // A reset loses the device's states; every frame sets its view again.
+    fill(0xFF000000);
+    SpriteDrawData data;
+    data.sourceRect = {0, 3, 0, 3};
+    data.x = 80;
+    data.y = 60;
+    data.upY = -10;
+    renderer()->setBlendMode(3);
+    renderer()->setTextureMode(1);
+    renderer()->bindTexture(texture);
+    renderer()->setTextureWindow(0, 0, 1, 1);
+    renderSpriteQuad(data, 0xFFFFFFFF);
+    const compat::Frame& frame = present();
+    EXPECT_EQ(compat::presentedFrames(), framesBefore + 1);
+    EXPECT_EQ(frame.at(80, 60), 0xFF00FF00u) << "the texture made before the loss still draws";
+    renderer()->releaseTexture(texture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, LostDeviceTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Direct3D9Ex" : "Direct3D9"); });
+
+TEST_F(BackEndTest, AFailedResetSkipsFramesUntilItSucceeds)
+{
+    ASSERT_TRUE(start());
+    compat::failNext(Fault::PresentDeviceLost);
+    compat::failNext(Fault::Reset, 2);
+    renderer()->endFrame();
+    EXPECT_FALSE(renderer()->beginFrame());
+    EXPECT_FALSE(renderer()->beginFrame());
+    EXPECT_TRUE(renderer()->beginFrame());
+}
+
+TEST_F(BackEndTest, CaptureGivesTheTopLeftOfTheBackBufferInTheMiddleOfAFrame)
+{
+    ASSERT_TRUE(start());
+    fill(0xFF000000);
+    fillRect({0, 5, 0, 3}, 0xFFFFFFFF);
+    std::vector<std::uint32_t> pixels(8 * 6, 0);
+    ASSERT_TRUE(renderer()->captureDisplay(pixels.data(), 8, 6));
+    for (int y = 0; y < 6; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            bool inside = x < 5 && y < 3;
+            EXPECT_EQ(pixels[static_cast<std::size_t>(y) * 8 + x] & 0xFFFFFFu, inside ? 0xFEFEFEu : 0u)
+                << x << "," << y;
+        }
+    }
+}
+
+TEST_F(BackEndTest, NoCaptureOnTheKnownBrokenAdapter)
+{
+    compat::options().adapterDescription = "Intel(R) G31 Express Chipset Family";
+    ASSERT_TRUE(start());
+    std::vector<std::uint32_t> pixels(4, 0);
+    EXPECT_FALSE(renderer()->captureDisplay(pixels.data(), 2, 2));
+}
+
+TEST_F(BackEndTest, ATextureWindowOfTheRightHalfShowsTheRightHalf)
+{
+    ASSERT_TRUE(start());
+    std::vector<std::uint32_t> halves;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            halves.push_back(x < 4 ? 0xFFFF0000u : 0xFF00FF00u);
+    TextureHandle texture = renderer()->createTextureFromPixels(halves.data(), 8, 8);
+    fill(0xFF000000);
+    renderer()->setBlendMode(3);
+    renderer()->setTextureMode(1);
+    renderer()->bindTexture(texture);
+    renderer()->setTextureWindow(0.5f, 0, 0.5f, 1);
+    SpriteDrawData data;
+    data.sourceRect = {0, 39, 0, 39};
+    data.x = 80;
+    data.y = 60;
+    renderSpriteQuad(data, 0xFFFFFFFF);
+    const compat::Frame& frame = present();
+    for (int x = 66; x < 99; ++x)
+        EXPECT_EQ(frame.at(x, 60), 0xFF00FF00u) << x;
+    renderer()->releaseTexture(texture);
+}
+
+DisplayModeChoice scored(std::initializer_list<DisplayModeCandidate> modes)
+{
+    DisplayModeChoice choice;
+    for (const DisplayModeCandidate& m : modes)
+        scoreDisplayMode(m.height, choice, m.refresh, m.width, m.refresh, 1);
+    return choice;
+}
+
+TEST(DisplayModeChoice, RulesApplyInOrder)
+{
+    struct Case {
+        const char* name;
+        std::vector<DisplayModeCandidate> modes;
+        unsigned width;
+        unsigned height;
+        unsigned refresh;
+    };
+    // The headless desktop is 1024 x 768 at 60 Hz.
+    const Case cases[] = {
+        {"desktop size", {{1280, 1024, 60, 1, 60}, {1024, 768, 60, 1, 60}, {800, 600, 75, 1, 75}}, 1024, 768, 60},
+        {"largest at 57 to 63", {{1280, 1024, 60, 1, 60}, {1600, 1200, 59, 1, 59}, {1920, 1080, 75, 1, 75}},
+         1600, 1200, 59},
+        {"800 x 600 only at 75 Hz", {{800, 600, 75, 1, 75}, {640, 480, 60, 1, 60}}, 800, 600, 75},
+        {"fastest when the largest is slow", {{1280, 1024, 40, 1, 40}, {800, 600, 85, 1, 85}}, 800, 600, 85},
+        {"nothing below 800 x 600", {{640, 480, 60, 1, 60}, {720, 400, 70, 1, 70}}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        windowSettings() = WindowSettings{};
+        DisplayModeChoice choice;
+        for (const DisplayModeCandidate& m : c.modes)
+            scoreDisplayMode(m.height, choice, m.refresh, m.width, m.refresh, 1);
+        chooseDisplayMode(choice);
+        EXPECT_EQ(static_cast<unsigned>(windowSettings().fullScreenModeWidth), c.width) << c.name;
+        EXPECT_EQ(static_cast<unsigned>(windowSettings().fullScreenModeHeight), c.height) << c.name;
+        EXPECT_EQ(windowSettings().fullScreenModeRefresh, c.refresh) << c.name;
+    }
+}
+
+TEST(DisplayModeChoice, NoQualifyingModeKeepsThePreviousChoice)
+{
+    windowSettings().fullScreenModeWidth = 1024;
+    windowSettings().fullScreenModeRefresh = 60;
+    chooseDisplayMode(scored({{640, 480, 60, 1, 60}}));
+    EXPECT_EQ(windowSettings().fullScreenModeWidth, 1024);
+    chooseDisplayMode(scored({{800, 600, 75, 1, 75}}));
+    EXPECT_EQ(windowSettings().fullScreenModeFramePeriod, 13u) << "1000 / 75, truncated";
+}
+
+} // namespace
+} // namespace kesto::test

@@ -1,0 +1,154 @@
+// Golden frames: scenes drawn through the front end and the Direct3D 9 back
+// end on the software device, compared bit for bit by hash. A mismatch
+// saves the frame as a picture beside the test's working directory.
+
+#include "core/app.h"
+#include "core/app_state.h"
+#include "platform/render/renderer.h"
+#include "platform/window.h"
+#include "scene/sprite_drawing.h"
+#include "tests/support/renderer_fixture.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace kesto::test {
+namespace {
+
+class GoldenFrames : public RendererFixture {
+protected:
+    void SetUp() override
+    {
+        compat::options().discardFill = 0xFFFF00FF;
+        ASSERT_TRUE(start(160, 120));
+        useClientView();
+    }
+
+    // A view of the client area's own size: view units are pixels.
+    static void useClientView()
+    {
+        ContainerView view;
+        view.width = 160;
+        view.height = 120;
+        view.centerX = 80;
+        view.centerY = 60;
+        App::setCurrentView(view, 160, 120);
+    }
+
+    void expectFrame(std::uint64_t expected, const char* name)
+    {
+        const compat::Frame& frame = present();
+        std::uint64_t hash = frame.hash();
+        EXPECT_EQ(hash, expected) << name << ": 0x" << std::hex << hash;
+        if (hash != expected)
+            savePicture(frame, std::string(name) + ".ppm");
+    }
+
+    // 16 x 16 pixels: red to the right, green downwards, alpha from 255 at
+    // the top-left to 0 at the bottom-right.
+    static TextureHandle gradientTexture()
+    {
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                pixels.push_back((255u - 8u * static_cast<unsigned>(x + y)) << 24 |
+                                 (static_cast<unsigned>(x) * 17u) << 16 | (static_cast<unsigned>(y) * 17u) << 8 |
+                                 0x40u);
+        return renderer()->createTextureFromPixels(pixels.data(), 16, 16);
+    }
+
+    static void drawTexture(TextureHandle texture, int blendMode, float x, float y, float scale, float angle,
+                            std::uint32_t colour)
+    {
+        Renderer* device = renderer();
+        device->setBlendMode(blendMode);
+        device->setTextureMode(1);
+        device->bindTexture(texture);
+        device->setTextureWindow(0, 0, 1, 1);
+        SpriteDrawData data;
+        data.sourceRect = {0, 15, 0, 15};
+        data.x = x;
+        data.y = y;
+        data.upX = std::sin(angle) * scale;
+        data.upY = -std::cos(angle) * scale;
+        renderSpriteQuad(data, colour);
+    }
+
+    static void background(std::uint32_t colour) { fillRect({-10, 170, -10, 130}, colour); }
+};
+
+TEST_F(GoldenFrames, SolidRectangle)
+{
+    background(0xFF000000);
+    fillRect({40, 119, 30, 89}, 0xFF2080C0);
+    const compat::Frame& frame = present();
+    // The rectangle's centre is found with integer halves, so an even-sized
+    // rectangle lands half a pixel up and left of its bounds; every channel
+    // passes through the global tint as (c x 255) >> 8.
+    constexpr std::uint32_t kDrawn = 0xFF1F7FBF;
+    EXPECT_EQ(frame.at(39, 29), kDrawn);
+    EXPECT_EQ(frame.at(118, 88), kDrawn);
+    EXPECT_EQ(frame.at(38, 29), 0xFF000000u);
+    EXPECT_EQ(frame.at(119, 88), 0xFF000000u);
+    EXPECT_EQ(frame.at(39, 89), 0xFF000000u);
+    std::size_t drawn = 0;
+    for (std::uint32_t pixel : frame.pixels)
+        drawn += pixel == kDrawn;
+    EXPECT_EQ(drawn, 80u * 60u);
+}
+
+TEST_F(GoldenFrames, AlphaBlendedTexturedQuad)
+{
+    TextureHandle texture = gradientTexture();
+    background(0xFF204060);
+    drawTexture(texture, 1, 80, 60, 4, 0, 0xFFFFFFFF);
+    expectFrame(0x1369ef4d912b2c45ull, "alpha_quad");
+    renderer()->releaseTexture(texture);
+}
+
+TEST_F(GoldenFrames, AdditiveQuad)
+{
+    TextureHandle texture = gradientTexture();
+    background(0xFF404040);
+    drawTexture(texture, 2, 80, 60, 4, 0, 0x80FFFFFF);
+    expectFrame(0xd0ce9eb3302f4fd7ull, "additive_quad");
+    renderer()->releaseTexture(texture);
+}
+
+TEST_F(GoldenFrames, RotatedAndScaledSprite)
+{
+    std::string level;
+    for (int block = 0; block < 16; ++block)
+        level += dxt5Block(255, 0, 0x924924924924ull * (block % 3), 0xF800, 0x001F, 0x1B1B1B1Bu * (block % 4));
+    std::string dds = makeDds(16, 16, '5', level);
+    unsigned width = 0;
+    unsigned height = 0;
+    TextureHandle texture = renderer()->createTextureFromDds(reinterpret_cast<const std::uint8_t*>(dds.data()),
+                                                             static_cast<std::uint32_t>(dds.size()), width, height);
+    ASSERT_NE(texture, 0u);
+    EXPECT_EQ(width, 16u);
+    background(0xFF102030);
+    drawTexture(texture, 1, 80, 60, 3.5f, 0.5235988f, 0xFFFFFFFF);
+    expectFrame(0xd4266c5bbd1d1c0dull, "rotated_sprite");
+    renderer()->releaseTexture(texture);
+}
+
+TEST_F(GoldenFrames, LetterboxBarsAndLostFocusTint)
+{
+    // A wide window: the 4:3 view is centred between black bars.
+    mainWindow()->restoredWidth = 200;
+    renderer()->onWindowSized(mainWindow(), mainWindow()->hwnd, SIZE_RESTORED, 200 | (120 << 16));
+    ASSERT_TRUE(renderer()->beginFrame());
+    EXPECT_EQ(App::letterbox().left, 20);
+    App::paint();
+    expectFrame(0x7540a97bbe210b55ull, "letterbox_bars");
+
+    appState().focused = false;
+    appState().lostFocusTint = 0x80000000;
+    App::paint();
+    expectFrame(0x571c8243d0f9ae15ull, "lost_focus_tint");
+}
+
+} // namespace
+} // namespace kesto::test

@@ -1,0 +1,93 @@
+#include "tests/support/renderer_fixture.h"
+
+#include "core/app.h"
+#include "platform/render/renderer_factory.h"
+#include "platform/window.h"
+#include "scene/temp_textures.h"
+
+#include <cstdio>
+
+namespace kesto::test {
+
+RendererFixture::RendererFixture()
+{
+    compat::useVirtualTime(1000);
+}
+
+RendererFixture::~RendererFixture()
+{
+    releaseRenderer();
+    if (Window* window = mainWindow()) {
+        delete window;
+        setMainWindow(nullptr);
+    }
+}
+
+bool RendererFixture::start(int clientWidth, int clientHeight)
+{
+    windowSettings().clientWidth = clientWidth;
+    windowSettings().clientHeight = clientHeight;
+    registerWindowClass(GetModuleHandleW(nullptr));
+    setMainWindow(Window::create());
+    clearTempTextureTable();
+    if (!mainWindow()->hwnd || !createRenderer(mainWindow()->hwnd))
+        return false;
+    ShowWindow(mainWindow()->hwnd, SW_SHOWDEFAULT);
+    App::layoutView();
+    return renderer()->beginFrame();
+}
+
+const compat::Frame& RendererFixture::present()
+{
+    renderer()->endFrame();
+    renderer()->beginFrame();
+    return compat::lastFrame();
+}
+
+void RendererFixture::savePicture(const compat::Frame& frame, const std::string& path)
+{
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out)
+        return;
+    std::fprintf(out, "P6\n%d %d\n255\n", frame.width, frame.height);
+    for (std::uint32_t pixel : frame.pixels) {
+        unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
+                                static_cast<unsigned char>(pixel)};
+        std::fwrite(rgb, 1, 3, out);
+    }
+    std::fclose(out);
+}
+
+std::string makeDds(std::uint32_t width, std::uint32_t height, char fourCCLast, const std::string& level)
+{
+    std::string file(128, '\0');
+    auto put32 = [&file](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            file[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    file.replace(0, 4, "DDS ");
+    put32(4, 124);
+    put32(12, height);
+    put32(16, width);
+    file.replace(84, 4, std::string("DXT") + fourCCLast);
+    return file + level;
+}
+
+std::string dxt5Block(std::uint8_t alpha0, std::uint8_t alpha1, std::uint64_t alphaBits, std::uint16_t colour0,
+                      std::uint16_t colour1, std::uint32_t colourBits)
+{
+    std::string block(16, '\0');
+    block[0] = static_cast<char>(alpha0);
+    block[1] = static_cast<char>(alpha1);
+    for (int i = 0; i < 6; ++i)
+        block[2 + static_cast<std::size_t>(i)] = static_cast<char>((alphaBits >> (8 * i)) & 0xFF);
+    block[8] = static_cast<char>(colour0 & 0xFF);
+    block[9] = static_cast<char>(colour0 >> 8);
+    block[10] = static_cast<char>(colour1 & 0xFF);
+    block[11] = static_cast<char>(colour1 >> 8);
+    for (int i = 0; i < 4; ++i)
+        block[12 + static_cast<std::size_t>(i)] = static_cast<char>((colourBits >> (8 * i)) & 0xFF);
+    return block;
+}
+
+} // namespace kesto::test
