@@ -24,6 +24,11 @@ public:
     {
         this->name = std::move(spriteName);
     }
+    // From an element, as a kind's creator builds it.
+    TestKind(SpriteContainer* container, const XmlElement* element, Clock* clock)
+        : Base(container, element, clock), kind_(0)
+    {
+    }
     TestKind(const TestKind& source, Clock* clock)
         : Base(source, clock), kind_(source.kind_), drawResult(source.drawResult), drawSize(source.drawSize)
     {
