@@ -10,6 +10,7 @@
 #include "script/record_pool.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <utility>
 
@@ -56,42 +57,27 @@ RecordPool<SpriteSetBinding>& spriteSetPool()
     return pool;
 }
 
-// Only equality of ids matters, so each kind takes its id when first used.
-int boundSpriteTypeId()
+// The attachment kinds the sprite provides; attribute bars share the kind of
+// attached sprites.
+enum SpriteRecordKind { kBoundSprite, kAttachedSprite, kCopy, kLayerBinding, kSpriteSetBinding, kActionListBinding,
+                        kSpriteRecordKinds };
+
+// Only equality of ids matters, so the kinds take their ids when first used.
+int typeIdOf(SpriteRecordKind kind)
 {
-    static const int id = newAttachmentTypeId();
-    return id;
+    static const std::array<int, kSpriteRecordKinds> ids = [] {
+        std::array<int, kSpriteRecordKinds> taken{};
+        for (int& id : taken)
+            id = newAttachmentTypeId();
+        return taken;
+    }();
+    return ids[kind];
 }
 
-// Attribute bars share the id of attached sprites.
-int attachedSpriteTypeId()
+bool isSpriteRecord(const AttachedObject* record)
 {
-    static const int id = newAttachmentTypeId();
-    return id;
-}
-
-int copyTypeId()
-{
-    static const int id = newAttachmentTypeId();
-    return id;
-}
-
-int layerBindingTypeId()
-{
-    static const int id = newAttachmentTypeId();
-    return id;
-}
-
-int spriteSetBindingTypeId()
-{
-    static const int id = newAttachmentTypeId();
-    return id;
-}
-
-int actionListBindingTypeId()
-{
-    static const int id = newAttachmentTypeId();
-    return id;
+    return record->typeId == typeIdOf(kBoundSprite) || record->typeId == typeIdOf(kAttachedSprite) ||
+           record->typeId == typeIdOf(kCopy);
 }
 
 SpriteRecordData* spriteDataOf(const AttachedObject* record)
@@ -164,19 +150,17 @@ Sprite* boundSpriteOf(const AttachedObject* record, SpriteContainer** outContain
 {
     if (!record)
         return nullptr;
-    if (record->typeId == boundSpriteTypeId()) {
+    if (record->typeId == typeIdOf(kBoundSprite)) {
         if (outContainer)
             *outContainer = spriteDataOf(record)->container;
         return spriteDataOf(record)->sprite;
     }
-    if (record->typeId == attachedSpriteTypeId() || record->typeId == copyTypeId())
-        return spriteDataOf(record)->sprite;
-    return nullptr;
+    return isSpriteRecord(record) ? spriteDataOf(record)->sprite : nullptr;
 }
 
 SpriteSet* spriteSetOf(const AttachedObject* record, SpriteContainer** outContainer)
 {
-    if (!record || record->typeId != spriteSetBindingTypeId())
+    if (!record || record->typeId != typeIdOf(kSpriteSetBinding))
         return nullptr;
     auto* binding = static_cast<SpriteSetBinding*>(record->data);
     if (outContainer)
@@ -186,39 +170,36 @@ SpriteSet* spriteSetOf(const AttachedObject* record, SpriteContainer** outContai
 
 SpriteContainer* layerOf(const AttachedObject* record)
 {
-    if (!record || record->typeId != layerBindingTypeId())
+    if (!record || record->typeId != typeIdOf(kLayerBinding))
         return nullptr;
     return static_cast<SpriteContainer*>(record->data);
 }
 
 SharedPtr<ActionList> actionListOf(const AttachedObject* record)
 {
-    if (!record || record->typeId != actionListBindingTypeId())
+    if (!record || record->typeId != typeIdOf(kActionListBinding))
         return {};
     return *static_cast<SharedPtr<ActionList>*>(record->data);
 }
 
 bool Sprite::detachBoundSprite(const Sprite* other)
 {
-    for (AttachedObject* record : attached) {
-        bool spriteRecord = record->typeId == boundSpriteTypeId() || record->typeId == attachedSpriteTypeId() ||
-                            record->typeId == copyTypeId();
-        if (spriteRecord && spriteDataOf(record)->sprite == other)
+    for (AttachedObject* record : attached)
+        if (isSpriteRecord(record) && spriteDataOf(record)->sprite == other)
             return detach(record);
-    }
     return false;
 }
 
 void Sprite::bindSprite(SpriteContainer* container, Sprite* sprite, std::string recordName)
 {
-    AttachedObject* record = newSpriteRecord(boundSpriteTypeId(), std::move(recordName), {container, sprite});
+    AttachedObject* record = newSpriteRecord(typeIdOf(kBoundSprite), std::move(recordName), {container, sprite});
     record->setDetachedHook([](Sprite*, const AttachedObject* self) { freeSpriteRecord(self); });
     pushAttached(record);
 }
 
 void Sprite::attachSprite(Sprite* sprite, std::string recordName, bool embedded)
 {
-    AttachedObject* record = newSpriteRecord(attachedSpriteTypeId(), std::move(recordName), {nullptr, sprite});
+    AttachedObject* record = newSpriteRecord(typeIdOf(kAttachedSprite), std::move(recordName), {nullptr, sprite});
     record->setRefreshHook([](Sprite* host, const AttachedObject* self) { followHost(host, spriteDataOf(self)->sprite); });
     if (embedded)
         record->setPostDrawHook([](Sprite*, const AttachedObject* self, SpriteDrawData& data) {
@@ -238,7 +219,7 @@ void Sprite::attachAttributeBar(Sprite* barSprite, std::string attributeName, fl
 {
     AttributeBar* bar = barPool().take(AttributeBar{std::move(attributeName), low, high});
     AttachedObject* record =
-        newSpriteRecord(attachedSpriteTypeId(), std::move(recordName), {nullptr, barSprite, bar});
+        newSpriteRecord(typeIdOf(kAttachedSprite), std::move(recordName), {nullptr, barSprite, bar});
     record->setRefreshHook([](Sprite* host, const AttachedObject* self) {
         SpriteRecordData* data = spriteDataOf(self);
         showAttributePage(host, data->sprite, *data->bar);
@@ -263,7 +244,7 @@ void Sprite::attachCopy(Sprite* target, SpriteContainer* container, std::string 
         return;
     copy->location = location;
     container->addSprite(copy, target);
-    AttachedObject* record = newSpriteRecord(copyTypeId(), std::move(recordName), {container, copy});
+    AttachedObject* record = newSpriteRecord(typeIdOf(kCopy), std::move(recordName), {container, copy});
     record->setDetachedHook([](Sprite*, const AttachedObject* self) {
         SpriteRecordData* data = spriteDataOf(self);
         // A container that already let the copy go has deleted it or handed
@@ -277,7 +258,7 @@ void Sprite::attachCopy(Sprite* target, SpriteContainer* container, std::string 
 
 void Sprite::bindLayer(SpriteContainer* container, std::string recordName)
 {
-    AttachedObject* record = newAttachedObject(layerBindingTypeId(), std::move(recordName), container);
+    AttachedObject* record = newAttachedObject(typeIdOf(kLayerBinding), std::move(recordName), container);
     record->setDetachedHook([](Sprite*, const AttachedObject* self) { freeAttachedObject(self); });
     pushAttached(record);
 }
@@ -285,7 +266,7 @@ void Sprite::bindLayer(SpriteContainer* container, std::string recordName)
 void Sprite::bindSpriteSet(SpriteSet* set, SpriteContainer* container, std::string recordName)
 {
     SpriteSetBinding* binding = spriteSetPool().take(SpriteSetBinding{container, set});
-    AttachedObject* record = newAttachedObject(spriteSetBindingTypeId(), std::move(recordName), binding);
+    AttachedObject* record = newAttachedObject(typeIdOf(kSpriteSetBinding), std::move(recordName), binding);
     record->setDetachedHook([](Sprite*, const AttachedObject* self) {
         spriteSetPool().give(static_cast<SpriteSetBinding*>(self->data));
         freeAttachedObject(self);
@@ -296,7 +277,7 @@ void Sprite::bindSpriteSet(SpriteSet* set, SpriteContainer* container, std::stri
 void Sprite::bindActionList(const SharedPtr<ActionList>& list, std::string recordName)
 {
     auto* owner = new SharedPtr<ActionList>(list);
-    AttachedObject* record = newAttachedObject(actionListBindingTypeId(), std::move(recordName), owner);
+    AttachedObject* record = newAttachedObject(typeIdOf(kActionListBinding), std::move(recordName), owner);
     record->setDetachedHook([](Sprite*, const AttachedObject* self) {
         delete static_cast<SharedPtr<ActionList>*>(self->data);
         freeAttachedObject(self);

@@ -20,6 +20,7 @@ namespace kesto {
 namespace {
 
 using test::ParsedDocument;
+using test::CountingSprite;
 using test::TestSprite;
 
 // A sprite built from `<static .../>` with the given attributes.
@@ -248,14 +249,6 @@ TEST_F(SpriteStateTest, NamedAttributes)
     DeferredCallQueue::instance().run();
     EXPECT_EQ(updates, (std::vector<std::string>{"count", "count", "level", "count"}));
 }
-
-// Counts the state changes the pointer and state setters report.
-class CountingSprite : public TestSprite {
-public:
-    using TestSprite::TestSprite;
-    void stateChanged() override { ++changes; }
-    int changes = 0;
-};
 
 TEST(SpriteSetters, EnabledAndVisible)
 {

@@ -13,14 +13,8 @@
 namespace kesto {
 namespace {
 
+using test::CountingSprite;
 using test::TestSprite;
-
-class CountingSprite : public TestSprite {
-public:
-    using TestSprite::TestSprite;
-    void stateChanged() override { ++changes; }
-    int changes = 0;
-};
 
 TEST(SpriteHover, CountsAlongTheSurrogateChain)
 {

@@ -56,6 +56,14 @@ public:
 
 using TestSprite = TestKind<Sprite>;
 
+// A test sprite that counts its state changes.
+class CountingSprite : public TestSprite {
+public:
+    using TestSprite::TestSprite;
+    void stateChanged() override { ++changes; }
+    int changes = 0;
+};
+
 // A record of a kind of its own (as a filter would hang on a sprite) that
 // gives itself back when detached.
 inline AttachedObject* foreignRecord(std::string recordName)
