@@ -140,6 +140,7 @@ void shutdown()
     removeAllAds();
     advertisementProviders().clear();
     metricSinks().clear();
+    LayerStack::destroyAll();
     releaseAllImages();
     shutdownAudio();
     closeFreeType();

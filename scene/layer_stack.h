@@ -45,8 +45,6 @@ bool contains(const SpriteContainer* container);
 
 // Fires the layer-destroyed event, unloads the container and deletes it.
 void destroy(SpriteContainer* container);
-// Destroys the top of the list until it is empty.
-void destroyAll(std::vector<SpriteContainer*>& list);
 void removeTopmost();
 
 // Updates every container of a copy of the stack, bottom first.
@@ -54,6 +52,9 @@ void updateAll();
 void drawAll();
 // Engine exit: resets the per-screen state and destroys every container.
 void shutdown();
+// Destroys the containers still held (none after an exit that went through
+// shutdown; the splash when the program ends before its loop).
+void destroyAll();
 
 } // namespace LayerStack
 

@@ -1,7 +1,6 @@
 #include "scene/temp_textures.h"
 
 #include "core/config_events.h"
-#include "core/number_parse.h"
 #include "core/startup_hooks.h"
 #include "core/xml_element.h"
 #include "platform/render/renderer.h"
@@ -55,12 +54,6 @@ void pointAt(SpriteDrawData& data, const IntRect& rect)
 {
     data.sourceRect = rect;
     data.renderMode = 2;
-}
-
-void readUnsigned(const XmlElement* section, const char* key, unsigned& value)
-{
-    if (const char* text = section->findAttribute(key))
-        value = parseUnsigned32(text);
 }
 
 void onLoadSysConfig(const EventLoadSysConfigArgListType& args)
@@ -119,10 +112,11 @@ void readTextureSection(const XmlElement* root)
     TextureSettings& settings = textureSettings();
     unsigned width = rendererSettings().defaultTempTextureWidth;
     unsigned height = rendererSettings().defaultTempTextureHeight;
-    readUnsigned(section, "temp_texture_width", width);
-    readUnsigned(section, "temp_texture_height", height);
-    readUnsigned(section, "texture_scale", settings.textureScale);
-    readUnsigned(section, "mask_scale", settings.maskScale);
+    // A key that is absent keeps its value.
+    section->readUnsigned("temp_texture_width", width, width);
+    section->readUnsigned("temp_texture_height", height, height);
+    section->readUnsigned("texture_scale", settings.textureScale, settings.textureScale);
+    section->readUnsigned("mask_scale", settings.maskScale, settings.maskScale);
     // Page sides are kept within what a texture can be.
     settings.tempPageWidth = static_cast<int>(std::clamp(width, 1u, 8192u));
     settings.tempPageHeight = static_cast<int>(std::clamp(height, 1u, 8192u));

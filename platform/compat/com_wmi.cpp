@@ -3,6 +3,7 @@
 
 #include "platform/compat/com.h"
 #include "platform/compat/machine_info.h"
+#include "platform/compat/ref_counted.h"
 #include "platform/compat/testing.h"
 #include "platform/compat/u16.h"
 
@@ -27,22 +28,6 @@ bool sameGuid(const GUID& a, const GUID& b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
-
-template <class Interface>
-class RefCounted : public Interface {
-public:
-    ULONG AddRef() override { return ++count_; }
-    ULONG Release() override
-    {
-        ULONG left = --count_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-private:
-    ULONG count_ = 1;
-};
 
 struct Property {
     std::u16string name;

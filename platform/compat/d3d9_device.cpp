@@ -337,7 +337,7 @@ private:
     void fillDiscarded()
     {
         std::uint32_t* pixels = backBuffer_->pixels();
-        std::fill(pixels, pixels + backBuffer_->byteSize() / 4, options().discardFill);
+        std::fill(pixels, pixels + backBuffer_->byteSize() / 4, options().discardFill | 0xFF000000u);
     }
 
     // The defaults of a new or reset device.
@@ -434,10 +434,9 @@ private:
                 return false;
         }
         state.filter = samplerStates_[D3DSAMP_MAGFILTER] == D3DTEXF_LINEAR ? swr::Filter::Linear : swr::Filter::Point;
-        state.address =
-            samplerStates_[D3DSAMP_ADDRESSU] == D3DTADDRESS_CLAMP && samplerStates_[D3DSAMP_ADDRESSV] == D3DTADDRESS_CLAMP
-                ? swr::Address::Clamp
-                : swr::Address::Wrap;
+        bool clamp = samplerStates_[D3DSAMP_ADDRESSU] == D3DTADDRESS_CLAMP &&
+                     samplerStates_[D3DSAMP_ADDRESSV] == D3DTADDRESS_CLAMP;
+        state.address = clamp ? swr::Address::Clamp : swr::Address::Wrap;
         switch (renderState(D3DRS_CULLMODE)) {
         case D3DCULL_CW:
             state.cull = swr::Cull::Clockwise;

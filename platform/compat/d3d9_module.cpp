@@ -46,12 +46,11 @@ public:
     HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD, D3DPRESENT_PARAMETERS* parameters,
                          IDirect3DDevice9** device) override
     {
-        if (adapter != D3DADAPTER_DEFAULT || type != D3DDEVTYPE_HAL || !parameters || !device)
-            return D3DERR_INVALIDCALL;
-        if (shouldFail(Fault::CreateDevice))
-            return D3DERR_NOTAVAILABLE;
-        HRESULT result = S_OK;
-        *device = createDevice(false, focusWindow, *parameters, nullptr, result);
+        IDirect3DDevice9Ex* created = nullptr;
+        HRESULT result =
+            makeDevice(false, adapter, type, focusWindow, parameters, nullptr, device ? &created : nullptr);
+        if (device)
+            *device = created;
         return result;
     }
 
@@ -59,12 +58,19 @@ public:
                            D3DPRESENT_PARAMETERS* parameters, D3DDISPLAYMODEEX* mode,
                            IDirect3DDevice9Ex** device) override
     {
+        return makeDevice(true, adapter, type, focusWindow, parameters, mode, device);
+    }
+
+private:
+    static HRESULT makeDevice(bool extended, UINT adapter, D3DDEVTYPE type, HWND focusWindow,
+                              D3DPRESENT_PARAMETERS* parameters, D3DDISPLAYMODEEX* mode, IDirect3DDevice9Ex** device)
+    {
         if (adapter != D3DADAPTER_DEFAULT || type != D3DDEVTYPE_HAL || !parameters || !device)
             return D3DERR_INVALIDCALL;
         if (shouldFail(Fault::CreateDevice))
             return D3DERR_NOTAVAILABLE;
         HRESULT result = S_OK;
-        *device = createDevice(true, focusWindow, *parameters, mode, result);
+        *device = createDevice(extended, focusWindow, *parameters, mode, result);
         return result;
     }
 };

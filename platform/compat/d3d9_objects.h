@@ -4,6 +4,7 @@
 // count of live objects, and the state a device shares with its resources.
 
 #include "platform/compat/d3d9.h"
+#include "platform/compat/ref_counted.h"
 #include "platform/compat/swr/surface.h"
 
 #include <memory>
@@ -14,27 +15,14 @@ namespace compat::d3d9 {
 // Objects of the library alive now.
 int& liveObjects();
 
+// A counted object of the library.
 template <class Interface>
-class Object : public Interface {
+class Object : public RefCounted<Interface> {
 public:
     Object() { ++liveObjects(); }
-    Object(const Object&) = delete;
-    Object& operator=(const Object&) = delete;
-
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override
-    {
-        ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
 
 protected:
     ~Object() override { --liveObjects(); }
-
-private:
-    ULONG references_ = 1;
 };
 
 class Texture;

@@ -18,7 +18,6 @@ struct NullHostState {
     int frames = 0;
     int frameRemainder = 0;
     Frame lastFrame;
-    std::function<void(int)> presentCallback;
 };
 
 NullHostState& nullState()
@@ -116,8 +115,7 @@ public:
             advanceVirtualTime(static_cast<DWORD>(state.frameRemainder / refresh));
         state.frameRemainder %= refresh;
         ++state.frames;
-        if (state.presentCallback)
-            state.presentCallback(state.frames);
+        notifyPresented(state.frames);
         if (options().quitAfterFrames > 0 && state.frames == options().quitAfterFrames)
             schedule(hostCloseRequested);
     }
@@ -142,11 +140,6 @@ Host* makeNullHost()
 int presentedFrames()
 {
     return nullState().frames;
-}
-
-void onPresent(std::function<void(int frame)> callback)
-{
-    nullState().presentCallback = std::move(callback);
 }
 
 const Frame& lastFrame()

@@ -277,6 +277,7 @@ public:
         SDL_RenderPresent(renderer_);
         paceFrame();
         ++frames_;
+        notifyPresented(frames_);
         if (options().quitAfterFrames > 0 && frames_ == options().quitAfterFrames)
             hostCloseRequested();
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <deque>
+#include <utility>
 
 namespace compat {
 namespace {
@@ -17,6 +18,12 @@ std::array<FaultPlan, static_cast<std::size_t>(Fault::Count)>& faultPlans()
     return plans;
 }
 
+std::function<void(int)>& presentCallback()
+{
+    static std::function<void(int)> callback;
+    return callback;
+}
+
 std::deque<int>& scriptedAnswers()
 {
     static std::deque<int> answers;
@@ -24,6 +31,17 @@ std::deque<int>& scriptedAnswers()
 }
 
 } // namespace
+
+void onPresent(std::function<void(int frame)> callback)
+{
+    presentCallback() = std::move(callback);
+}
+
+void notifyPresented(int frame)
+{
+    if (presentCallback())
+        presentCallback()(frame);
+}
 
 Options& options()
 {

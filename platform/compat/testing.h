@@ -148,10 +148,13 @@ void injectDisplayChange(int width, int height, int refreshRate);
 // dispatched through the message-filter hooks, WM_EXITSIZEMOVE.
 void simulateModalLoop(DWORD milliseconds);
 
-// Frames presented so far, and a callback run after each present with the
-// frame's index (from 1); tests inject input from it.
+// Frames the headless host presented so far, and a callback run after each
+// present (by either host) with the frame's index (from 1); tests inject
+// input and look at the screen from it.
 int presentedFrames();
 void onPresent(std::function<void(int frame)> callback);
+// Called by the hosts after each present.
+void notifyPresented(int frame);
 
 // The last frame the headless host presented, as 0xAARRGGBB pixels.
 struct Frame {

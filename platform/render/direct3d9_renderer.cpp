@@ -70,12 +70,15 @@ Renderer* Direct3D9Renderer::create(HWND window)
         FreeLibrary(library);
         return nullptr;
     }
-    auto* renderer = new Direct3D9Renderer(library, direct3d, window);
-    if (!renderer->start()) {
-        delete renderer;
-        return nullptr;
-    }
-    return renderer;
+    return startOrDestroy(new Direct3D9Renderer(library, direct3d, window));
+}
+
+Renderer* Direct3D9Renderer::startOrDestroy(Direct3D9Renderer* renderer)
+{
+    if (renderer->start())
+        return renderer;
+    delete renderer;
+    return nullptr;
 }
 
 Direct3D9Renderer::Direct3D9Renderer(HMODULE library, IDirect3D9* direct3d, HWND window)

@@ -48,6 +48,9 @@ protected:
     // Chooses the full-screen mode, fills the presentation parameters and
     // creates and initialises the device; false when that failed.
     bool start();
+    // The started renderer, or null after destroying it (which releases
+    // everything it made and unloads the library) when it did not start.
+    static Renderer* startOrDestroy(Direct3D9Renderer* renderer);
     void fillPresentParameters();
     bool isWindowed() const { return presentParameters_.Windowed != FALSE; }
 

@@ -17,12 +17,7 @@ Renderer* Direct3D9ExRenderer::create(HWND window)
         FreeLibrary(library);
         return nullptr;
     }
-    auto* renderer = new Direct3D9ExRenderer(library, direct3d, window);
-    if (!renderer->start()) {
-        delete renderer;
-        return nullptr;
-    }
-    return renderer;
+    return startOrDestroy(new Direct3D9ExRenderer(library, direct3d, window));
 }
 
 Direct3D9ExRenderer::Direct3D9ExRenderer(HMODULE library, IDirect3D9Ex* direct3d, HWND window)

@@ -3,19 +3,12 @@
 #include "core/config_events.h"
 
 #include <algorithm>
-#include "core/number_parse.h"
 #include "core/startup_hooks.h"
 #include "core/xml_element.h"
 #include "scene/temp_textures.h"
 
 namespace kesto {
 namespace {
-
-void readUnsigned(const XmlElement* section, const char* key, unsigned& value)
-{
-    if (const char* text = section->findAttribute(key))
-        value = parseUnsigned32(text);
-}
 
 void onLoadSysConfig(const EventLoadSysConfigArgListType& args)
 {
@@ -36,9 +29,13 @@ void readWindowDirectXSection(const XmlElement* root)
     if (!section)
         return;
     RendererSettings& settings = rendererSettings();
-    readUnsigned(section, "default_temp_texture_width", settings.defaultTempTextureWidth);
-    readUnsigned(section, "default_temp_texture_height", settings.defaultTempTextureHeight);
-    readUnsigned(section, "preferred_full_screen_height", settings.preferredFullScreenHeight);
+    // A key that is absent keeps its value.
+    section->readUnsigned("default_temp_texture_width", settings.defaultTempTextureWidth,
+                          settings.defaultTempTextureWidth);
+    section->readUnsigned("default_temp_texture_height", settings.defaultTempTextureHeight,
+                          settings.defaultTempTextureHeight);
+    section->readUnsigned("preferred_full_screen_height", settings.preferredFullScreenHeight,
+                          settings.preferredFullScreenHeight);
     resetTempTextureSize();
 }
 

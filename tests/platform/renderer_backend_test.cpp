@@ -10,6 +10,7 @@
 #include "platform/system_info.h"
 #include "platform/window.h"
 #include "scene/sprite_drawing.h"
+#include "scene/temp_textures.h"
 #include "tests/support/renderer_fixture.h"
 
 #include <vector>
@@ -153,6 +154,33 @@ TEST_F(BackEndTest, CaptureGivesTheTopLeftOfTheBackBufferInTheMiddleOfAFrame)
                 << x << "," << y;
         }
     }
+}
+
+// A reset empties the temporary texture pages, so a handle into them shows
+// whether the device was reset.
+TEST_F(BackEndTest, MinimisingDoesNotResetTheDeviceAndRestoringResetsItOnce)
+{
+    ASSERT_TRUE(start());
+    std::uint32_t pixel = 0xFFFFFFFF;
+    SpriteDrawData data;
+    int handle = uploadPixelsToTempTexture(data, 0, &pixel, 1, 1);
+    ASSERT_NE(handle, 0);
+    HWND hwnd = mainWindow()->hwnd;
+    renderer()->onWindowSized(mainWindow(), hwnd, SIZE_MINIMIZED, 0);
+    EXPECT_TRUE(lookupTempTexture(handle, data)) << "no reset on minimise";
+    renderer()->onWindowSized(mainWindow(), hwnd, SIZE_RESTORED, 160 | (120 << 16));
+    EXPECT_FALSE(lookupTempTexture(handle, data)) << "restoring resets the device";
+}
+
+TEST_F(BackEndTest, CaptureTexturesCoverTheBackBufferInPowersOfTwo)
+{
+    compat::options().monitors = {{0, 0, 1920, 1200}};
+    compat::options().workArea = {0, 0, 1920, 1160};
+    ASSERT_TRUE(start(1000, 700));
+    std::vector<std::uint32_t> pixels(1000 * 700, 0);
+    EXPECT_TRUE(renderer()->captureDisplay(pixels.data(), 1000, 700)) << "1024 x 1024 textures hold 1000 x 700";
+    std::vector<std::uint32_t> larger(1025 * 2, 0);
+    EXPECT_FALSE(renderer()->captureDisplay(larger.data(), 1025, 2)) << "wider than the back buffer";
 }
 
 TEST_F(BackEndTest, NoCaptureOnTheKnownBrokenAdapter)

@@ -5,11 +5,15 @@
 #include "core/element_registries.h"
 #include "core/element_registry.h"
 #include "core/event.h"
+#include "platform/window.h"
 #include "scene/game_data.h"
 #include "scene/scene_events.h"
 #include "scene/sprite_container.h"
 #include "tests/platform/program_fixture.h"
+#include "tests/platform/splash_frame.h"
 #include "tests/support/headless_app.h"
+
+#include <algorithm>
 
 namespace kesto::test {
 namespace {
@@ -80,7 +84,45 @@ TEST_F(ProgramFixture, TheProgramShowsTheSplashAtStart)
     ASSERT_EQ(shown.width, 800);
     EXPECT_EQ(shown.at(5, 5), 0xFF000000u) << "black around the picture";
     EXPECT_NE(shown.at(400, 300), 0xFF000000u) << "the picture in the middle";
+    EXPECT_EQ(shown.hash(), kSplashFrameHash) << std::hex << shown.hash();
 }
+
+// The picture by the letterbox size: the small one below 428 x 201, shown at
+// its own size unless that is more than 1 / 1.4 of the rectangle.
+struct PictureCase {
+    int clientWidth;
+    int clientHeight;
+    int shownWidth;
+};
+
+class SplashPictureTest : public ProgramFixture, public ::testing::WithParamInterface<PictureCase> {};
+
+TEST_P(SplashPictureTest, ThePictureSizeFollowsTheLetterbox)
+{
+    compat::options().monitors = {{0, 0, 1920, 1200}};
+    compat::options().workArea = {0, 0, 1920, 1160};
+    writeUserConfig("<config><video width=\"" + std::to_string(GetParam().clientWidth) + "\" height=\"" +
+                    std::to_string(GetParam().clientHeight) + "\"/></config>");
+    compat::Frame shown;
+    at(3, [&] { shown = compat::lastFrame(); });
+    EXPECT_EQ(run(4), 0);
+    ASSERT_EQ(shown.width, GetParam().clientWidth);
+    int row = shown.height / 2;
+    int left = shown.width;
+    int right = -1;
+    for (int x = 0; x < shown.width; ++x) {
+        if (shown.at(x, row) != 0xFF000000u) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    EXPECT_NEAR(right - left + 1, GetParam().shownWidth, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Letterboxes, SplashPictureTest,
+                         ::testing::Values(PictureCase{1280, 960, 427}, PictureCase{500, 375, 358},
+                                           PictureCase{427, 320, 203}),
+                         [](const auto& info) { return std::to_string(info.param.clientWidth); });
 
 } // namespace
 } // namespace kesto::test

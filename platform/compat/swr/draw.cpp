@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <emmintrin.h>
+
 namespace compat::swr {
 namespace {
 
@@ -25,8 +27,11 @@ struct Texels {
     int maskY = -1;
 };
 
+// The per-pixel steps are forced inline: they run for every pixel drawn.
+#define SWR_PIXEL_STEP [[gnu::always_inline]] inline
+
 template <Address A>
-int texelIndex(int i, int size, int mask)
+SWR_PIXEL_STEP int texelIndex(int i, int size, int mask)
 {
     if constexpr (A == Address::Clamp) {
         return i < 0 ? 0 : (i >= size ? size - 1 : i);
@@ -39,7 +44,7 @@ int texelIndex(int i, int size, int mask)
 }
 
 template <Filter F, Address A>
-std::uint32_t sample(const Texels& t, std::int64_t u, std::int64_t v)
+SWR_PIXEL_STEP std::uint32_t sample(const Texels& t, std::int64_t u, std::int64_t v)
 {
     auto ui = static_cast<int>(u >> 32);
     auto vi = static_cast<int>(v >> 32);
@@ -59,8 +64,19 @@ std::uint32_t sample(const Texels& t, std::int64_t u, std::int64_t v)
     }
 }
 
+// Bilinear sampling where the four texels are known to lie inside.
+SWR_PIXEL_STEP std::uint32_t sampleInside(const Texels& t, std::int64_t u, std::int64_t v)
+{
+    auto fx = static_cast<std::uint32_t>(u >> 24) & 0xFF;
+    auto fy = static_cast<std::uint32_t>(v >> 24) & 0xFF;
+    const std::uint32_t* row0 =
+        t.data + static_cast<std::size_t>(v >> 32) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(u >> 32);
+    const std::uint32_t* row1 = row0 + t.width;
+    return lerpPixel(lerpPixel(row0[0], row0[1], fx), lerpPixel(row1[0], row1[1], fx), fy);
+}
+
 template <Blend B>
-void store(std::uint32_t& target, std::uint32_t source)
+SWR_PIXEL_STEP void store(std::uint32_t& target, std::uint32_t source)
 {
     if constexpr (B == Blend::Off) {
         target = source | 0xFF000000u;
@@ -87,17 +103,205 @@ struct Span {
 
 using SpanFunction = void (*)(const Span&, const Texels&, std::uint32_t constant);
 
-template <Filter F, Address A, bool White, Blend B>
-void texturedSpan(const Span& span, const Texels& texels, std::uint32_t constant)
+// Two pixels at a time in 16-bit lanes (SSE2, part of every x86-64): the same
+// arithmetic as lerpPixel and blendAlpha, so the results are bit-identical.
+SWR_PIXEL_STEP __m128i lerpLanes(__m128i a, __m128i b, __m128i weight)
+{
+    __m128i keep = _mm_sub_epi16(_mm_set1_epi16(256), weight);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, keep), _mm_mullo_epi16(b, weight)), 8);
+}
+
+// One pixel's bilinear sample in the low four lanes: both texel rows are
+// loaded at once, interpolated across (top and bottom together), then down.
+SWR_PIXEL_STEP __m128i bilinearLanes(const std::uint32_t* row0, const std::uint32_t* row1, std::uint32_t fx,
+                                     std::uint32_t fy)
+{
+    __m128i zero = _mm_setzero_si128();
+    __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0)), zero);
+    __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1)), zero);
+    __m128i left = _mm_unpacklo_epi64(top, bottom);
+    __m128i right = _mm_unpackhi_epi64(top, bottom);
+    __m128i across = lerpLanes(left, right, _mm_set1_epi16(static_cast<short>(fx)));
+    return lerpLanes(across, _mm_unpackhi_epi64(across, across), _mm_set1_epi16(static_cast<short>(fy)));
+}
+
+SWR_PIXEL_STEP __m128i divide255Lanes(__m128i x)
+{
+    __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Stores two source pixels (16-bit lanes) over the target: as they are when
+// both are opaque, else blended by their alpha.
+SWR_PIXEL_STEP void storePair(std::uint32_t* out, __m128i source, bool opaque)
+{
+    const __m128i opaqueAlpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    if (!opaque) {
+        __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
+        __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+        __m128i target =
+            _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(out)), _mm_setzero_si128());
+        source = divide255Lanes(_mm_add_epi16(_mm_mullo_epi16(source, alpha), _mm_mullo_epi16(target, keep)));
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_or_si128(_mm_packus_epi16(source, source), opaqueAlpha));
+}
+
+template <Blend B>
+void insideSpanPairs(const Span& span, const Texels& t)
 {
     std::int64_t u = span.u;
     std::int64_t v = span.v;
-    for (int i = 0; i < span.count; ++i, u += span.du, v += span.dv) {
+    auto texelRow = [&t](std::int64_t tu, std::int64_t tv) {
+        return t.data + static_cast<std::size_t>(tv >> 32) * static_cast<std::size_t>(t.width) +
+               static_cast<std::size_t>(tu >> 32);
+    };
+    auto weight = [](std::int64_t c) { return static_cast<std::uint32_t>(c >> 24) & 0xFF; };
+    int i = 0;
+    for (; i + 1 < span.count; i += 2) {
+        std::int64_t u2 = u + span.du;
+        std::int64_t v2 = v + span.dv;
+        const std::uint32_t* a0 = texelRow(u, v);
+        const std::uint32_t* b0 = texelRow(u2, v2);
+        const std::uint32_t* a1 = a0 + t.width;
+        const std::uint32_t* b1 = b0 + t.width;
+        bool opaquePair = B == Blend::Off;
+        if constexpr (B == Blend::Alpha) {
+            // Clear texels leave the target as it is; opaque ones replace it.
+            std::uint32_t any = a0[0] | a0[1] | b0[0] | b0[1] | a1[0] | a1[1] | b1[0] | b1[1];
+            std::uint32_t all = a0[0] & a0[1] & b0[0] & b0[1] & a1[0] & a1[1] & b1[0] & b1[1];
+            if ((any >> 24) == 0) {
+                u = u2 + span.du;
+                v = v2 + span.dv;
+                continue;
+            }
+            opaquePair = (all >> 24) == 255;
+        }
+        __m128i source = _mm_unpacklo_epi64(bilinearLanes(a0, a1, weight(u), weight(v)),
+                                            bilinearLanes(b0, b1, weight(u2), weight(v2)));
+        storePair(span.out + i, source, opaquePair);
+        u = u2 + span.du;
+        v = v2 + span.dv;
+    }
+    if (i < span.count)
+        store<B>(span.out[i], sampleInside(t, u, v));
+}
+
+// The same for a span that steps one texel per pixel along a row (a sprite
+// drawn at its own size): the weights are the same for every pixel, and two
+// pixels read three neighbouring texels of each row.
+template <Blend B>
+void insideSpanUnscaled(const Span& span, const Texels& t)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wx = _mm_set1_epi16(static_cast<short>((span.u >> 24) & 0xFF));
+    const __m128i wy = _mm_set1_epi16(static_cast<short>((span.v >> 24) & 0xFF));
+    const std::uint32_t* row0 = t.data + static_cast<std::size_t>(span.v >> 32) * static_cast<std::size_t>(t.width) +
+                                static_cast<std::size_t>(span.u >> 32);
+    const std::uint32_t* row1 = row0 + t.width;
+    auto load = [&zero](const std::uint32_t* p) {
+        return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+    };
+    int i = 0;
+    for (; i + 1 < span.count; i += 2) {
+        const std::uint32_t* a0 = row0 + i;
+        const std::uint32_t* a1 = row1 + i;
+        bool opaquePair = B == Blend::Off;
+        if constexpr (B == Blend::Alpha) {
+            std::uint32_t any = a0[0] | a0[1] | a0[2] | a1[0] | a1[1] | a1[2];
+            if ((any >> 24) == 0)
+                continue;
+            std::uint32_t all = a0[0] & a0[1] & a0[2] & a1[0] & a1[1] & a1[2];
+            opaquePair = (all >> 24) == 255;
+        }
+        __m128i top = lerpLanes(load(a0), load(a0 + 1), wx);
+        __m128i bottom = lerpLanes(load(a1), load(a1 + 1), wx);
+        __m128i source = lerpLanes(top, bottom, wy);
+        storePair(span.out + i, source, opaquePair);
+    }
+    if (i < span.count)
+        store<B>(span.out[i], sampleInside(t, span.u + span.du * i, span.v));
+}
+
+// Whether every pixel of the span samples one texel further along the row
+// with the same weights as the first: the coordinates' bits from the weight
+// upwards then step exactly as one texel per pixel.
+bool stepsOneTexel(const Span& span)
+{
+    constexpr std::int64_t kBelowWeight = (std::int64_t{1} << 24) - 1;
+    std::int64_t driftU = span.du - (std::int64_t{1} << 32);
+    if (driftU < -kBelowWeight || driftU > kBelowWeight || span.dv < -kBelowWeight || span.dv > kBelowWeight)
+        return false;
+    std::int64_t endU = (span.u & kBelowWeight) + (span.count - 1) * driftU;
+    std::int64_t endV = (span.v & kBelowWeight) + (span.count - 1) * span.dv;
+    return endU >= 0 && endU <= kBelowWeight && endV >= 0 && endV <= kBelowWeight;
+}
+
+std::int64_t floorDivide(std::int64_t n, std::int64_t d)
+{
+    return n >= 0 ? n / d : -((-n + d - 1) / d);
+}
+
+std::int64_t ceilDivide(std::int64_t n, std::int64_t d)
+{
+    return -floorDivide(-n, d);
+}
+
+// Narrows [first, last) to the pixels whose coordinate start + i x step keeps
+// both bilinear texels inside [0, size).
+void keepInside(std::int64_t start, std::int64_t step, int size, std::int64_t& first, std::int64_t& last)
+{
+    std::int64_t limit = static_cast<std::int64_t>(size - 1) << 32;
+    if (step > 0) {
+        first = std::max(first, ceilDivide(-start, step));
+        last = std::min(last, ceilDivide(limit - start, step));
+    } else if (step < 0) {
+        first = std::max(first, floorDivide(start - limit, -step) + 1);
+        last = std::min(last, floorDivide(start, -step) + 1);
+    } else if (start < 0 || start >= limit) {
+        last = first;
+    }
+}
+
+template <Filter F, Address A, bool White, Blend B>
+void sampledPixels(const Span& span, const Texels& texels, std::uint32_t constant, int from, int to)
+{
+    std::int64_t u = span.u + span.du * from;
+    std::int64_t v = span.v + span.dv * from;
+    for (int i = from; i < to; ++i, u += span.du, v += span.dv) {
         std::uint32_t texel = sample<F, A>(texels, u, v);
         if constexpr (!White)
             texel = modulatePixel(texel, constant);
         store<B>(span.out[i], texel);
     }
+}
+
+// Bilinear spans draw the pixels whose texels all lie inside the texture
+// without clamping, two at a time when no colour multiplies them; the
+// pixels at the texture's edges take the general path.
+template <Filter F, Address A, bool White, Blend B>
+void texturedSpan(const Span& span, const Texels& texels, std::uint32_t constant)
+{
+    if constexpr (F == Filter::Linear && White && B != Blend::Add) {
+        std::int64_t first = 0;
+        std::int64_t last = span.count;
+        keepInside(span.u, span.du, texels.width, first, last);
+        keepInside(span.v, span.dv, texels.height, first, last);
+        if (first < last) {
+            sampledPixels<F, A, White, B>(span, texels, constant, 0, static_cast<int>(first));
+            Span inside = span;
+            inside.out = span.out + first;
+            inside.count = static_cast<int>(last - first);
+            inside.u = span.u + span.du * first;
+            inside.v = span.v + span.dv * first;
+            if (stepsOneTexel(inside))
+                insideSpanUnscaled<B>(inside, texels);
+            else
+                insideSpanPairs<B>(inside, texels);
+            sampledPixels<F, A, White, B>(span, texels, constant, static_cast<int>(last), span.count);
+            return;
+        }
+    }
+    sampledPixels<F, A, White, B>(span, texels, constant, 0, span.count);
 }
 
 template <Blend B>
@@ -161,16 +365,6 @@ struct ScreenPoint {
     double u;
     double v;
 };
-
-std::int64_t floorDivide(std::int64_t n, std::int64_t d)
-{
-    return n >= 0 ? n / d : -((-n + d - 1) / d);
-}
-
-std::int64_t ceilDivide(std::int64_t n, std::int64_t d)
-{
-    return -floorDivide(-n, d);
-}
 
 // Draws a convex polygon of three or four points.
 class PolygonDraw {

@@ -10,20 +10,20 @@ namespace compat::swr {
 
 // x / 255 rounded to nearest, for x up to 255 x 255; also per 16-bit lane of
 // 0x00FF00FF-masked pairs.
-inline std::uint32_t divide255(std::uint32_t x)
+[[gnu::always_inline]] inline std::uint32_t divide255(std::uint32_t x)
 {
     x += 128;
     return (x + (x >> 8)) >> 8;
 }
 
-inline std::uint32_t divide255Pairs(std::uint32_t x)
+[[gnu::always_inline]] inline std::uint32_t divide255Pairs(std::uint32_t x)
 {
     x += 0x00800080u;
     return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
 
 // a + (b - a) x weight / 256 per channel, weight 0..255.
-inline std::uint32_t lerpPixel(std::uint32_t a, std::uint32_t b, std::uint32_t weight)
+[[gnu::always_inline]] inline std::uint32_t lerpPixel(std::uint32_t a, std::uint32_t b, std::uint32_t weight)
 {
     std::uint32_t keep = 256 - weight;
     std::uint32_t rb = (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
@@ -32,7 +32,7 @@ inline std::uint32_t lerpPixel(std::uint32_t a, std::uint32_t b, std::uint32_t w
 }
 
 // Channel by channel texel x colour / 255.
-inline std::uint32_t modulatePixel(std::uint32_t texel, std::uint32_t colour)
+[[gnu::always_inline]] inline std::uint32_t modulatePixel(std::uint32_t texel, std::uint32_t colour)
 {
     std::uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8)
@@ -40,7 +40,7 @@ inline std::uint32_t modulatePixel(std::uint32_t texel, std::uint32_t colour)
     return out;
 }
 
-inline std::uint32_t blendAlpha(std::uint32_t source, std::uint32_t target)
+[[gnu::always_inline]] inline std::uint32_t blendAlpha(std::uint32_t source, std::uint32_t target)
 {
     std::uint32_t alpha = source >> 24;
     std::uint32_t keep = 255 - alpha;
@@ -49,7 +49,7 @@ inline std::uint32_t blendAlpha(std::uint32_t source, std::uint32_t target)
     return 0xFF000000u | rb | (g << 8);
 }
 
-inline std::uint32_t blendAdd(std::uint32_t source, std::uint32_t target)
+[[gnu::always_inline]] inline std::uint32_t blendAdd(std::uint32_t source, std::uint32_t target)
 {
     std::uint32_t alpha = source >> 24;
     std::uint32_t out = 0xFF000000u;

@@ -1,0 +1,29 @@
+#pragma once
+
+// Reference counting for the compat layer's COM-shaped objects: created with
+// one reference, deleted by the Release that drops the last.
+
+#include "platform/compat/com.h"
+
+template <class Interface>
+class RefCounted : public Interface {
+public:
+    RefCounted() = default;
+    RefCounted(const RefCounted&) = delete;
+    RefCounted& operator=(const RefCounted&) = delete;
+
+    ULONG AddRef() override { return ++count_; }
+    ULONG Release() override
+    {
+        ULONG left = --count_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+protected:
+    ~RefCounted() override = default;
+
+private:
+    ULONG count_ = 1;
+};
