@@ -21,7 +21,7 @@ namespace {
 
 using test::TestSprite;
 
-TEST(SpriteAttachments, LookupsTakeTheFirstRecordOfAName)
+TEST(SpriteAttachments, LookupsAndDetachesTakeTheFirstRecordOfAName)
 {
     TestSprite host("host");
     TestSprite first("first");
@@ -33,6 +33,24 @@ TEST(SpriteAttachments, LookupsTakeTheFirstRecordOfAName)
     EXPECT_EQ(container, nullptr) << "a bound sprite gives its container";
     EXPECT_EQ(host.findAttached("b"), nullptr);
     EXPECT_EQ(host.findAttached("A"), nullptr) << "names are compared exactly";
+
+    EXPECT_TRUE(host.detachNamed("a"));
+    EXPECT_EQ(boundSpriteOf(host.findAttached("a"), nullptr), &second);
+    EXPECT_TRUE(host.detachNamed("a"));
+    EXPECT_FALSE(host.detachNamed("a"));
+    EXPECT_TRUE(host.attached.empty());
+
+    host.bindSprite(nullptr, &first, "x");
+    host.bindSprite(nullptr, &second, "x");
+    EXPECT_TRUE(host.renameAttached("x", "y"));
+    EXPECT_EQ(boundSpriteOf(host.findAttached("y"), nullptr), &first);
+    EXPECT_FALSE(host.renameAttached("z", "y"));
+    EXPECT_TRUE(host.detachBoundSprite(&second));
+    EXPECT_FALSE(host.detachBoundSprite(&second));
+    EXPECT_EQ(host.findAttached("x"), nullptr);
+    AttachedObject* stranger = newAttachedObject(1, "stranger", nullptr);
+    EXPECT_FALSE(host.detach(stranger)) << "not attached: nothing happens";
+    freeAttachedObject(stranger);
 }
 
 TEST(SpriteAttachments, TypedViewsAnswerOnlyForTheirKind)
@@ -100,32 +118,6 @@ TEST(SpriteAttachments, DestroyingTheHostDetachesEveryRecordOnce)
     }
     EXPECT_EQ(detached, (std::vector<std::string>{"first", "later"}));
     EXPECT_EQ(bound.name, "bound") << "a bound sprite is not owned";
-}
-
-TEST(SpriteAttachments, DetachesTakeTheFirstRecordOfAName)
-{
-    TestSprite host("host");
-    TestSprite first("first");
-    TestSprite second("second");
-    host.bindSprite(nullptr, &first, "a");
-    host.bindSprite(nullptr, &second, "a");
-    EXPECT_TRUE(host.detachNamed("a"));
-    EXPECT_EQ(boundSpriteOf(host.findAttached("a"), nullptr), &second);
-    EXPECT_TRUE(host.detachNamed("a"));
-    EXPECT_FALSE(host.detachNamed("a"));
-    EXPECT_TRUE(host.attached.empty());
-
-    host.bindSprite(nullptr, &first, "x");
-    host.bindSprite(nullptr, &second, "x");
-    EXPECT_TRUE(host.renameAttached("x", "y"));
-    EXPECT_EQ(boundSpriteOf(host.findAttached("y"), nullptr), &first);
-    EXPECT_FALSE(host.renameAttached("z", "y"));
-    EXPECT_TRUE(host.detachBoundSprite(&second));
-    EXPECT_FALSE(host.detachBoundSprite(&second));
-    EXPECT_EQ(host.findAttached("x"), nullptr);
-    AttachedObject* stranger = newAttachedObject(1, "stranger", nullptr);
-    EXPECT_FALSE(host.detach(stranger)) << "not attached: nothing happens";
-    freeAttachedObject(stranger);
 }
 
 TEST(SpriteAttachments, ARefreshHookThatDetachesALaterRecordStopsItsRefresh)
