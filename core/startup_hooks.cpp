@@ -10,6 +10,7 @@
 #include "platform/text/font_settings.h"
 #include "platform/window_config.h"
 #include "scene/game_data.h"
+#include "scene/hit_masks.h"
 #include "scene/temp_textures.h"
 #include "script/action_registration.h"
 #include "script/action_runs.h"
@@ -35,7 +36,9 @@ void detail::rememberStartupConnection(void (*disconnect)(int), int id)
 
 // Subsystems register in this order: core element types, script actions,
 // scene element types and sprite kinds, scene and system actions, game state,
-// screen items, puzzles and cards, particles, platform.
+// screen items, puzzles and cards, particles, platform. The sprite kinds take
+// their ids (301 upward) in the order "background", "button", "flipbook",
+// "marker", "region", "static", "string".
 void registerNames()
 {
     registerActions();
@@ -63,6 +66,7 @@ void connectStartupHooks()
     GameData::connectStartupHooks();
     App::connectStartupHooks();
     connectTempTextureHooks();
+    connectHitMaskHooks();
     SystemSettings::connectStartupHooks();
     connectPlatformExit();
 }

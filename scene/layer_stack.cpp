@@ -19,6 +19,15 @@ SpriteContainer* namedIn(const ContainerList& list, std::string_view name)
     return nullptr;
 }
 
+void destroyList(ContainerList& list)
+{
+    while (!list.empty()) {
+        SpriteContainer* container = list.back();
+        list.pop_back();
+        LayerStack::destroy(container);
+    }
+}
+
 } // namespace
 
 LayerStack::State& LayerStack::state()
@@ -96,15 +105,6 @@ void LayerStack::destroy(SpriteContainer* container)
     delete container;
 }
 
-void LayerStack::destroyAll(std::vector<SpriteContainer*>& list)
-{
-    while (!list.empty()) {
-        SpriteContainer* container = list.back();
-        list.pop_back();
-        destroy(container);
-    }
-}
-
 void LayerStack::removeTopmost()
 {
     SpriteContainer* topmost = state().topmostLayer;
@@ -139,8 +139,8 @@ void LayerStack::destroyAll()
 {
     removeTopmost();
     State& lists = state();
-    destroyAll(lists.stack);
-    destroyAll(lists.cacheList);
+    destroyList(lists.stack);
+    destroyList(lists.cacheList);
 }
 
 void resetScreenState()

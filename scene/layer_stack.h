@@ -45,8 +45,6 @@ bool contains(const SpriteContainer* container);
 
 // Fires the layer-destroyed event, unloads the container and deletes it.
 void destroy(SpriteContainer* container);
-// Destroys the top of the list until it is empty.
-void destroyAll(std::vector<SpriteContainer*>& list);
 void removeTopmost();
 
 // Updates every container of a copy of the stack, bottom first.

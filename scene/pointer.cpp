@@ -102,6 +102,10 @@ void Pointer::reset()
     heldButtons.clear();
 }
 
+// Pointers do not track the action sets of the sprites they press yet, so
+// there is no tracking to restart.
+void refreshPointersOverSprite(Sprite*) {}
+
 void updatePointers() {}
 
 void drawPointerCursors() {}

@@ -10,6 +10,8 @@
 
 namespace kesto {
 
+class Sprite;
+
 // One contact of the player with the scene: the mouse, or one finger.
 class Pointer {
 public:
@@ -46,6 +48,11 @@ unsigned& pointerLimit();
 // Button ids: "mouse_left" 1, "mouse_middle" 2, "mouse_right" 3, "touch" 4;
 // 0 for other names.
 int pointerButtonId(const std::string& name);
+
+// Has every pointer whose last press was on the sprite restart its tracking
+// of the sprite's action set (after the sprite's enabled flag, action set or
+// visibility changed).
+void refreshPointersOverSprite(Sprite* sprite);
 
 // Mouse and touch contacts: stepped every tick, their cursors drawn last.
 void updatePointers();

@@ -2,6 +2,8 @@
 
 #include "core/event_policy.h"
 
+#include <string>
+
 namespace kesto {
 
 class Sprite;
@@ -18,6 +20,14 @@ struct EventLayerTransitionArgListType {
 struct EventDestroyingSpriteArgListType {
     using Policy = SafeDispatcher;
     Sprite* sprite = nullptr;
+};
+
+// Posted by a sprite whose named attribute was set; listeners see it at the
+// next tick.
+struct EventSpriteAttributeUpdatedArgListType {
+    using Policy = Dispatcher;
+    Sprite* sprite = nullptr;
+    std::string name;
 };
 
 // Fired when a container is destroyed, before anything is released.

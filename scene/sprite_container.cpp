@@ -20,7 +20,12 @@ SpriteContainer::~SpriteContainer()
 {
     if (LayerStack::state().levelLayer == this)
         LayerStack::setLevelLayer(nullptr);
-    for (Sprite* sprite : sprites)
+    // A sprite's destruction may look for others in the container (a copy's
+    // record removes the copy), so each leaves the lists before it is deleted.
+    std::vector<Sprite*> owned = std::move(sprites);
+    sprites.clear();
+    spritesByName.clear();
+    for (Sprite* sprite : owned)
         delete sprite;
 }
 
@@ -83,6 +88,21 @@ void SpriteContainer::addSprite(Sprite* sprite, Sprite* before)
 bool SpriteContainer::containsSprite(const Sprite* sprite) const
 {
     return std::find(sprites.begin(), sprites.end(), sprite) != sprites.end();
+}
+
+bool SpriteContainer::removeSprite(Sprite* sprite)
+{
+    auto at = std::find(sprites.begin(), sprites.end(), sprite);
+    if (at == sprites.end())
+        return false;
+    sprites.erase(at);
+    auto named = spritesByName.find(sprite->name);
+    if (named == spritesByName.end() || named->second != sprite)
+        named = std::find_if(spritesByName.begin(), spritesByName.end(),
+                             [sprite](const auto& entry) { return entry.second == sprite; });
+    if (named != spritesByName.end())
+        spritesByName.erase(named);
+    return true;
 }
 
 } // namespace kesto

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/rect.h"
 #include "core/shared_ptr.h"
 #include "scene/container_view.h"
 #include "script/action_list.h"
@@ -67,8 +68,18 @@ public:
     // replaces the entry of its name.
     void addSprite(Sprite* sprite, Sprite* before);
     bool containsSprite(const Sprite* sprite) const;
+    // Takes the sprite out of the draw order and the names without deleting
+    // it; false when the container does not hold it.
+    bool removeSprite(Sprite* sprite);
+
+    // Points of the container's view space and display pixels of the
+    // letterboxed display area, in integers.
+    IntPoint toScreenPoint(IntPoint point) const;
+    IntPoint fromScreenPoint(IntPoint point) const;
 
     std::string name;
+    // The "version" of the container's sprite file; 0 until it is read.
+    unsigned version = 0;
     // Whether the container has a document for the loader to walk.
     bool hasDocument;
     SharedPtr<ActionList> startActions;

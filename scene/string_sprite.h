@@ -10,6 +10,8 @@ namespace kesto {
 // entry is the suffix: a literal, or when that is empty the entry of a key.
 class StringSprite : public Sprite {
 public:
+    using Sprite::Sprite;
+
     std::u16string suffix;
     std::string suffixKey;
     // The text must be laid out again.

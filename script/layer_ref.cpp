@@ -1,6 +1,6 @@
 #include "script/layer_ref.h"
 
-#include "scene/attached_object.h"
+#include "scene/sprite_attachments.h"
 #include "scene/layer_stack.h"
 #include "scene/sprite.h"
 #include "scene/sprite_container.h"

@@ -1,6 +1,6 @@
 #include "script/object_ref.h"
 
-#include "scene/attached_object.h"
+#include "scene/sprite_attachments.h"
 #include "scene/cursor.h"
 #include "scene/pointer.h"
 #include "scene/sprite.h"

@@ -71,7 +71,7 @@ bool Image::pollLoad()
     }
     if (maskPending) {
         void* data = nullptr;
-        maskPending = FileLoader::fetch(maskPath(name).c_str(), &maskBuffer, &data, nullptr) == kLoadPending;
+        maskPending = FileLoader::fetch(maskPath(name).c_str(), &maskBuffer, &data, &maskSize) == kLoadPending;
         mask = static_cast<const std::uint8_t*>(data);
     }
     return texturePending || maskPending;

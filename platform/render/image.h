@@ -34,6 +34,9 @@ public:
     std::string name;
     void* maskBuffer = nullptr;
     const std::uint8_t* mask = nullptr;
+    // The bytes of the mask file; a shorter file than the picture needs
+    // leaves the missing cells clear.
+    std::uint32_t maskSize = 0;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     bool texturePending = true;

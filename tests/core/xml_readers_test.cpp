@@ -15,18 +15,9 @@ namespace kesto {
 namespace {
 
 // One element parsed from the attributes given; released at the end.
-class Element {
+class Element : public test::ParsedDocument {
 public:
-    explicit Element(const std::string& attributes)
-        : root_(test::parseDocumentText("<e " + attributes + "/>"))
-    {
-    }
-    ~Element() { freeXmlDocument(root_); }
-    const XmlElement* operator->() const { return root_; }
-    const XmlElement& operator*() const { return *root_; }
-
-private:
-    XmlElement* root_;
+    explicit Element(const std::string& attributes) : ParsedDocument("<e " + attributes + "/>") {}
 };
 
 TEST(XmlReaders, NumbersConvertOrTakeTheirDefaults)

@@ -7,13 +7,14 @@
 #include "scene/pointer.h"
 #include "scene/sprite.h"
 #include "tests/support/test_actions.h"
+#include "tests/support/test_scene.h"
 
 #include <vector>
 
 namespace kesto::test {
 namespace {
 
-class TypingSprite : public Sprite {
+class TypingSprite : public TestSprite {
 public:
     void keyTyped(int character) override { typed.push_back(character); }
     std::vector<int> typed;

@@ -2,6 +2,7 @@
 #include "scene/string_sprite.h"
 #include "script/bool_attribute.h"
 #include "script/number_text.h"
+#include "tests/support/test_scene.h"
 #include "tests/support/xml_documents.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ TEST(NumberText, GroupsOrLeadingZeros)
         {12345, 0, 3, u"12345"},
     };
     for (const Case& c : cases) {
-        StringSprite sprite;
+        test::TestKind<StringSprite> sprite;
         sprite.suffix = u"old";
         sprite.suffixKey = "key";
         sprite.dirty = false;

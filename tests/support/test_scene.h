@@ -4,6 +4,7 @@
 #include "scene/attached_object.h"
 #include "scene/layer_stack.h"
 #include "scene/sprite.h"
+#include "scene/sprite_attachments.h"
 #include "tests/support/test_container.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +14,54 @@
 
 namespace kesto::test {
 
-// A sprite of a chosen kind id.
-class TestSprite : public Sprite {
+// The kind operations a test sprite needs: nothing to load, a kind id of
+// the test's choice, a clone of the same test kind, and draw data that shows
+// `drawResult` over a box of `drawSize` pixels.
+template <class Base>
+class TestKind : public Base {
 public:
-    explicit TestSprite(std::string spriteName, int kind = 0) : kind_(kind) { name = std::move(spriteName); }
+    TestKind(std::string spriteName = "", int kind = 0) : Base(nullptr, nullptr, nullptr), kind_(kind)
+    {
+        this->name = std::move(spriteName);
+    }
+    // From an element, as a kind's creator builds it.
+    TestKind(SpriteContainer* container, const XmlElement* element, Clock* clock)
+        : Base(container, element, clock), kind_(0)
+    {
+    }
+    TestKind(const TestKind& source, Clock* clock)
+        : Base(source, clock), kind_(source.kind_), drawResult(source.drawResult), drawSize(source.drawSize)
+    {
+    }
+
+    bool isLoading() override { return false; }
+    void releaseRequests() override {}
     int kindId() const override { return kind_; }
+    Sprite* clone(Clock* clock) const override { return new TestKind(*this, clock); }
+    int getDrawData(SpriteDrawData& data, float[2]) override
+    {
+        data.upX *= drawSize;
+        data.upY *= drawSize;
+        return drawResult;
+    }
+    void updateBounds() override {}
 
 private:
     int kind_;
+
+public:
+    int drawResult = 2;
+    float drawSize = 10.0f;
+};
+
+using TestSprite = TestKind<Sprite>;
+
+// A test sprite that counts its state changes.
+class CountingSprite : public TestSprite {
+public:
+    using TestSprite::TestSprite;
+    void stateChanged() override { ++changes; }
+    int changes = 0;
 };
 
 // A record of a kind of its own (as a filter would hang on a sprite) that
