@@ -10,6 +10,7 @@
 #include "platform/text/font_settings.h"
 #include "platform/window_config.h"
 #include "scene/game_data.h"
+#include "scene/sprite_kinds.h"
 #include "scene/hit_masks.h"
 #include "scene/temp_textures.h"
 #include "script/action_registration.h"
@@ -42,6 +43,7 @@ void detail::rememberStartupConnection(void (*disconnect)(int), int id)
 void registerNames()
 {
     registerActions();
+    registerSpriteKinds();
 }
 
 // Units connect in this order. It is the one order in which every event's

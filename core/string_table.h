@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/shared_ptr.h"
+#include "platform/text/font_cache.h"
 
 #include <cstdint>
 #include <map>
@@ -10,7 +11,6 @@
 
 namespace kesto {
 
-class FontCacheEntry;
 struct XmlElement;
 
 // One text of the current language with the font, size and spacing it is

@@ -1,0 +1,12 @@
+#include "scene/sprite_kinds.h"
+
+#include "scene/string_sprite.h"
+
+namespace kesto {
+
+void registerSpriteKinds()
+{
+    registerStringSpriteKind();
+}
+
+} // namespace kesto
