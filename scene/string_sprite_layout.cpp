@@ -27,15 +27,6 @@ struct PartRun {
     std::uint32_t first = 0;
 };
 
-IntRect clipToBox(IntRect rect, const TextRequest& request)
-{
-    rect.left = std::max(rect.left, 0);
-    rect.top = std::max(rect.top, 0);
-    rect.right = std::max(rect.left, static_cast<int>(std::min<std::int64_t>(rect.right, request.boxWidth)));
-    rect.bottom = std::max(rect.top, static_cast<int>(std::min<std::int64_t>(rect.bottom, request.boxHeight)));
-    return rect;
-}
-
 float centre(int low, int high)
 {
     return static_cast<float>(low + high) / 2.0f;
@@ -169,13 +160,8 @@ int StringSprite::getCompoundDrawData()
             setFirstLineMetrics(*run.entry->font->font, layout, request);
     }
     finishLayout(layout, request);
-    if (mustFit) {
-        bool fits = layout.lineCount <= 1 || layout.totalHeight <= std::int64_t{request.boxHeight};
-        for (std::uint32_t line = 0; line < layout.lineCount; ++line)
-            fits = fits && layout.lineWidth[line] <= std::int64_t{request.boxWidth};
-        if (!fits)
-            return 0;
-    }
+    if (mustFit && !fitsBox(request, layout))
+        return 0;
 
     float boxCentreX = static_cast<float>(request.boxWidth) / 2.0f;
     float boxCentreY = static_cast<float>(request.boxHeight) / 2.0f;

@@ -108,6 +108,13 @@ IntRect textBounds(const TextRequest& request, const TextLayout& layout, std::ui
 void rasterText(Font& font, TextRequest& request, TextLayout& layout, std::uint32_t first, std::uint32_t last,
                 const IntRect& textRect);
 
+// The fit check of a finished layout: more than one line taller than the
+// box, or a line wider than it, does not fit.
+bool fitsBox(const TextRequest& request, const TextLayout& layout);
+// A text rectangle clipped to the box {0, boxWidth, 0, boxHeight} (a side
+// turned inside out collapses), and to the largest bitmap a text may have.
+IntRect clipToBox(IntRect rect, const TextRequest& request);
+
 // Lays out and draws the whole text in one font into the request's bitmap.
 // False only when the fit check refused the text (the bitmap is untouched).
 // An empty text draws no characters, only the caret when it is shown.

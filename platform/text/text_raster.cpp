@@ -137,6 +137,27 @@ void rasterText(Font& font, TextRequest& request, TextLayout& layout, std::uint3
     }
 }
 
+bool fitsBox(const TextRequest& request, const TextLayout& layout)
+{
+    if (layout.lineCount > 1 && layout.totalHeight > std::int64_t{request.boxHeight})
+        return false;
+    for (std::uint32_t line = 0; line < layout.lineCount; ++line)
+        if (layout.lineWidth[line] > std::int64_t{request.boxWidth})
+            return false;
+    return true;
+}
+
+IntRect clipToBox(IntRect rect, const TextRequest& request)
+{
+    rect.left = std::max(rect.left, 0);
+    rect.top = std::max(rect.top, 0);
+    rect.right = std::max(rect.left, static_cast<int>(std::min<std::int64_t>(rect.right, request.boxWidth)));
+    rect.bottom = std::max(rect.top, static_cast<int>(std::min<std::int64_t>(rect.bottom, request.boxHeight)));
+    rect.right = std::min(rect.right, rect.left + kMaxBitmapSide - 1);
+    rect.bottom = std::min(rect.bottom, rect.top + kMaxBitmapSide - 1);
+    return rect;
+}
+
 bool renderText(TextLayout& layout, TextRequest& request, Font& font)
 {
     auto length = static_cast<std::uint32_t>(request.text.size());
@@ -152,21 +173,10 @@ bool renderText(TextLayout& layout, TextRequest& request, Font& font)
         setFirstLineMetrics(font, layout, request);
     finishLayout(layout, request);
 
-    if (request.fitCheck) {
-        if (layout.lineCount > 1 && layout.totalHeight > std::int64_t{request.boxHeight})
-            return false;
-        for (std::uint32_t line = 0; line < layout.lineCount; ++line)
-            if (layout.lineWidth[line] > std::int64_t{request.boxWidth})
-                return false;
-    }
+    if (request.fitCheck && !fitsBox(request, layout))
+        return false;
 
-    IntRect rect = textBounds(request, layout, 0, last);
-    rect.left = std::max(rect.left, 0);
-    rect.top = std::max(rect.top, 0);
-    rect.right = std::max(rect.left, static_cast<int>(std::min<std::int64_t>(rect.right, request.boxWidth)));
-    rect.bottom = std::max(rect.top, static_cast<int>(std::min<std::int64_t>(rect.bottom, request.boxHeight)));
-    rect.right = std::min(rect.right, rect.left + kMaxBitmapSide - 1);
-    rect.bottom = std::min(rect.bottom, rect.top + kMaxBitmapSide - 1);
+    IntRect rect = clipToBox(textBounds(request, layout, 0, last), request);
     request.offsetX = static_cast<float>(rect.left + rect.right) / 2.0f - static_cast<float>(request.boxWidth) / 2.0f;
     request.offsetY = static_cast<float>(rect.top + rect.bottom) / 2.0f - static_cast<float>(request.boxHeight) / 2.0f;
 

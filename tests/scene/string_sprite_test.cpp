@@ -406,6 +406,31 @@ TEST_F(StringSpriteTest, AGroupKeyMakesACompoundOfPartSprites)
     EXPECT_EQ(shown(*s), u"abc");
 }
 
+TEST_F(StringSpriteTest, ACompoundTypesAndShowsItsCaretAcrossItsParts)
+{
+    auto s = sprite("");
+    s->setString("menu");
+    auto* play = static_cast<StringSprite*>(boundSpriteOf(s->findAttached("a"), nullptr));
+    auto* quit = static_cast<StringSprite*>(boundSpriteOf(s->findAttached("b"), nullptr));
+    draw(*s);
+    int quitWidth = quit->coverageWidth;
+
+    s->startTyping(3.0f);
+    advance(1000);
+    s->update();
+    ASSERT_EQ(s->typedCount, 3);
+    draw(*s);
+    EXPECT_GT(inkedPixels(*play), 0);
+    EXPECT_EQ(inkedPixels(*quit), 0) << "three of the eight letters are typed, all in Play";
+
+    s->setString("menu");
+    s->gainKeyboardFocus(false);
+    s->caretVisible = true;
+    s->dirty = true;
+    draw(*s);
+    EXPECT_EQ(quit->coverageWidth, quitWidth + 2) << "the caret follows the last part";
+}
+
 TEST_F(StringSpriteTest, ACopyRestartsItsEffectsWithoutFocus)
 {
     auto s = sprite("ten", "underline=\"1\"");
