@@ -2,6 +2,7 @@
 
 #include "core/registration_manifest.h"
 #include "core/xml_element.h"
+#include "scene/region_sprite.h"
 #include "scene/sprite.h"
 
 namespace kesto {
@@ -33,6 +34,11 @@ Sprite* createSprite(SpriteContainer* container, const std::string& folder, cons
     if (sprite)
         sprite->setName(name);
     return sprite;
+}
+
+void registerSpriteKinds()
+{
+    registerRegionSprite();
 }
 
 } // namespace kesto

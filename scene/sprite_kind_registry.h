@@ -26,4 +26,7 @@ int registerSpriteKind(const std::string& kindName, SpriteCreator creator);
 Sprite* createSprite(SpriteContainer* container, const std::string& folder, const std::string& name, Clock* clock,
                      const XmlElement* element);
 
+// Registers the engine's sprite kinds in their fixed order.
+void registerSpriteKinds();
+
 } // namespace kesto
