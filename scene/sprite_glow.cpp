@@ -83,7 +83,7 @@ void spread(std::uint8_t* coverage, int w, int h, int s)
 
 void buildGlow(Sprite& sprite, SpriteDrawData& g)
 {
-    int s = floatToInt(static_cast<double>(sprite.glowSize) * App::logicalWidth());
+    int s = floatToInt(sprite.glowSize * static_cast<float>(App::logicalWidth()));
     std::int64_t wide = std::int64_t{g.sourceRect.right} - g.sourceRect.left + 2 * std::int64_t{s};
     std::int64_t high = std::int64_t{g.sourceRect.bottom} - g.sourceRect.top + 2 * std::int64_t{s};
     GlowScratch& scratch = glowScratch();
