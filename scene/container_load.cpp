@@ -12,7 +12,6 @@
 #include "script/bool_attribute.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace kesto {
 namespace {
@@ -21,20 +20,6 @@ constexpr int kRequestOwnFile = 0;
 constexpr int kReadOwnFile = 1;
 constexpr int kReadPoints = 2;
 constexpr int kLoaded = 3;
-
-// Fetches a requested document and parses it; false while it is still being
-// read. A document that cannot be read or parsed gives a null root.
-bool fetchDocument(const std::string& path, XmlElement*& root)
-{
-    void* raw = nullptr;
-    void* data = nullptr;
-    std::uint32_t size = 0;
-    int fetched = FileLoader::fetch(path.c_str(), &raw, &data, &size);
-    if (fetched == kLoadPending)
-        return false;
-    root = fetched == kLoadDone ? parseXmlDocument(path.c_str(), raw, static_cast<char*>(data), size, true) : nullptr;
-    return true;
-}
 
 std::size_t childCount(const XmlElement* root)
 {
@@ -100,7 +85,7 @@ bool SpriteContainer::parseOwnFile()
 {
     if (sprites.empty()) {
         XmlElement* root = nullptr;
-        if (!fetchDocument(layerFilePath(), root))
+        if (!fetchXmlDocument(layerFilePath().c_str(), root))
             return true;
         if (root) {
             root->readUnsigned("version", version, 1);
@@ -135,7 +120,7 @@ bool SpriteContainer::parseOwnFile()
 bool SpriteContainer::loadDataFile()
 {
     XmlElement* root = nullptr;
-    if (!fetchDocument(pointsFilePath(), root))
+    if (!fetchXmlDocument(pointsFilePath().c_str(), root))
         return true;
     if (!root)
         return false;
