@@ -11,7 +11,8 @@ namespace {
 std::vector<DrawnWithLayer>::iterator entryOf(const Sprite* sprite)
 {
     std::vector<DrawnWithLayer>& list = drawnWithLayerList();
-    return std::find_if(list.begin(), list.end(), [sprite](const DrawnWithLayer& entry) { return entry.sprite == sprite; });
+    return std::find_if(list.begin(), list.end(),
+                        [sprite](const DrawnWithLayer& entry) { return entry.sprite == sprite; });
 }
 
 void onDestroyingSprite(const EventDestroyingSpriteArgListType& args)

@@ -61,7 +61,8 @@ void spread(std::uint8_t* coverage, int w, int h, int s)
         int level = (s - k) * 254 / s;
         int corner = floatToInt(static_cast<float>(s - k) * 179.6034f / static_cast<float>(s));
         auto raise = [&](int x, int y, int to) {
-            std::uint8_t& pixel = coverage[static_cast<std::size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)];
+            std::size_t at = static_cast<std::size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1);
+            std::uint8_t& pixel = coverage[at];
             pixel = static_cast<std::uint8_t>(std::max<int>(pixel, to));
         };
         for (int y = 0; y < h; ++y) {

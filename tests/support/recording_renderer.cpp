@@ -23,7 +23,8 @@ std::uint32_t* RecordingRenderer::lockTempTexture(int& pitch)
     if (failLocks)
         return nullptr;
     const TextureSettings& settings = textureSettings();
-    tempPage.resize(static_cast<std::size_t>(settings.tempPageWidth) * static_cast<std::size_t>(settings.tempPageHeight));
+    tempPage.resize(static_cast<std::size_t>(settings.tempPageWidth) *
+                    static_cast<std::size_t>(settings.tempPageHeight));
     pitch = settings.tempPageWidth * 4;
     return tempPage.data();
 }
