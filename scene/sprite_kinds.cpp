@@ -1,11 +1,13 @@
 #include "scene/sprite_kinds.h"
 
+#include "scene/region_sprite.h"
 #include "scene/string_sprite.h"
 
 namespace kesto {
 
 void registerSpriteKinds()
 {
+    registerRegionSprite();
     registerStringSpriteKind();
 }
 

@@ -14,6 +14,7 @@ namespace {
 // A unit that registers names adds them here; the test fails on any
 // difference, and on any name registered twice.
 const std::vector<RegisteredName> kManifest = {
+    {"sprite kind", "region"},
     {"sprite kind", "string"},
 };
 
