@@ -225,6 +225,8 @@ void LayerStack::addToCache(SpriteContainer* container)
 
 void LayerStack::destroy(SpriteContainer* container)
 {
+    if (state().updatePassRunning)
+        state().destroyedDuringUpdate.push_back(container);
     fireEvent<EventDestroyingLayerArgListType>(container);
     container->unload();
     if (state().displayCapture.container == container)

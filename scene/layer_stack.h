@@ -54,6 +54,10 @@ struct State {
     SharedPtr<ActionList> allSolvedActions;
     // The container whose update is running; null outside the update pass.
     SpriteContainer* updatingContainer = nullptr;
+    // While the update pass runs: the containers destroyed during it, which
+    // it must not update even when a new container took their address.
+    bool updatePassRunning = false;
+    std::vector<const SpriteContainer*> destroyedDuringUpdate;
     // Cleared after every draw pass.
     DisplayCaptureRequest displayCapture;
 };

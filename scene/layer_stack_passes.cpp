@@ -10,6 +10,7 @@
 #include "scene/sprite_container.h"
 #include "scene/sprite_drawing.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace kesto {
@@ -101,12 +102,17 @@ void LayerStack::updateAll()
     if (lists.topmostLayer)
         lists.topmostLayer->update();
     // A container's update may change the stack: the pass walks a copy, and
-    // skips the containers removed on the way; those added wait for the next
-    // tick.
+    // skips the containers that left the stack or were destroyed on the way;
+    // those added wait for the next tick.
     ContainerList copy = lists.stack;
-    for (SpriteContainer* container : copy)
-        if (contains(container))
+    lists.updatePassRunning = true;
+    for (SpriteContainer* container : copy) {
+        const auto& destroyed = lists.destroyedDuringUpdate;
+        if (contains(container) && std::find(destroyed.begin(), destroyed.end(), container) == destroyed.end())
             container->update();
+    }
+    lists.updatePassRunning = false;
+    lists.destroyedDuringUpdate.clear();
     if (Layer* loadingScreen = gameDataLoadingScreen())
         loadingScreen->update();
     lists.updatingContainer = nullptr;
