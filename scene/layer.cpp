@@ -80,31 +80,34 @@ void Layer::collectUnsolved(std::vector<Sprite*>& out)
     solveState.collectUnsolved(this, out);
 }
 
-int Layer::blockTotal()
+namespace {
+
+// A figure summed over the secondary states that have been evaluated.
+template <class Figure>
+int sumOverEvaluated(const std::vector<Layer::SecondarySolveState>& records, Figure figure)
 {
     int sum = 0;
-    for (const SecondarySolveState& secondary : secondaryStates)
+    for (const Layer::SecondarySolveState& secondary : records)
         if (secondary.baseline != -1)
-            sum += secondary.state->total;
+            sum += figure(secondary);
     return sum;
+}
+
+} // namespace
+
+int Layer::blockTotal()
+{
+    return sumOverEvaluated(secondaryStates, [](const SecondarySolveState& s) { return s.state->total; });
 }
 
 int Layer::blockCount()
 {
-    int sum = 0;
-    for (const SecondarySolveState& secondary : secondaryStates)
-        if (secondary.baseline != -1)
-            sum += secondary.state->solvedCount;
-    return sum;
+    return sumOverEvaluated(secondaryStates, [](const SecondarySolveState& s) { return s.state->solvedCount; });
 }
 
 int Layer::blockBaseline()
 {
-    int sum = 0;
-    for (const SecondarySolveState& secondary : secondaryStates)
-        if (secondary.baseline != -1)
-            sum += secondary.baseline;
-    return sum;
+    return sumOverEvaluated(secondaryStates, [](const SecondarySolveState& s) { return s.baseline; });
 }
 
 void Layer::setSecondaryDisplay(Sprite* display, bool fromZero, std::string_view blockName)

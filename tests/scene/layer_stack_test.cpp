@@ -325,6 +325,16 @@ TEST_F(LayerStackTest, TheUpdatePassWalksACopyOfTheStack)
 
 class LayerStackDrawTest : public test::DrawingSceneTest {
 protected:
+    // A loaded container on top of the stack, its background and one sprite
+    // in colours of their own.
+    static SpriteContainer* layered(std::string name, std::uint32_t background, std::uint32_t spriteColour)
+    {
+        SpriteContainer* container = loadedContainer(name);
+        container->backgroundColor = background;
+        coloured(container, name, spriteColour);
+        return container;
+    }
+
     // The colours as the drawing helpers send them: modulated by the global
     // tint, channel x 255 >> 8.
     static std::vector<std::uint32_t> drawn(std::vector<std::uint32_t> colours)
@@ -349,14 +359,9 @@ TEST_F(LayerStackDrawTest, AnEmptyStackDrawsTheBlackBackdrop)
 
 TEST_F(LayerStackDrawTest, AnOpaqueContainerSuppressesEverythingBelowIt)
 {
-    SpriteContainer* below = loadedContainer("below");
-    coloured(below, "hidden", 0xFF000001);
-    SpriteContainer* opaque = loadedContainer("opaque");
-    opaque->backgroundColor = 0xFF000010;
-    coloured(opaque, "shown", 0xFF000002);
-    SpriteContainer* over = loadedContainer("over");
-    over->backgroundColor = 0x80000020;
-    coloured(over, "over", 0xFF000003);
+    layered("below", 0, 0xFF000001);
+    SpriteContainer* opaque = layered("opaque", 0xFF000010, 0xFF000002);
+    layered("over", 0x80000020, 0xFF000003);
 
     LayerStack::drawAll();
     EXPECT_EQ(drawnColours(), drawn({0xFF000010, 0xFF000002, 0x80000020, 0xFF000003}))
@@ -370,11 +375,8 @@ TEST_F(LayerStackDrawTest, AnOpaqueContainerSuppressesEverythingBelowIt)
 
 TEST_F(LayerStackDrawTest, AnOpaqueSpriteCoversWhatIsDrawnBeforeIt)
 {
-    SpriteContainer* below = loadedContainer("below");
-    coloured(below, "hidden", 0xFF000001);
-    SpriteContainer* room = loadedContainer("room");
-    room->backgroundColor = 0x80000010;
-    coloured(room, "under", 0xFF000002);
+    layered("below", 0, 0xFF000001);
+    SpriteContainer* room = layered("room", 0x80000010, 0xFF000002);
     auto* cover = new CoveringSprite("cover");
     cover->color = 0xFF000003;
     room->addSprite(cover, nullptr);
@@ -386,8 +388,7 @@ TEST_F(LayerStackDrawTest, AnOpaqueSpriteCoversWhatIsDrawnBeforeIt)
 
 TEST_F(LayerStackDrawTest, AContainerStillLoadingIsNeverTheCover)
 {
-    SpriteContainer* below = loadedContainer("below");
-    coloured(below, "shown", 0xFF000001);
+    layered("below", 0, 0xFF000001);
     SpriteContainer* loading = push("loading");
     loading->setBackground(nullptr, 100, 100);
     loading->backgroundColor = 0xFF000010;
@@ -399,8 +400,7 @@ TEST_F(LayerStackDrawTest, AContainerStillLoadingIsNeverTheCover)
 
 TEST_F(LayerStackDrawTest, TheTopmostLayerIsDrawnLastAndCanCoverTheStack)
 {
-    SpriteContainer* room = loadedContainer("room");
-    coloured(room, "room", 0xFF000001);
+    layered("room", 0, 0xFF000001);
     SpriteContainer* held = topmost("held");
     while (held->loadStep()) {
     }
