@@ -8,6 +8,8 @@
 #include "platform/render/renderer_settings.h"
 #include "platform/system_specs.h"
 #include "platform/window_config.h"
+#include "scene/flipbook_cache.h"
+#include "scene/flipbook_sprite.h"
 #include "scene/game_data.h"
 #include "scene/hit_masks.h"
 #include "scene/temp_textures.h"
@@ -41,6 +43,7 @@ void detail::rememberStartupConnection(void (*disconnect)(int), int id)
 void registerNames()
 {
     registerActions();
+    FlipbookSprite::registerKind();
 }
 
 // Units connect in this order. It is the one order in which every event's
@@ -61,6 +64,7 @@ void connectStartupHooks()
     connectWindowHooks();
     RandomStream::connectStartupHooks();
     connectActionRunHooks();
+    connectFlipbookCacheHooks();
     GameData::connectStartupHooks();
     App::connectStartupHooks();
     connectTempTextureHooks();

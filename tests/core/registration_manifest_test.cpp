@@ -13,7 +13,9 @@ namespace {
 // Every name the engine registers, with its kind, in registration order.
 // A unit that registers names adds them here; the test fails on any
 // difference, and on any name registered twice.
-const std::vector<RegisteredName> kManifest = {};
+const std::vector<RegisteredName> kManifest = {
+    {"sprite kind", "flipbook"},
+};
 
 TEST(RegistrationManifest, EngineRegistersExactlyTheManifestOnce)
 {
