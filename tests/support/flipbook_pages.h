@@ -4,6 +4,8 @@
 #include "core/shared_ptr.h"
 #include "platform/compat/testing.h"
 #include "scene/flipbook.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/xml_documents.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +40,23 @@ inline SharedPtr<Flipbook> flipbookOfPages(std::uint32_t count, const std::strin
     SharedPtr<Flipbook> flipbook(new Flipbook("test", object));
     flipbook->pages.resize(count);
     return flipbook;
+}
+
+// Writes the page document "kesto_win\<path>\<object>.kfp" into the folder
+// as the engine stores it.
+inline void writePageDocument(const TempFolder& folder, const std::string& path, const std::string& object,
+                              const std::string& text)
+{
+    folder.write("kesto_win/" + path + "/" + object + ".kfp", scrambledDocument(text));
+}
+
+// Polls until the flipbook is loaded; false when it keeps loading.
+inline bool loadFully(Flipbook& flipbook)
+{
+    for (int i = 0; i < 50; ++i)
+        if (!flipbook.isLoading())
+            return true;
+    return false;
 }
 
 } // namespace kesto::test
