@@ -23,15 +23,20 @@ protected:
         player.frameTime = milliseconds;
     }
 
+    // The page after an update `milliseconds` later.
+    std::uint32_t pageAfter(DWORD milliseconds)
+    {
+        advance(milliseconds);
+        player.update();
+        return player.current;
+    }
+
     // The page after each of `count` updates, `every` ms apart.
     std::vector<std::uint32_t> pagesOver(int count, DWORD every)
     {
         std::vector<std::uint32_t> pages;
-        for (int i = 0; i < count; ++i) {
-            advance(every);
-            player.update();
-            pages.push_back(player.current);
-        }
+        for (int i = 0; i < count; ++i)
+            pages.push_back(pageAfter(every));
         return pages;
     }
 
@@ -72,27 +77,27 @@ TEST_F(FlipbookPlayerTest, ARateOfOneHundredthStopsWithoutLosingThePage)
     EXPECT_TRUE(player.isMoving()) << "stopped, not still";
 }
 
-TEST_F(FlipbookPlayerTest, PlayShowsEveryPageOnceAndEndsOnTheLast)
+TEST_F(FlipbookPlayerTest, PlayAndReverseShowEveryPageOnceAndStopAtTheEnd)
 {
+    struct Case {
+        std::uint32_t mode;
+        std::uint32_t firstPage;
+        std::vector<std::uint32_t> pages;
+        std::uint32_t endMode;
+    };
+    const Case cases[] = {
+        {kPlayModePlay, 0, {1, 2, 3, 4, 4, 4}, kPlayModeLast},
+        {kPlayModeReverse, 4, {3, 2, 1, 0, 0, 0}, kPlayModeFirst},
+    };
     setUpPages(5, 64);
-    player.setMode(false, easeLinear, kPlayModePlay);
-    EXPECT_EQ(player.current, 0u);
-    advance(32);
-    player.update();
-    EXPECT_EQ(pagesOver(6, 64), (std::vector<std::uint32_t>{1, 2, 3, 4, 4, 4}));
-    EXPECT_EQ(player.mode, kPlayModeLast);
-    EXPECT_FALSE(player.isMoving());
-}
-
-TEST_F(FlipbookPlayerTest, ReverseEndsOnTheFirstPage)
-{
-    setUpPages(5, 64);
-    player.setMode(false, easeLinear, kPlayModeReverse);
-    EXPECT_EQ(player.current, 4u);
-    advance(32);
-    player.update();
-    EXPECT_EQ(pagesOver(6, 64), (std::vector<std::uint32_t>{3, 2, 1, 0, 0, 0}));
-    EXPECT_EQ(player.mode, kPlayModeFirst);
+    for (const Case& c : cases) {
+        player.setMode(false, easeLinear, c.mode);
+        EXPECT_EQ(player.current, c.firstPage) << c.mode;
+        EXPECT_EQ(pageAfter(32), c.firstPage) << c.mode;
+        EXPECT_EQ(pagesOver(6, 64), c.pages) << c.mode;
+        EXPECT_EQ(player.mode, c.endMode) << c.mode;
+        EXPECT_FALSE(player.isMoving()) << c.mode;
+    }
 }
 
 TEST_F(FlipbookPlayerTest, LoopPingpongTurnsAtBothEnds)
@@ -200,13 +205,9 @@ TEST_F(FlipbookPlayerTest, PlayToPageDirections)
         player.playToPage(c.to, easeLinear, false, c.direction);
         EXPECT_EQ(player.runLength, c.pages.size()) << c.from << " to " << c.to << " by " << c.direction;
         // The run is backdated by one frame: half a frame on, one page is due.
-        advance(32);
         std::vector<std::uint32_t> pages;
-        for (std::size_t i = 0; i < c.pages.size(); ++i) {
-            player.update();
-            pages.push_back(player.current);
-            advance(64);
-        }
+        for (std::size_t i = 0; i < c.pages.size(); ++i)
+            pages.push_back(pageAfter(i == 0 ? 32 : 64));
         EXPECT_EQ(pages, c.pages) << c.from << " to " << c.to << " by " << c.direction;
         EXPECT_EQ(player.mode, kPlayModePage);
     }
@@ -216,35 +217,21 @@ TEST_F(FlipbookPlayerTest, AStallStepsAtMostTheRestOfTheRunAndOneMore)
 {
     setUpPages(5, 100);
     player.setMode(false, easeLinear, kPlayModeLoop);
-    advance(250);
-    player.update();
-    ASSERT_EQ(player.current, 2u);
+    ASSERT_EQ(pageAfter(250), 2u);
     // 1700 ms into a 500 ms run: unclamped it would step 15 pages (to page
     // 2); clamped to two runs it steps the rest of this run and one more.
-    advance(1450);
-    player.update();
-    EXPECT_EQ(player.current, 0u);
-    advance(100);
-    player.update();
-    EXPECT_EQ(player.current, 1u) << "the new run began at the stalled update";
+    EXPECT_EQ(pageAfter(1450), 0u);
+    EXPECT_EQ(pageAfter(100), 1u) << "the new run began at the stalled update";
 }
 
 TEST_F(FlipbookPlayerTest, WithNoSkipAStallAdvancesOnePageAndTheAnimationGoesOnFromThere)
 {
     setUpPages(10, 100);
     player.setMode(true, easeLinear, kPlayModeLoop);
-    advance(150);
-    player.update();
-    ASSERT_EQ(player.current, 1u);
-    advance(500);
-    player.update();
-    EXPECT_EQ(player.current, 2u) << "one page, not five";
-    advance(100);
-    player.update();
-    EXPECT_EQ(player.current, 3u);
-    advance(100);
-    player.update();
-    EXPECT_EQ(player.current, 4u);
+    ASSERT_EQ(pageAfter(150), 1u);
+    EXPECT_EQ(pageAfter(500), 2u) << "one page, not five";
+    EXPECT_EQ(pageAfter(100), 3u);
+    EXPECT_EQ(pageAfter(100), 4u);
 }
 
 TEST_F(FlipbookPlayerTest, NothingMovesWithoutPagesSpeedOrARunningClock)
@@ -266,22 +253,16 @@ TEST_F(FlipbookPlayerTest, ARunTooLongForThirtyTwoBitsStepsByTime)
     // arithmetic would wrap to 65536 ms and step two whole runs at once.
     setUpPages(65537, 65536);
     player.setMode(false, easeLinear, kPlayModeLoop);
-    advance(200000);
-    player.update();
-    EXPECT_EQ(player.current, 3u);
+    EXPECT_EQ(pageAfter(200000), 3u);
 }
 
 TEST_F(FlipbookPlayerTest, ANewFrameTimeKeepsThePhase)
 {
     setUpPages(10, 100);
     player.setMode(false, easeLinear, kPlayModeLoop);
-    advance(550);
-    player.update();
-    ASSERT_EQ(player.current, 5u);
+    ASSERT_EQ(pageAfter(550), 5u);
     EXPECT_EQ(player.setFrameTime(200), 1100u);
-    advance(200);
-    player.update();
-    EXPECT_EQ(player.current, 6u);
+    EXPECT_EQ(pageAfter(200), 6u);
 
     FlipbookPlayer still(clock);
     EXPECT_EQ(still.setFrameTime(50), 0u) << "no run and no speed yet: the run starts now";
@@ -310,11 +291,8 @@ TEST_F(FlipbookPlayerTest, APlayToPageRunAdaptsToANewPageCount)
     setUpPages(10, 64);
     player.showPage(2);
     player.playToPage(8, easeLinear, false, kPlayModePingpong);
-    advance(32);
-    player.update();
-    advance(64);
-    player.update();
-    ASSERT_EQ(player.current, 4u);
+    pageAfter(32);
+    ASSERT_EQ(pageAfter(64), 4u);
     ASSERT_EQ(player.runStepped, 2u);
     player.setFrameCount(6);
     EXPECT_EQ(player.target, 5u);
