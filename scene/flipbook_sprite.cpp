@@ -37,7 +37,7 @@ int flipbookKindId()
     return kindIdSlot();
 }
 
-void FlipbookSprite::registerKind()
+void registerFlipbookSprite()
 {
     kindIdSlot() = registerSpriteKind("flipbook", createFlipbookSprite);
 }

@@ -25,9 +25,6 @@ public:
     // The copy behind clone: the flipbooks shared, the player copied on the clock.
     FlipbookSprite(const FlipbookSprite& source, Clock* clock);
 
-    // Registers the kind; its id is the one flipbookKindId answers.
-    static void registerKind();
-
     // Applies the pending flipbook once it has loaded.
     bool isLoading() override;
     void releaseRequests() override {}
@@ -73,6 +70,8 @@ private:
     void buildBoundsAndMasks();
 };
 
+// Registers the kind "flipbook"; flipbookKindId answers the id it took.
+void registerFlipbookSprite();
 // The id the "flipbook" kind was registered with; 0 before.
 int flipbookKindId();
 

@@ -370,7 +370,7 @@ TEST_F(FlipbookSpriteTest, RestoringTheShownFlipbookDropsAPendingOne)
 
 TEST_F(FlipbookSpriteTest, AClonePlaysTheSamePagesAfreshOnItsClock)
 {
-    FlipbookSprite::registerKind();
+    registerFlipbookSprite();
     std::unique_ptr<FlipbookSprite> sprite = fromElement(R"(<flipbook path="anim" object="door" mode="loop"/>)");
     loadFully(*sprite);
     advance(200);
@@ -389,7 +389,7 @@ TEST_F(FlipbookSpriteTest, AClonePlaysTheSamePagesAfreshOnItsClock)
 
 TEST_F(FlipbookSpriteTest, TheKindIsCreatedByNameFromItsElement)
 {
-    FlipbookSprite::registerKind();
+    registerFlipbookSprite();
     test::ParsedDocument element(R"(<flipbook object="none" x="2"/>)");
     std::unique_ptr<Sprite> sprite(createSprite(nullptr, "room", "clock face", clock, element.get()));
     ASSERT_TRUE(sprite);
