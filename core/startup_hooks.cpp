@@ -43,7 +43,7 @@ void detail::rememberStartupConnection(void (*disconnect)(int), int id)
 void registerNames()
 {
     registerActions();
-    registerFlipbookSprite();
+    registerFlipbookSpriteKind();
 }
 
 // Units connect in this order. It is the one order in which every event's

@@ -32,12 +32,12 @@ std::uint32_t elementPlayMode(const XmlElement* element)
 
 } // namespace
 
-int flipbookKindId()
+int FlipbookSprite::registeredKindId()
 {
     return kindIdSlot();
 }
 
-void registerFlipbookSprite()
+void registerFlipbookSpriteKind()
 {
     kindIdSlot() = registerSpriteKind("flipbook", createFlipbookSprite);
 }
@@ -76,7 +76,7 @@ FlipbookSprite::FlipbookSprite(const FlipbookSprite& source, Clock* clock)
 
 int FlipbookSprite::kindId() const
 {
-    return flipbookKindId();
+    return kindIdSlot();
 }
 
 Sprite* FlipbookSprite::clone(Clock* clock) const

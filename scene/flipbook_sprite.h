@@ -25,6 +25,9 @@ public:
     // The copy behind clone: the flipbooks shared, the player copied on the clock.
     FlipbookSprite(const FlipbookSprite& source, Clock* clock);
 
+    // The id the kind's registration returned; 0 before.
+    static int registeredKindId();
+
     // Applies the pending flipbook once it has loaded.
     bool isLoading() override;
     void releaseRequests() override {}
@@ -70,9 +73,7 @@ private:
     void buildBoundsAndMasks();
 };
 
-// Registers the kind "flipbook"; flipbookKindId answers the id it took.
-void registerFlipbookSprite();
-// The id the "flipbook" kind was registered with; 0 before.
-int flipbookKindId();
+// Registers the kind "flipbook".
+void registerFlipbookSpriteKind();
 
 } // namespace kesto

@@ -370,7 +370,7 @@ TEST_F(FlipbookSpriteTest, RestoringTheShownFlipbookDropsAPendingOne)
 
 TEST_F(FlipbookSpriteTest, AClonePlaysTheSamePagesAfreshOnItsClock)
 {
-    registerFlipbookSprite();
+    registerFlipbookSpriteKind();
     std::unique_ptr<FlipbookSprite> sprite = fromElement(R"(<flipbook path="anim" object="door" mode="loop"/>)");
     loadFully(*sprite);
     advance(200);
@@ -378,8 +378,8 @@ TEST_F(FlipbookSpriteTest, AClonePlaysTheSamePagesAfreshOnItsClock)
     ASSERT_NE(sprite->player.current, 0u);
     Clock* other = Clock::get("other");
     std::unique_ptr<Sprite> copy(sprite->clone(other));
-    ASSERT_EQ(copy->kindId(), flipbookKindId());
-    EXPECT_NE(flipbookKindId(), 0);
+    ASSERT_EQ(copy->kindId(), FlipbookSprite::registeredKindId());
+    EXPECT_NE(FlipbookSprite::registeredKindId(), 0);
     auto& flipbookCopy = static_cast<FlipbookSprite&>(*copy);
     EXPECT_EQ(flipbookCopy.flipbook.get(), sprite->flipbook.get());
     EXPECT_EQ(flipbookCopy.player.clock, other);
@@ -389,11 +389,11 @@ TEST_F(FlipbookSpriteTest, AClonePlaysTheSamePagesAfreshOnItsClock)
 
 TEST_F(FlipbookSpriteTest, TheKindIsCreatedByNameFromItsElement)
 {
-    registerFlipbookSprite();
+    registerFlipbookSpriteKind();
     test::ParsedDocument element(R"(<flipbook object="none" x="2"/>)");
     std::unique_ptr<Sprite> sprite(createSprite(nullptr, "room", "clock face", clock, element.get()));
     ASSERT_TRUE(sprite);
-    EXPECT_EQ(sprite->kindId(), flipbookKindId());
+    EXPECT_EQ(sprite->kindId(), FlipbookSprite::registeredKindId());
     EXPECT_EQ(sprite->name, "clock face");
     EXPECT_FLOAT_EQ(sprite->location.x, 2.0f);
     EXPECT_EQ(sprite->flipbookPlayer(), &static_cast<FlipbookSprite&>(*sprite).player);
