@@ -50,7 +50,7 @@ void init()
     do {
         Sleep(kConfigPollMilliseconds);
     } while (loadConfig());
-    initFreeType();
+    startFreeType();
     ProfileManager::init();
     clearTempTextureTable();
 }
@@ -66,7 +66,7 @@ void start()
 void tick()
 {
     AppState& app = appState();
-    if (!app.gameClock || StringTable::poll())
+    if (!app.gameClock || StringTable::instance().poll())
         return;
 
     RandomStream* stream = RandomStream::get("");
@@ -136,14 +136,14 @@ void shutdown()
     stopAllActionRuns();
 
     ProfileManager::shutdown();
-    StringTable::release();
+    StringTable::destroyInstance();
     removeAllAds();
     advertisementProviders().clear();
     metricSinks().clear();
     LayerStack::destroyAll();
     releaseAllImages();
     shutdownAudio();
-    closeFreeType();
+    stopFreeType();
 
     delete app.gameClock;
     app.gameClock = nullptr;

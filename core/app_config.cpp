@@ -97,7 +97,7 @@ void readConfig(const XmlElement* sysRoot, const XmlElement* userRoot)
     const XmlElement* chosen = userRoot ? userRoot->findChild("language") : nullptr;
     if (const char* code = chosen ? chosen->findAttribute("code") : nullptr)
         language = code;
-    StringTable::requestLanguage(language);
+    StringTable::instance().requestLanguage(language.c_str());
 }
 
 void readOrientation(const XmlElement* sysRoot)

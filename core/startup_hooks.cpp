@@ -7,10 +7,11 @@
 #include "platform/exit.h"
 #include "platform/render/renderer_settings.h"
 #include "platform/system_specs.h"
+#include "platform/text/font_settings.h"
 #include "platform/window_config.h"
 #include "scene/flipbook_cache.h"
-#include "scene/flipbook_sprite.h"
 #include "scene/game_data.h"
+#include "scene/sprite_kinds.h"
 #include "scene/hit_masks.h"
 #include "scene/temp_textures.h"
 #include "script/action_registration.h"
@@ -43,7 +44,7 @@ void detail::rememberStartupConnection(void (*disconnect)(int), int id)
 void registerNames()
 {
     registerActions();
-    registerFlipbookSpriteKind();
+    registerSpriteKinds();
 }
 
 // Units connect in this order. It is the one order in which every event's
@@ -62,6 +63,7 @@ void connectStartupHooks()
     connectSystemSpecsHooks();
     connectUserFolderHooks();
     connectWindowHooks();
+    connectFontHooks();
     RandomStream::connectStartupHooks();
     connectActionRunHooks();
     connectFlipbookCacheHooks();

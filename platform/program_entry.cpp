@@ -41,7 +41,7 @@ void destroyWindowObject()
 
 void waitForStringTable()
 {
-    while (StringTable::poll())
+    while (StringTable::instance().poll())
         Sleep(100);
 }
 

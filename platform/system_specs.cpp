@@ -113,7 +113,7 @@ bool checkSystemSpecs()
     if (!short_)
         return true;
 
-    while (StringTable::poll())
+    while (StringTable::instance().poll())
         Sleep(100);
 
     std::u16string text = u"Your system does not meet the recommended specifications for this product:\n\n"

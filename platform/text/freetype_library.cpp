@@ -1,5 +1,7 @@
 #include "platform/text/freetype_library.h"
 
+#include "platform/text/font_file.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -10,7 +12,7 @@ FT_Library library = nullptr;
 
 } // namespace
 
-bool initFreeType()
+bool startFreeType()
 {
     if (library)
         return true;
@@ -21,12 +23,13 @@ bool initFreeType()
     return true;
 }
 
-void closeFreeType()
+void stopFreeType()
 {
-    if (library) {
-        FT_Done_FreeType(library);
-        library = nullptr;
-    }
+    if (!library)
+        return;
+    closeFontFaces();
+    FT_Done_FreeType(library);
+    library = nullptr;
 }
 
 FT_LibraryRec_* freeTypeLibrary()

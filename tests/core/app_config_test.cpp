@@ -89,11 +89,11 @@ TEST(AppConfig, TheLostFocusTintIsAColourOfTheSystemConfiguration)
 TEST(AppConfig, TheLanguageComesFromTheUserConfigurationOnly)
 {
     readConfig("<c><language code=\"fr\"/></c>", "");
-    EXPECT_EQ(StringTable::requestedLanguage(), userLanguageCode());
+    EXPECT_EQ(StringTable::instance().requestedCode(), userLanguageCode());
     readConfig("<c/>", "<config><language code=\"de\"/></config>");
-    EXPECT_EQ(StringTable::requestedLanguage(), "de");
+    EXPECT_EQ(StringTable::instance().requestedCode(), "de");
     readConfig("<c/>", "<config><language/></config>");
-    EXPECT_EQ(StringTable::requestedLanguage(), userLanguageCode());
+    EXPECT_EQ(StringTable::instance().requestedCode(), userLanguageCode());
 }
 
 struct OrientationCase {

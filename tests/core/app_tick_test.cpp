@@ -3,9 +3,12 @@
 #include "core/event.h"
 #include "core/random_stream.h"
 #include "core/string_table.h"
+#include "platform/compat/testing.h"
+#include "platform/text/font_cache.h"
 #include "script/action_runs.h"
 #include "tests/support/headless_app.h"
 #include "tests/support/test_actions.h"
+#include "tests/support/text_data.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +32,16 @@ TEST(AppTick, DoesNothingBeforeInit)
     EXPECT_EQ(fired, 0);
 }
 
-TEST(AppTick, AdvancesNothingWhileTheStringTableLoads)
+TEST(AppTick, AdvancesNothingWhileTheStringTableOrItsFontsLoad)
 {
     test::HeadlessApp app;
     app.boot();
     app.frame();
+    test::writeTestFont(app.folder(), "sans");
+    test::writeStringTable(app.folder(), "<t><language code=\"en\" font=\"sans\" size=\"16\">"
+                                         "<string key=\"k\" value=\"text\"/></language></t>");
+    // Each read answers "still reading" twice before it is done.
+    compat::setFileIoMode(compat::FileIoMode::Deferred, 2);
     std::uint32_t before = globalTime();
     int fired = 0;
     Event<ProbeArgs>::connect([&](const ProbeArgs&) { ++fired; });
@@ -41,15 +49,19 @@ TEST(AppTick, AdvancesNothingWhileTheStringTableLoads)
     int runs = 0;
     ASSERT_FALSE(runActionList({}, nullptr, nullptr, test::countingList(&runs, kActionSuspend), nullptr));
 
-    StringTable::loading = true;
-    app.frames(3);
-    EXPECT_EQ(globalTime(), before);
-    EXPECT_EQ(fired, 0);
-    EXPECT_EQ(activeRuns().size(), 0u) << "the runs step did not run";
-
-    StringTable::loading = false;
-    app.frame();
-    EXPECT_GT(globalTime(), before);
+    ASSERT_TRUE(StringTable::instance().requestLanguage("en"));
+    int pausedFrames = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+        app.frame();
+        if (globalTime() != before)
+            break;
+        ++pausedFrames;
+        EXPECT_EQ(fired, 0);
+        EXPECT_EQ(activeRuns().size(), 0u) << "the runs step did not run";
+    }
+    // Two frames wait for the table, two more for the font it asked for.
+    EXPECT_EQ(pausedFrames, 4);
+    EXPECT_TRUE(isFontReady(StringTable::instance().entry("k").font.get()));
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(activeRuns().size(), 1u);
 }

@@ -129,7 +129,7 @@ TEST_F(ConfigTest, TheUserFileWinsOverTheDefaultAndItsFlagsStartClear)
     folder().write("config.kgc", "<config><language code=\"fr\"/><system_settings>"
                                  "<bool name=\"seen\" value=\"1\" show=\"1\"/></system_settings></config>");
     app_.boot();
-    EXPECT_EQ(StringTable::requestedLanguage(), "fr");
+    EXPECT_EQ(StringTable::instance().requestedCode(), "fr");
     bool seen = true;
     ASSERT_TRUE(SystemSettings::getBool("seen", seen));
     EXPECT_FALSE(seen) << "a flag written as set starts clear in the next run";
@@ -144,7 +144,7 @@ TEST_F(ConfigTest, ADamagedUserFileGivesNoUserRootAndIsReplacedAtExit)
     ASSERT_EQ(deliveries_.size(), 2u);
     EXPECT_TRUE(deliveries_[1].sysRoot);
     EXPECT_FALSE(deliveries_[1].userRoot);
-    EXPECT_EQ(StringTable::requestedLanguage(), userLanguageCode()) << "the default file is not read instead";
+    EXPECT_EQ(StringTable::instance().requestedCode(), userLanguageCode()) << "the default file is not read instead";
     EXPECT_EQ(windowSettings().clientWidth, 800);
 
     exitAndWait();
@@ -156,7 +156,7 @@ TEST_F(ConfigTest, FirstRunReadsTheDefaultAndCreatesTheUserFileInTheWorkingDirec
     folder().write("kesto_win/sysconfig.kgc", test::scrambledDocument("<sysconfig><size width=\"640\"/></sysconfig>"));
     folder().write("kesto_win/default.kgc", "<config><language code=\"de\"/></config>");
     app_.boot();
-    EXPECT_EQ(StringTable::requestedLanguage(), "de");
+    EXPECT_EQ(StringTable::instance().requestedCode(), "de");
     EXPECT_FALSE(folder().exists("config.kgc"));
     exitAndWait();
     std::string written = folder().read("config.kgc");

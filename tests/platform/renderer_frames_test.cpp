@@ -25,26 +25,6 @@ protected:
         useClientView();
     }
 
-    // A view of the client area's own size: view units are pixels.
-    static void useClientView()
-    {
-        ContainerView view;
-        view.width = 160;
-        view.height = 120;
-        view.centerX = 80;
-        view.centerY = 60;
-        App::setCurrentView(view, 160, 120);
-    }
-
-    void expectFrame(std::uint64_t expected, const char* name)
-    {
-        const compat::Frame& frame = present();
-        std::uint64_t hash = frame.hash();
-        EXPECT_EQ(hash, expected) << name << ": 0x" << std::hex << hash;
-        if (hash != expected)
-            savePicture(frame, std::string(name) + ".ppm");
-    }
-
     // 16 x 16 pixels: red to the right, green downwards, alpha from 255 at
     // the top-left to 0 at the bottom-right.
     static TextureHandle gradientTexture()

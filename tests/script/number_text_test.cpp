@@ -38,7 +38,7 @@ TEST(NumberText, GroupsOrLeadingZeros)
         {12345, 0, 3, u"12345"},
     };
     for (const Case& c : cases) {
-        test::TestKind<StringSprite> sprite;
+        StringSprite sprite(nullptr, nullptr, nullptr);
         sprite.suffix = u"old";
         sprite.suffixKey = "key";
         sprite.dirty = false;

@@ -6,10 +6,11 @@
 #include "scene/temp_textures.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace kesto::test {
 
-RendererFixture::RendererFixture()
+RendererFixture::RendererFixture() : pictureFolder_(std::filesystem::current_path().string())
 {
     compat::useVirtualTime(1000);
 }
@@ -25,6 +26,8 @@ RendererFixture::~RendererFixture()
 
 bool RendererFixture::start(int clientWidth, int clientHeight)
 {
+    clientWidth_ = clientWidth;
+    clientHeight_ = clientHeight;
     windowSettings().clientWidth = clientWidth;
     windowSettings().clientHeight = clientHeight;
     registerWindowClass(GetModuleHandleW(nullptr));
@@ -44,9 +47,23 @@ const compat::Frame& RendererFixture::present()
     return compat::lastFrame();
 }
 
-void RendererFixture::savePicture(const compat::Frame& frame, const std::string& path)
+void RendererFixture::useClientView() const
 {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
+    ContainerView view;
+    view.width = static_cast<float>(clientWidth_);
+    view.height = static_cast<float>(clientHeight_);
+    view.centerX = view.width / 2;
+    view.centerY = view.height / 2;
+    App::setCurrentView(view, clientWidth_, clientHeight_);
+}
+
+void RendererFixture::expectHash(const compat::Frame& frame, std::uint64_t expected, const std::string& name) const
+{
+    std::uint64_t hash = frame.hash();
+    EXPECT_EQ(hash, expected) << name << ": 0x" << std::hex << hash;
+    if (hash == expected)
+        return;
+    std::FILE* out = std::fopen((pictureFolder_ + "/" + name + ".ppm").c_str(), "wb");
     if (!out)
         return;
     std::fprintf(out, "P6\n%d %d\n255\n", frame.width, frame.height);
@@ -56,6 +73,11 @@ void RendererFixture::savePicture(const compat::Frame& frame, const std::string&
         std::fwrite(rgb, 1, 3, out);
     }
     std::fclose(out);
+}
+
+void RendererFixture::expectFrame(std::uint64_t expected, const std::string& name)
+{
+    expectHash(present(), expected, name);
 }
 
 std::string makeDds(std::uint32_t width, std::uint32_t height, char fourCCLast, const std::string& level)

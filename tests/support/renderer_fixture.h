@@ -23,8 +23,18 @@ protected:
     // Ends the frame in progress and presents it (with the next frame's
     // begin); the frame the host received.
     const compat::Frame& present();
-    // Writes the frame as a PPM picture (to look at a failing frame).
-    static void savePicture(const compat::Frame& frame, const std::string& path);
+    // A view of the client area's own size: view units are pixels.
+    void useClientView() const;
+    // Compares the frame's hash; a mismatch saves the frame as NAME.ppm in
+    // the folder the test started in, to look at.
+    void expectHash(const compat::Frame& frame, std::uint64_t expected, const std::string& name) const;
+    // Presents the frame in progress and compares its hash.
+    void expectFrame(std::uint64_t expected, const std::string& name);
+
+private:
+    int clientWidth_ = 0;
+    int clientHeight_ = 0;
+    std::string pictureFolder_;
 };
 
 // The bytes of a DDS file: header of 124 bytes, the FourCC's last byte, and

@@ -1,0 +1,14 @@
+#include "scene/sprite_kinds.h"
+
+#include "scene/flipbook_sprite.h"
+#include "scene/string_sprite.h"
+
+namespace kesto {
+
+void registerSpriteKinds()
+{
+    registerFlipbookSpriteKind();
+    registerStringSpriteKind();
+}
+
+} // namespace kesto
