@@ -1,9 +1,7 @@
 // Golden frames of a looping flipbook drawn through the software device on
 // the null host: the pages appear at the frames their timing gives.
 
-#include "core/app.h"
 #include "core/clock.h"
-#include "scene/container_view.h"
 #include "scene/flipbook_sprite.h"
 #include "scene/sprite_drawing.h"
 #include "tests/support/flipbook_pages.h"
@@ -37,12 +35,7 @@ protected:
         folder_.enter();
         compat::options().discardFill = 0xFFFF00FF;
         ASSERT_TRUE(start(160, 120));
-        ContainerView view;
-        view.width = 160;
-        view.height = 120;
-        view.centerX = 80;
-        view.centerY = 60;
-        App::setCurrentView(view, 160, 120);
+        useClientView();
         updateGlobalTime();
     }
 
@@ -83,8 +76,7 @@ TEST_F(FlipbookFrames, ALoopingFlipbookShowsEachPageAtItsFrames)
         const compat::Frame& frame = present();
         int page = expected - '0';
         shownPages += static_cast<char>('0' + sprite.player.current);
-        EXPECT_EQ(frame.hash(), pageHashes[page]) << "frame " << shownPages.size() << ": 0x" << std::hex
-                                                  << frame.hash();
+        expectHash(frame, pageHashes[page], "flipbook_frame_" + std::to_string(shownPages.size()));
         EXPECT_EQ(frame.at(80, 60), pageColours[page]) << "frame " << shownPages.size();
         EXPECT_EQ(frame.at(60, 60), 0xFF000000u) << "the page is 32 pixels wide";
     }
