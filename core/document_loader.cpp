@@ -49,22 +49,14 @@ bool DocumentLoader::requestDocument()
     return false;
 }
 
-// False while the document is still being read, or when the load ended
-// because it cannot be read.
+// False while the document is still being read. A document that cannot be
+// read or parsed begins an empty walk, which ends the load.
 bool DocumentLoader::receiveDocument()
 {
-    std::string path = owner->dataFilePath();
-    void* raw = nullptr;
-    void* data = nullptr;
-    std::uint32_t size = 0;
-    int fetched = FileLoader::fetch(path.c_str(), &raw, &data, &size);
-    if (fetched == kLoadPending)
+    XmlElement* root = nullptr;
+    if (!fetchXmlDocument(owner->dataFilePath().c_str(), root))
         return false;
-    if (fetched != kLoadDone) {
-        finish();
-        return false;
-    }
-    beginWalk(parseXmlDocument(path.c_str(), raw, static_cast<char*>(data), size, true));
+    beginWalk(root);
     return true;
 }
 

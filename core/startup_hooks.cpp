@@ -9,10 +9,13 @@
 #include "platform/system_specs.h"
 #include "platform/text/font_settings.h"
 #include "platform/window_config.h"
+#include "scene/drawn_with_layer.h"
 #include "scene/flipbook_cache.h"
 #include "scene/game_data.h"
 #include "scene/sprite_kinds.h"
 #include "scene/hit_masks.h"
+#include "scene/layer_stack.h"
+#include "scene/sprite_kind_registry.h"
 #include "scene/temp_textures.h"
 #include "script/action_registration.h"
 #include "script/action_runs.h"
@@ -54,7 +57,8 @@ void registerNames()
 //   renderer settings, system specification, file loader (user folders),
 //   window, gesture recognisers, fonts, action-list and action-set references,
 //   pointer events, random streams, action runs, flipbook cache, audio,
-//   particles, item transformers, cursors, layer stack, game data, application loop,
+//   particles, item transformers, cursors, layer stack, drawn-with-layer list,
+//   game data, application loop,
 //   pointers, drawing helpers, hit masks, game state, system settings,
 //   card game, advertisements, platform exit.
 void connectStartupHooks()
@@ -67,6 +71,8 @@ void connectStartupHooks()
     RandomStream::connectStartupHooks();
     connectActionRunHooks();
     connectFlipbookCacheHooks();
+    LayerStack::connectStartupHooks();
+    connectDrawWithLayerHooks();
     GameData::connectStartupHooks();
     App::connectStartupHooks();
     connectTempTextureHooks();

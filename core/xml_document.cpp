@@ -87,4 +87,16 @@ XmlElement* loadXmlDocument(const char* path)
     return parseXmlDocument(path, raw, static_cast<char*>(data), size, isStoredScrambled(path));
 }
 
+bool fetchXmlDocument(const char* path, XmlElement*& root)
+{
+    void* raw = nullptr;
+    void* data = nullptr;
+    std::uint32_t size = 0;
+    int fetched = FileLoader::fetch(path, &raw, &data, &size);
+    if (fetched == kLoadPending)
+        return false;
+    root = fetched == kLoadDone ? parseXmlDocument(path, raw, static_cast<char*>(data), size, true) : nullptr;
+    return true;
+}
+
 } // namespace kesto

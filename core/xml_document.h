@@ -19,6 +19,11 @@ XmlElement* parseXmlDocument(const char* name, void* rawBuffer, char* data, std:
 // keeps its records until the later one is released too.
 void freeXmlDocument(XmlElement* root);
 
+// Fetches a document requested from the file layer and parses it as stored
+// scrambled. False while the read is still pending; then `root` is the
+// document, or null when the file could not be read or does not parse.
+bool fetchXmlDocument(const char* path, XmlElement*& root);
+
 // Reads and parses a document at once, waiting for the file layer, and
 // unscrambles it when it is stored scrambled (isStoredScrambled); null when
 // the file is missing, cannot be read or does not parse.

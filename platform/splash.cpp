@@ -49,7 +49,7 @@ Splash::Splash() : SpriteContainer("KestoSplash", false)
     LayerStack::insert(this, nullptr);
 }
 
-bool Splash::draw()
+bool Splash::draw(SpriteContainer*)
 {
     if (isLoading())
         return false;
@@ -62,7 +62,7 @@ bool Splash::draw()
         width = static_cast<int>(static_cast<float>(width) * kLargestScale / scale);
         height = static_cast<int>(static_cast<float>(height) * kLargestScale / scale);
     }
-    setBackground(width, height);
+    setBackground(nullptr, static_cast<unsigned>(std::max(width, 0)), static_cast<unsigned>(std::max(height, 0)));
     App::setCurrentView(view, width, height);
 
     RenderStateCache& cache = renderStateCache();

@@ -16,7 +16,7 @@ public:
     // splash on top of the layer stack, which owns it from then on.
     Splash();
 
-    bool draw() override;
+    bool draw(SpriteContainer* cover) override;
     void update() override;
     // The splash has no document of its own.
     bool isLoading() override { return false; }

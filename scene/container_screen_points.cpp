@@ -1,3 +1,9 @@
+// The mappings between a container's view space and the pixels of the
+// letterboxed display area, per axis:
+//   display = (p - (centre - viewSize / 2)) x displaySize / viewSize
+//   view    = centre - viewSize / 2 + p x viewSize / displaySize
+// A view or display without extent maps nothing: the point stays.
+
 #include "core/app.h"
 #include "core/float_convert.h"
 #include "scene/sprite_container.h"
@@ -7,15 +13,42 @@
 namespace kesto {
 namespace {
 
-// One axis of the view: its first coordinate and its size, truncated.
+// One axis of the view: its first coordinate and its size.
 struct Axis {
-    std::int64_t start;
-    std::int64_t size;
+    float start;
+    float size;
 };
 
-Axis axisOf(float center, float size)
+Axis xAxis(const ContainerView& view)
 {
-    return Axis{floatToInt(center - size / 2), floatToInt(size)};
+    return Axis{view.centerX - view.width / 2, view.width};
+}
+
+Axis yAxis(const ContainerView& view)
+{
+    return Axis{view.centerY - view.height / 2, view.height};
+}
+
+int displayWidth()
+{
+    const LetterboxRect& box = App::letterbox();
+    return box.right - box.left;
+}
+
+int displayHeight()
+{
+    const LetterboxRect& box = App::letterbox();
+    return box.bottom - box.top;
+}
+
+float toScreenAxis(float p, Axis axis, int display)
+{
+    return axis.size == 0.0f ? p : (p - axis.start) * static_cast<float>(display) / axis.size;
+}
+
+float fromScreenAxis(float p, Axis axis, int display)
+{
+    return display == 0 ? p : axis.start + p * axis.size / static_cast<float>(display);
 }
 
 int saturate(std::int64_t value)
@@ -23,31 +56,48 @@ int saturate(std::int64_t value)
     return value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : static_cast<int>(value);
 }
 
-// A view or display without extent maps nothing: the point stays.
-int toScreen(int p, Axis axis, std::int64_t display)
+// The integer forms work on the truncated start and size.
+int toScreenAxis(int p, Axis axis, int display)
 {
-    return axis.size == 0 ? p : saturate((p - axis.start) * display / axis.size);
+    std::int64_t size = floatToInt(axis.size);
+    return size == 0 ? p : saturate((p - std::int64_t{floatToInt(axis.start)}) * display / size);
 }
 
-int fromScreen(int p, Axis axis, std::int64_t display)
+int fromScreenAxis(int p, Axis axis, int display)
 {
-    return display == 0 ? p : saturate(axis.start + axis.size * p / display);
+    return display == 0 ? p
+                        : saturate(floatToInt(axis.start) + std::int64_t{floatToInt(axis.size)} * p / display);
 }
 
 } // namespace
 
+KestoPoint SpriteContainer::toScreen(KestoPoint point) const
+{
+    return KestoPoint{toScreenAxis(point.x, xAxis(view), displayWidth()),
+                      toScreenAxis(point.y, yAxis(view), displayHeight())};
+}
+
+KestoPoint SpriteContainer::fromScreen(KestoPoint point) const
+{
+    return KestoPoint{fromScreenAxis(point.x, xAxis(view), displayWidth()),
+                      fromScreenAxis(point.y, yAxis(view), displayHeight())};
+}
+
 IntPoint SpriteContainer::toScreenPoint(IntPoint point) const
 {
-    const LetterboxRect& display = App::letterbox();
-    return IntPoint{toScreen(point.x, axisOf(view.centerX, view.width), display.right - display.left),
-                    toScreen(point.y, axisOf(view.centerY, view.height), display.bottom - display.top)};
+    return IntPoint{toScreenAxis(point.x, xAxis(view), displayWidth()),
+                    toScreenAxis(point.y, yAxis(view), displayHeight())};
 }
 
 IntPoint SpriteContainer::fromScreenPoint(IntPoint point) const
 {
-    const LetterboxRect& display = App::letterbox();
-    return IntPoint{fromScreen(point.x, axisOf(view.centerX, view.width), display.right - display.left),
-                    fromScreen(point.y, axisOf(view.centerY, view.height), display.bottom - display.top)};
+    return IntPoint{fromScreenAxis(point.x, xAxis(view), displayWidth()),
+                    fromScreenAxis(point.y, yAxis(view), displayHeight())};
+}
+
+void SpriteContainer::fromScreenPointInPlace(IntPoint& point) const
+{
+    point = fromScreenPoint(point);
 }
 
 } // namespace kesto

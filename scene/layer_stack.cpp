@@ -1,6 +1,8 @@
 #include "scene/layer_stack.h"
 
 #include "core/event.h"
+#include "core/startup_hooks.h"
+#include "scene/region_sprite.h"
 #include "scene/scene_events.h"
 #include "scene/sprite_container.h"
 
@@ -26,6 +28,13 @@ void destroyList(ContainerList& list)
         list.pop_back();
         LayerStack::destroy(container);
     }
+}
+
+void onDestroyingSprite(const EventDestroyingSpriteArgListType& args)
+{
+    DisplayCaptureRequest& capture = LayerStack::state().displayCapture;
+    if (capture.target && static_cast<Sprite*>(capture.target) == args.sprite)
+        capture.target = nullptr;
 }
 
 } // namespace
@@ -102,6 +111,8 @@ void LayerStack::destroy(SpriteContainer* container)
 {
     fireEvent<EventDestroyingLayerArgListType>(container);
     container->unload();
+    if (state().displayCapture.container == container)
+        state().displayCapture = DisplayCaptureRequest{};
     delete container;
 }
 
@@ -121,12 +132,14 @@ void LayerStack::updateAll()
     for (SpriteContainer* container : copy)
         if (contains(container))
             container->update();
+    state().updatingContainer = nullptr;
 }
 
 void LayerStack::drawAll()
 {
     for (SpriteContainer* container : state().stack)
-        container->draw();
+        container->draw(nullptr);
+    state().displayCapture = DisplayCaptureRequest{};
 }
 
 void LayerStack::shutdown()
@@ -141,6 +154,11 @@ void LayerStack::destroyAll()
     State& lists = state();
     destroyList(lists.stack);
     destroyList(lists.cacheList);
+}
+
+void LayerStack::connectStartupHooks()
+{
+    connectForProcess<EventDestroyingSpriteArgListType>(onDestroyingSprite);
 }
 
 void resetScreenState()

@@ -5,7 +5,15 @@
 
 namespace kesto {
 
+class RegionSprite;
 class SpriteContainer;
+
+// The capture asked for by the action "capture_display": the container whose
+// draw takes it, once drawn, and the region that receives it.
+struct DisplayCaptureRequest {
+    SpriteContainer* container = nullptr;
+    RegionSprite* target = nullptr;
+};
 
 // The global lists through which the scene exists.
 namespace LayerStack {
@@ -20,6 +28,10 @@ struct State {
     // The container that the root "(level)" names; it is not owned, and it is
     // forgotten when that container is destroyed.
     SpriteContainer* levelLayer = nullptr;
+    // The container whose update is running; null outside the update pass.
+    SpriteContainer* updatingContainer = nullptr;
+    // Cleared after every draw pass.
+    DisplayCaptureRequest displayCapture;
 };
 
 State& state();
@@ -43,7 +55,8 @@ void remove(SpriteContainer* container);
 void addToCache(SpriteContainer* container);
 bool contains(const SpriteContainer* container);
 
-// Fires the layer-destroyed event, unloads the container and deletes it.
+// Fires the layer-destroyed event, unloads the container, drops the display
+// capture request that names it and deletes it.
 void destroy(SpriteContainer* container);
 void removeTopmost();
 
@@ -56,6 +69,9 @@ void shutdown();
 // cache list (none after an exit that went through shutdown; the splash when
 // the program ends before its loop).
 void destroyAll();
+
+// The display capture request forgets a target sprite that is destroyed.
+void connectStartupHooks();
 
 } // namespace LayerStack
 

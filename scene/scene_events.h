@@ -36,4 +36,11 @@ struct EventDestroyingLayerArgListType {
     SpriteContainer* container = nullptr;
 };
 
+// Fired when a container is shown or hidden, or the layers change: the item
+// lists show what is on screen now.
+struct EventUpdateItemListArgListType {
+    using Policy = SafeDispatcher;
+    int unused = 0;
+};
+
 } // namespace kesto

@@ -207,6 +207,9 @@ public:
     // right and bottom one too far.
     static void loadImageRect(SpriteImage& record, const std::string& folder, const XmlElement* element,
                               const SpriteContainer* container);
+    // "left", "right", "top" and "bottom", with right and bottom lowered by
+    // one in documents before version 2.
+    static void readVersionedRect(const XmlElement* element, const SpriteContainer* container, IntRect& rect);
 
     int hoverCount = 0;
     int pressCount = 0;
@@ -240,6 +243,14 @@ public:
     // One bit buffer per frame, and the one the current frame tests (-1 none).
     std::vector<std::vector<std::uint8_t>> hitMasks;
     int currentMask = 0;
+    // The glow bitmap in the temporary texture pages (0 none) and what it was
+    // built from: it is rebuilt when any of these changes.
+    int glowTexture = 0;
+    SharedPtr<Image> glowSourceImage;
+    IntRect glowSourceRect;
+    bool glowSourceInside = false;
+    std::uint32_t glowSourceColor = 0;
+    float glowSourceSize = 0.0f;
     SharedPtr<ActionSet> actionSet;
     SpriteContainer* surrogateContainer = nullptr;
     Sprite* surrogate = nullptr;

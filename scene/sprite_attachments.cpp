@@ -105,7 +105,8 @@ void followHost(Sprite* host, Sprite* sprite)
 }
 
 // Draws an embedded sprite in its host's drawn record, so that the host's
-// rotation and scale carry over.
+// rotation and scale carry over. Its glow goes under it twice: from the record
+// as the sprite filled it, and again from the record as it is rendered.
 void drawEmbedded(const SpriteDrawData& hostData, Sprite* sprite)
 {
     sprite->location.x = hostData.x;
@@ -116,12 +117,18 @@ void drawEmbedded(const SpriteDrawData& hostData, Sprite* sprite)
         float anchor[2] = {0.0f, 0.0f};
         int result = sprite->getBasicDrawData(data, anchor);
         if (result != 0) {
+            bool glows = (sprite->glowColor >> 24) != 0;
+            if (glows)
+                drawGlow(data, sprite);
             data.color = sprite->color;
             sprite->runAdjustDrawDataHooks(data, true);
             sprite->drawnTransform = DrawnTransform{data.x, data.y, data.upX, data.upY, data.widthFactor};
             data.applyAnchor(anchor[0], anchor[1]);
-            if (result == 2)
+            if (result == 2) {
+                if (glows)
+                    drawGlow(data, sprite);
                 drawSpriteData(data);
+            }
             sprite->runPostDrawHooks(data);
         }
     }

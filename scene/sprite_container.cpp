@@ -1,18 +1,25 @@
 #include "scene/sprite_container.h"
 
+#include "actions/point_conversion.h"
+#include "core/clock.h"
+#include "core/event.h"
 #include "core/xml_element.h"
+#include "scene/drawn_with_layer.h"
 #include "scene/layer_stack.h"
+#include "scene/scene_events.h"
 #include "scene/sprite.h"
 #include "script/action_runs.h"
 #include "script/bool_attribute.h"
 #include "script/context.h"
+#include "script/named_lookup.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace kesto {
 
-SpriteContainer::SpriteContainer(std::string name, bool hasDocument) : name(std::move(name)), hasDocument(hasDocument)
+SpriteContainer::SpriteContainer(std::string name, bool hasDocument)
+    : name(std::move(name)), hasDocument(hasDocument), clock(Clock::get(""))
 {
 }
 
@@ -20,6 +27,7 @@ SpriteContainer::~SpriteContainer()
 {
     if (LayerStack::state().levelLayer == this)
         LayerStack::setLevelLayer(nullptr);
+    forgetDrawnWithContainer(this);
     // A sprite's destruction may look for others in the container (a copy's
     // record removes the copy), so each leaves the lists before it is deleted.
     std::vector<Sprite*> owned = std::move(sprites);
@@ -41,24 +49,106 @@ void SpriteContainer::readAttributes(const XmlElement* root)
     backgroundColor = root->readColor("color", Context{}, 0);
 }
 
-void SpriteContainer::setBackground(int width, int height)
+SpriteSet* SpriteContainer::findSpriteSet(std::string_view)
 {
+    return nullptr;
+}
+
+SpriteSet* SpriteContainer::addSpriteSet(std::string_view)
+{
+    return nullptr;
+}
+
+bool SpriteContainer::removeSpriteSet(SpriteSet*)
+{
+    return false;
+}
+
+SolveState* SpriteContainer::solveBlock(std::string_view)
+{
+    return nullptr;
+}
+
+NavigationNetwork* SpriteContainer::navigationNetwork()
+{
+    return nullptr;
+}
+
+bool SpriteContainer::updateSolveState()
+{
+    return true;
+}
+
+int SpriteContainer::solveTotal()
+{
+    return 0;
+}
+
+int SpriteContainer::solveCount()
+{
+    return 0;
+}
+
+int SpriteContainer::solveBaseline()
+{
+    return -1;
+}
+
+void SpriteContainer::collectUnsolved(std::vector<Sprite*>&) {}
+
+int SpriteContainer::blockTotal()
+{
+    return 0;
+}
+
+int SpriteContainer::blockCount()
+{
+    return 0;
+}
+
+int SpriteContainer::blockBaseline()
+{
+    return -1;
+}
+
+void SpriteContainer::setSecondaryDisplay(Sprite* display, bool fromZero, std::string_view)
+{
+    blockDisplay = display;
+    blockDisplayFromZero = fromZero;
+}
+
+void SpriteContainer::updateSolveBlocks() {}
+
+int SpriteContainer::moveDuration(Sprite* sprite, KestoPoint target, SpriteContainer* space, int duration,
+                                  KestoPoint* delta)
+{
+    if (space)
+        convertPointInPlace(space, target, this);
+    if (delta)
+        *delta = KestoPoint{target.x - sprite->location.x, target.y - sprite->location.y};
+    return duration;
+}
+
+void SpriteContainer::setBackground(Sprite* backgroundSprite, unsigned newWidth, unsigned newHeight)
+{
+    background = backgroundSprite;
+    width = newWidth;
+    height = newHeight;
     view = ContainerView{};
     view.width = static_cast<float>(width);
     view.height = static_cast<float>(height);
     view.centerX = view.width / 2;
     view.centerY = view.height / 2;
+    if (height != 0)
+        aspect = view.width / view.height;
 }
-
-bool SpriteContainer::runLoad()
-{
-    return false;
-}
-
-void SpriteContainer::releaseLoadFiles() {}
 
 void SpriteContainer::runStartActions()
 {
+    if (!startActionsRef.empty()) {
+        startActions = findActionList(startActionsRef, this);
+        startActionsRef.clear();
+    }
     if (startActions) {
         SharedPtr<ActionList> list = std::move(startActions);
         bool ended = runActionList(Context{this}, nullptr, nullptr, list,
@@ -103,6 +193,63 @@ bool SpriteContainer::removeSprite(Sprite* sprite)
     if (named != spritesByName.end())
         spritesByName.erase(named);
     return true;
+}
+
+void SpriteContainer::renameSprite(std::string newName, Sprite* sprite)
+{
+    // The old name may since name a later sprite of the same name, which
+    // keeps its entry.
+    auto old = spritesByName.find(sprite->name);
+    if (old != spritesByName.end() && old->second == sprite)
+        spritesByName.erase(old);
+    if (!newName.empty())
+        spritesByName[newName] = sprite;
+    sprite->setName(std::move(newName));
+}
+
+bool SpriteContainer::setShown(bool value)
+{
+    if (shown == value)
+        return shown;
+    shown = value;
+    if (const SharedPtr<ActionList>& list = value ? shownActions : hiddenActions)
+        runActionList(Context{this}, nullptr, nullptr, list, nullptr);
+    if (!value)
+        for (Sprite* sprite : sprites)
+            sprite->drawnTransform = DrawnTransform{};
+    fireEvent<EventUpdateItemListArgListType>();
+    return shown;
+}
+
+void SpriteContainer::setAllSpritesShown(bool value)
+{
+    for (std::size_t i = 1; i < sprites.size(); ++i)
+        sprites[i]->setVisible(value);
+}
+
+void SpriteContainer::setNamedSpritesEnabled(bool value)
+{
+    for (const auto& entry : spritesByName)
+        entry.second->setEnabled(value);
+}
+
+bool SpriteContainer::hasEnabledSprite() const
+{
+    return std::any_of(sprites.begin(), sprites.end(), [](const Sprite* sprite) { return sprite->enabled; });
+}
+
+void SpriteContainer::setActionSet(SharedPtr<ActionSet> set)
+{
+    actionSet = std::move(set);
+}
+
+bool SpriteContainer::handleEvent(Pointer* pointer, std::string_view eventName, const GesturePattern* event,
+                                  unsigned elapsed, unsigned count)
+{
+    if (!actionSet)
+        return false;
+    Context context{this, nullptr, pointer};
+    return actionSet->handleEvent(std::string(eventName), event, &context, elapsed, count);
 }
 
 } // namespace kesto

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/angles.h"
 #include "core/rect.h"
 #include "core/shared_ptr.h"
 #include "scene/container_view.h"
@@ -10,23 +11,35 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kesto {
 
+class Clock;
+class NavigationNetwork;
+class Pointer;
+class SolveState;
 class Sprite;
+class SpriteSet;
+struct GesturePattern;
+struct PickResult;
 struct XmlElement;
 
 // The base of every document that owns sprites (layers, characters, the game
-// data, resource layers, the splash): a loadable document whose elements the
-// document loader walks over the ticks, with the action lists it runs once
-// it has loaded, and the named lists, sets and sequences it declares.
+// data, resource layers, the splash). It is at once a loadable document (its
+// own sprite file ".kel", the sprite points ".ked", then the document that
+// the member's loader walks) and a drawable, pickable set of sprites with its
+// own view, clock, colours, action lists and solve bookkeeping. The layer
+// stack owns the containers, updates them once per tick and draws them once
+// per paint.
 class SpriteContainer {
 public:
     SpriteContainer(std::string name, bool hasDocument);
-    // Deletes the sprites. The level layer forgets a container that goes away.
+    // Deletes the sprites. The level layer forgets a container that goes away,
+    // and sprites drawn with it go back to their own containers.
     virtual ~SpriteContainer();
 
     SpriteContainer(const SpriteContainer&) = delete;
@@ -37,28 +50,54 @@ public:
     virtual bool loadStep() = 0;
     // Stops loading: ends the open elements and releases the file requests.
     virtual void unload() = 0;
+    // "kesto_win\<name>\<name>.kel": the container's own sprite file.
+    virtual std::string layerFilePath() const;
     // "kesto_win\<name>\<name>.kls": the document the loader walks.
     virtual std::string dataFilePath() const;
     // Reads the document root's attributes once it has been parsed.
     virtual void readAttributes(const XmlElement* root);
-    // The per-frame drawing, in layer-stack order; true when something was
-    // drawn. The base container holds no sprites yet, so it draws nothing.
-    virtual bool draw() { return false; }
-    // The per-tick update; the base container has nothing to update yet.
-    virtual void update() {}
 
-    // With no background sprite: the view becomes width x height, centred on
-    // its middle, upright.
-    void setBackground(int width, int height);
+    // What the layers keep and answer; a plain container has none of it.
+    virtual SpriteSet* findSpriteSet(std::string_view setName);
+    virtual SpriteSet* addSpriteSet(std::string_view setName);
+    virtual bool removeSpriteSet(SpriteSet* set);
+    virtual SolveState* solveBlock(std::string_view blockName);
+    virtual NavigationNetwork* navigationNetwork();
+    // True when solved; a container without solve items always is.
+    virtual bool updateSolveState();
+    virtual int solveTotal();
+    virtual int solveCount();
+    // -1: no baseline.
+    virtual int solveBaseline();
+    virtual void collectUnsolved(std::vector<Sprite*>& out);
+    virtual int blockTotal();
+    virtual int blockCount();
+    virtual int blockBaseline();
+    virtual void setSecondaryDisplay(Sprite* display, bool fromZero, std::string_view blockName);
+    virtual void updateSolveBlocks();
+    // The time a sprite takes to move to the target (given in `space`, or in
+    // this container's space when that is null or this container); `delta`
+    // receives the way to go in this container's space.
+    virtual int moveDuration(Sprite* sprite, KestoPoint target, SpriteContainer* space, int duration,
+                             KestoPoint* delta);
+
+    // Draws the container below `cover` suppressed (see the layer stack's
+    // opaque cover); false only while it is loading.
+    virtual bool draw(SpriteContainer* cover);
+    // Steps the load while loading; else updates every sprite.
+    virtual void update();
+    // The topmost sprite that hides everything under it in the container's
+    // view; null when none does, or the container is not drawn.
+    virtual Sprite* findOpaqueCover();
 
     // The container's own load steps, which run before its document is
-    // walked; true while busy. They read the container's sprites, and there
-    // is nothing of its own to read while no sprite kind exists.
+    // walked: the sprite file, then the sprite points. True while busy.
     bool runLoad();
     // Cancels the file requests that the own load steps wait on.
     void releaseLoadFiles();
-    // Runs the start actions, then the after-start actions once those are
-    // done, each as a top-level run about this container.
+    // Resolves the start list named by `startActionsRef`, runs it, then runs
+    // the after-start actions once it is done; each as a top-level run about
+    // this container.
     void runStartActions();
 
     // The sprite of that name, else the default sprite.
@@ -71,34 +110,116 @@ public:
     // Takes the sprite out of the draw order and the names without deleting
     // it; false when the container does not hold it.
     bool removeSprite(Sprite* sprite);
+    void renameSprite(std::string newName, Sprite* sprite);
+
+    // Runs the shown or hidden actions on a change; hiding also makes every
+    // sprite unpickable until it is drawn again. Answers the flag.
+    bool setShown(bool value);
+    // Every sprite but the first (normally the background).
+    void setAllSpritesShown(bool value);
+    void setNamedSpritesEnabled(bool value);
+    bool hasEnabledSprite() const;
+    bool hasFlag(std::string_view flagName) const { return flags.find(flagName) != flags.end(); }
+
+    void setActionSet(SharedPtr<ActionSet> set);
+    // A pointer or gesture event for the container itself; true when an entry
+    // of its action set ran.
+    bool handleEvent(Pointer* pointer, std::string_view eventName, const GesturePattern* event, unsigned elapsed,
+                     unsigned count);
+
+    // The sprite under a point of this container's space, top first: the
+    // sprites drawn with the container above its own, its own, then those
+    // below. True when the pick stops at this container (a sprite took it, or
+    // the container blocks picks or pans).
+    bool pick(const float point[2], std::string_view cursorModeName, PickResult& result, IntPoint& grabOffset,
+              Sprite* excluded);
+
+    // Binds the background (or none) and makes the container width x height
+    // with the default view of that size: centred on its middle, upright.
+    void setBackground(Sprite* backgroundSprite, unsigned newWidth, unsigned newHeight);
 
     // Points of the container's view space and display pixels of the
-    // letterboxed display area, in integers.
+    // letterboxed display area; a view or display without extent maps nothing.
+    KestoPoint toScreen(KestoPoint point) const;
+    KestoPoint fromScreen(KestoPoint point) const;
     IntPoint toScreenPoint(IntPoint point) const;
     IntPoint fromScreenPoint(IntPoint point) const;
+    void fromScreenPointInPlace(IntPoint& point) const;
 
+    // The name of an action list to run once the container has loaded;
+    // cleared once resolved.
+    std::string startActionsRef;
+    SharedPtr<ActionList> startActions;
+    SharedPtr<ActionList> afterStartActions;
+    SharedPtr<ActionList> shownActions;
+    SharedPtr<ActionList> hiddenActions;
+    // The flipbook sprites that show this container's solve progress, and
+    // whether they count from zero rather than from the baseline.
+    Sprite* solveDisplay = nullptr;
+    bool solveDisplayFromZero = false;
+    Sprite* blockDisplay = nullptr;
+    bool blockDisplayFromZero = false;
     std::string name;
     // The "version" of the container's sprite file; 0 until it is read.
     unsigned version = 0;
     // Whether the container has a document for the loader to walk.
     bool hasDocument;
-    SharedPtr<ActionList> startActions;
-    SharedPtr<ActionList> afterStartActions;
+    // The size of the container's space; nothing is drawn while either is 0.
+    unsigned width = 0;
+    unsigned height = 0;
+    Sprite* background = nullptr;
+    ContainerView view;
+    // View width over view height, kept by zooming.
+    float aspect = 1.0f;
+    // Limits of the view size over the container size.
+    float zoomMin = 0.01f;
+    float zoomMax = 1.0f;
+    // The two-pointer pan, zoom and rotation of the view.
+    bool panEnabled = false;
+    bool rotateEnabled = false;
+    IntRect viewBounds;
+    Pointer* panPointers[2] = {nullptr, nullptr};
+    IntPoint panPointerPositions[2];
+    // The named layer flags.
+    std::set<std::string, std::less<>> flags;
+    bool shown = true;
     // A pick that reaches this container stops here even when no sprite is hit.
     bool blockHitTest = false;
-    // The colour the container fills its view with before its sprites.
-    std::uint32_t backgroundColor = 0;
+    // The bindings of the container's own pointer and gesture events.
+    SharedPtr<ActionSet> actionSet;
     // In draw order: the first is drawn first and picked last.
     std::vector<Sprite*> sprites;
     // Only the sprites that have a name.
     std::map<std::string, Sprite*, std::less<>> spritesByName;
     // What findSprite gives for a name the map does not hold.
     Sprite* defaultSprite = nullptr;
+    // Modulates every sprite the container draws.
+    std::uint32_t tint = 0xFFFFFFFF;
+    // Filled behind and over the sprites.
+    std::uint32_t backgroundColor = 0;
+    std::uint32_t foregroundColor = 0;
+    // The clock of the container's sprites: the one its sprite file names.
+    Clock* clock;
     // The named resources of the container's document.
     std::map<std::string, SharedPtr<ActionSequence>, std::less<>> actionSequences;
     std::map<std::string, SharedPtr<ActionSet>, std::less<>> actionSets;
     std::map<std::string, SharedPtr<ActionList>, std::less<>> actionLists;
-    ContainerView view;
+    // Runs before the container's solve state is evaluated.
+    SharedPtr<ActionList> solveCheckHook;
+    // The step of runLoad: 0 request the sprite file, 1 read it, 2 read the
+    // sprite points, 3 done.
+    int loadState = 0;
+
+private:
+    bool parseOwnFile();
+    bool loadDataFile();
+    std::string pointsFilePath() const;
+    void drawSprites();
+    // The sprites drawn with this container, below or above its own.
+    void drawBoundSprites(bool above);
+    bool pickBoundSprites(bool above, const float point[2], std::string_view cursorModeName, PickResult& result,
+                          IntPoint& grabOffset, Sprite* excluded);
+    IntRect fillArea() const;
 };
 
 } // namespace kesto

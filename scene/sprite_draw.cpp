@@ -64,6 +64,8 @@ void Sprite::draw()
             drawnTransform = DrawnTransform{data.x, data.y, data.upX, data.upY, data.widthFactor};
             data.applyAnchor(anchor[0], anchor[1]);
             if (result == 2) {
+                if (glowColor >> 24)
+                    drawGlow(data, this);
                 if (isCover)
                     data.blendMode = 3;
                 drawSpriteData(data);

@@ -90,12 +90,12 @@ void fillRect(const IntRect& rect, std::uint32_t color)
     if (alphaOf(color) == 0)
         return;
     SpriteDrawData data;
-    data.x = static_cast<float>((rect.left + rect.right) / 2);
-    data.y = static_cast<float>((rect.top + rect.bottom) / 2);
-    int height = rect.bottom - rect.top + 1;
+    data.x = static_cast<float>((std::int64_t{rect.left} + rect.right) / 2);
+    data.y = static_cast<float>((std::int64_t{rect.top} + rect.bottom) / 2);
+    auto height = static_cast<float>(std::int64_t{rect.bottom} - rect.top + 1);
     data.upX = 0.0f;
-    data.upY = -static_cast<float>(height);
-    data.widthFactor = static_cast<float>(rect.right - rect.left + 1) / static_cast<float>(height);
+    data.upY = -height;
+    data.widthFactor = static_cast<float>(std::int64_t{rect.right} - rect.left + 1) / height;
     data.color = color;
     data.blendMode = alphaOf(color) < 255 ? 1 : 3;
     data.renderMode = 3;

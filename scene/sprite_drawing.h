@@ -30,5 +30,8 @@ void resetRenderStateCache();
 void drawSpriteData(const SpriteDrawData& data);
 void drawTexturedQuad(const SpriteDrawData& data);
 void fillRect(const IntRect& rect, std::uint32_t color);
+// Draws the sprite's glow around the record, in the sprite's glow colour,
+// building the halo from the sprite's opaque pixels when its inputs changed.
+void drawGlow(const SpriteDrawData& data, Sprite* sprite);
 
 } // namespace kesto

@@ -2,6 +2,7 @@
 
 #include "core/registration_manifest.h"
 #include "core/xml_element.h"
+#include "scene/region_sprite.h"
 #include "scene/sprite.h"
 
 namespace kesto {

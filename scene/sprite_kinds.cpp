@@ -1,6 +1,7 @@
 #include "scene/sprite_kinds.h"
 
 #include "scene/flipbook_sprite.h"
+#include "scene/region_sprite.h"
 #include "scene/string_sprite.h"
 
 namespace kesto {
@@ -8,6 +9,7 @@ namespace kesto {
 void registerSpriteKinds()
 {
     registerFlipbookSpriteKind();
+    registerRegionSprite();
     registerStringSpriteKind();
 }
 

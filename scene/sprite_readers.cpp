@@ -3,6 +3,8 @@
 #include "scene/sprite_container.h"
 #include "scene/sprite_image.h"
 
+#include <climits>
+
 namespace kesto {
 
 void Sprite::readPoint(const XmlElement* element, KestoPoint& out)
@@ -23,10 +25,16 @@ void Sprite::loadImageRect(SpriteImage& record, const std::string& folder, const
                            const SpriteContainer* container)
 {
     loadSpriteImage(record.image, folder, element);
-    readIntRect(*element, record.sourceRect);
+    readVersionedRect(element, container, record.sourceRect);
+}
+
+void Sprite::readVersionedRect(const XmlElement* element, const SpriteContainer* container, IntRect& rect)
+{
+    readIntRect(*element, rect);
     if (container && container->version < 2) {
-        --record.sourceRect.right;
-        --record.sourceRect.bottom;
+        // The lowest value has nothing below it and stays.
+        rect.right -= rect.right > INT_MIN ? 1 : 0;
+        rect.bottom -= rect.bottom > INT_MIN ? 1 : 0;
     }
 }
 

@@ -9,6 +9,13 @@ namespace {
 
 Renderer* globalRenderer = nullptr;
 
+// The pixels of an inclusive span, counted modulo 2^32 so that any rectangle
+// has a size.
+unsigned sideOf(int low, int high)
+{
+    return static_cast<unsigned>(high) - static_cast<unsigned>(low) + 1u;
+}
+
 } // namespace
 
 Renderer* renderer()
@@ -56,9 +63,8 @@ void renderSpriteQuad(const SpriteDrawData& data, std::uint32_t color)
     Renderer* device = renderer();
     if (!device)
         return;
-    auto width = static_cast<float>(static_cast<unsigned>(data.sourceRect.right - data.sourceRect.left + 1)) *
-                 data.widthFactor;
-    auto height = static_cast<float>(static_cast<unsigned>(data.sourceRect.bottom - data.sourceRect.top + 1));
+    float width = static_cast<float>(sideOf(data.sourceRect.left, data.sourceRect.right)) * data.widthFactor;
+    auto height = static_cast<float>(sideOf(data.sourceRect.top, data.sourceRect.bottom));
     Matrix4 world;
     world.m[0][0] = width * data.upY;
     world.m[0][1] = -width * data.upX;
@@ -80,8 +86,8 @@ void setSpriteTextureWindow(const SpriteDrawData& data, int textureWidth, int te
     float invHeight = 1.0f / static_cast<float>(textureHeight);
     const IntRect& r = data.sourceRect;
     device->setTextureWindow(static_cast<float>(r.left) * invWidth, static_cast<float>(r.top) * invHeight,
-                             static_cast<float>(r.right - r.left + 1) * invWidth,
-                             static_cast<float>(r.bottom - r.top + 1) * invHeight);
+                             static_cast<float>(static_cast<int>(sideOf(r.left, r.right))) * invWidth,
+                             static_cast<float>(static_cast<int>(sideOf(r.top, r.bottom))) * invHeight);
 }
 
 } // namespace kesto

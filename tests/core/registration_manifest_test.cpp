@@ -15,6 +15,7 @@ namespace {
 // difference, and on any name registered twice.
 const std::vector<RegisteredName> kManifest = {
     {"sprite kind", "flipbook"},
+    {"sprite kind", "region"},
     {"sprite kind", "string"},
 };
 

@@ -1,5 +1,6 @@
 #include "core/event.h"
 #include "scene/layer_stack.h"
+#include "scene/region_sprite.h"
 #include "scene/scene_events.h"
 #include "tests/support/test_scene.h"
 
@@ -51,6 +52,21 @@ TEST_F(LayerStackTest, ShutdownDestroysEveryListTopFirst)
     EXPECT_EQ(lists.levelLayer, nullptr);
     Event<EventDestroyingLayerArgListType>::disconnect(layerId);
     Event<EventLayerTransitionArgListType>::disconnect(transitionId);
+}
+
+TEST_F(LayerStackTest, TheCaptureRequestForgetsItsRegionAndItsContainerWhenTheyGo)
+{
+    LayerStack::connectStartupHooks();
+    SpriteContainer* room = push("room");
+    auto* region = new RegionSprite(room, nullptr, nullptr);
+    room->addSprite(region, nullptr);
+    LayerStack::state().displayCapture = {room, region};
+    room->removeSprite(region);
+    delete region;
+    EXPECT_EQ(LayerStack::state().displayCapture.target, nullptr);
+    EXPECT_EQ(LayerStack::state().displayCapture.container, room);
+    LayerStack::remove(room);
+    EXPECT_EQ(LayerStack::state().displayCapture.container, nullptr);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/recording_renderer.h"
 
 #include "scene/sprite_drawing.h"
+#include "scene/temp_textures.h"
 
 namespace kesto::test {
 
@@ -19,7 +20,13 @@ RecordingRenderer::~RecordingRenderer()
 std::uint32_t* RecordingRenderer::lockTempTexture(int& pitch)
 {
     pitch = 0;
-    return nullptr;
+    if (failLocks)
+        return nullptr;
+    const TextureSettings& settings = textureSettings();
+    tempPage.resize(static_cast<std::size_t>(settings.tempPageWidth) *
+                    static_cast<std::size_t>(settings.tempPageHeight));
+    pitch = settings.tempPageWidth * 4;
+    return tempPage.data();
 }
 
 TextureHandle RecordingRenderer::createTextureFromDds(const std::uint8_t*, std::uint32_t, unsigned& width,
@@ -43,6 +50,7 @@ void RecordingRenderer::setBlendMode(int mode)
 void RecordingRenderer::setTextureMode(int mode)
 {
     textureMode_ = mode;
+    ++textureModeChanges;
 }
 
 void RecordingRenderer::drawQuad(const Matrix4& world, std::uint32_t color)

@@ -7,8 +7,9 @@
 
 namespace kesto::test {
 
-// A renderer that draws nothing and records what it was asked to do.
-// Installs itself as the global renderer for its lifetime.
+// A renderer that draws nothing and records what it was asked to do; its
+// temporary texture page is a plain buffer of the page's size. Installs
+// itself as the global renderer for its lifetime.
 class RecordingRenderer : public Renderer {
 public:
     struct Quad {
@@ -30,8 +31,8 @@ public:
     bool captureDisplay(std::uint32_t*, int, int) override { return false; }
     void setBlendMode(int mode) override;
     void setTextureMode(int mode) override;
-    void bindTempTexture() override {}
-    void bindTexture(TextureHandle) override {}
+    void bindTempTexture() override { ++tempTextureBinds; }
+    void bindTexture(TextureHandle) override { ++textureBinds; }
     void setProjection(const Matrix4& projection) override { projection_ = projection; }
     void setTextureWindow(float, float, float, float) override {}
     void drawQuad(const Matrix4& world, std::uint32_t color) override;
@@ -44,6 +45,13 @@ public:
 
     std::vector<Quad> quads;
     int blendModeChanges = 0;
+    int textureModeChanges = 0;
+    int tempTextureBinds = 0;
+    int textureBinds = 0;
+    // The temporary texture page as locked: rows of the page's width.
+    std::vector<std::uint32_t> tempPage;
+    // Makes the next locks of the page fail.
+    bool failLocks = false;
 
 private:
     Matrix4 projection_;
