@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/xml_element.h"
 #include "scene/flipbook_cache.h"
+#include "scene/hit_masks.h"
 #include "scene/sprite_kind_registry.h"
 
 #include <algorithm>
@@ -122,7 +123,8 @@ void FlipbookSprite::setFlipbook(SharedPtr<Flipbook> shown, int newClickMode, in
     player.rateModifier = ValueModifier{};
     // The flipbook's own rate, at the phase the animation has reached.
     player.setFrameTime(player.frameTimeFrom(player.rateModifier, player.rate));
-    buildBoundsAndMasks();
+    updateBounds();
+    filterMasks(this);
 }
 
 void FlipbookSprite::setMode(bool noSkipFlag, EasingFunction curve, std::uint32_t mode)

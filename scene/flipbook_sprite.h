@@ -39,8 +39,9 @@ public:
     int getDrawData(SpriteDrawData& data, float anchorOffset[2]) override;
     // A moving mode other than a play to a page restarts.
     FlipbookPlayer* flipbookPlayer() override;
-    // Bounds and masks change with the flipbook, not here.
-    void updateBounds() override {}
+    // Bounds, mask rectangle and hit masks from the pages, by click mode,
+    // before any mask filter.
+    void updateBounds() override;
     void update() override;
 
     // Shows another flipbook (possibly none). Non-zero click mode and mask
@@ -69,8 +70,6 @@ private:
     std::uint32_t shownPage() const;
     // The current mask follows the page in the click modes that mask pages.
     void updateHitFrame();
-    // Bounds, mask rectangle and hit masks from the pages, by click mode.
-    void buildBoundsAndMasks();
 };
 
 // Registers the kind "flipbook".

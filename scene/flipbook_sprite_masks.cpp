@@ -59,8 +59,10 @@ void FlipbookSprite::updateHitFrame()
     }
 }
 
-void FlipbookSprite::buildBoundsAndMasks()
+void FlipbookSprite::updateBounds()
 {
+    if (!flipbook)
+        return;
     std::uint32_t count = flipbook->pageCount();
     // Without pages there is nothing to hit: the empty rectangle of a new sprite.
     if (count == 0) {
@@ -114,7 +116,6 @@ void FlipbookSprite::buildBoundsAndMasks()
     for (std::size_t m = 0; m < masks.size(); ++m)
         for (std::uint32_t page : masks[m])
             rasterisePage(*flipbook, page, this, static_cast<int>(m));
-    filterMasks(this);
 }
 
 } // namespace kesto
