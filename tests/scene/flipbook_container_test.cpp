@@ -21,18 +21,6 @@
 namespace kesto::test {
 namespace {
 
-// An 8 x 8 DXT1 picture of one colour (RGB 565).
-std::string solidPicture(std::uint16_t colour)
-{
-    std::string block(8, '\0');
-    block[0] = static_cast<char>(colour & 0xFF);
-    block[1] = static_cast<char>(colour >> 8);
-    std::string level;
-    for (int i = 0; i < 4; ++i)
-        level += block;
-    return makeDds(8, 8, '1', level);
-}
-
 class FlipbookContainerTest : public RendererFixture {
 protected:
     void SetUp() override
@@ -57,10 +45,10 @@ protected:
                                            "<p image=\"green\" right=\"7\" bottom=\"7\"/>"
                                            "<p image=\"blue\" right=\"7\" bottom=\"7\"/>"
                                            "</f>"},
-             {"kesto_win/lamps/red.dds", solidPicture(0xF800)},
+             {"kesto_win/lamps/red.dds", solidDxt1(0xF800)},
              {"kesto_win/lamps/red.kes", redMask},
-             {"kesto_win/lamps/green.dds", solidPicture(0x07E0)},
-             {"kesto_win/lamps/blue.dds", solidPicture(0x001F)}}));
+             {"kesto_win/lamps/green.dds", solidDxt1(0x07E0)},
+             {"kesto_win/lamps/blue.dds", solidDxt1(0x001F)}}));
         FileLoader::mountArchives();
         ASSERT_TRUE(start(160, 120));
         useClientView();

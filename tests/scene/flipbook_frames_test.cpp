@@ -16,18 +16,6 @@
 namespace kesto {
 namespace {
 
-// An 8 x 8 DXT1 picture of one colour (RGB 565).
-std::string solidPicture(std::uint16_t colour)
-{
-    std::string block(8, '\0');
-    block[0] = static_cast<char>(colour & 0xFF);
-    block[1] = static_cast<char>(colour >> 8);
-    std::string level;
-    for (int i = 0; i < 4; ++i)
-        level += block;
-    return test::makeDds(8, 8, '1', level);
-}
-
 class FlipbookFrames : public test::RendererFixture {
 protected:
     void SetUp() override
@@ -46,9 +34,9 @@ protected:
 
 TEST_F(FlipbookFrames, ALoopingFlipbookShowsEachPageAtItsFrames)
 {
-    folder_.write("kesto_win/lamps/red.dds", solidPicture(0xF800));
-    folder_.write("kesto_win/lamps/green.dds", solidPicture(0x07E0));
-    folder_.write("kesto_win/lamps/blue.dds", solidPicture(0x001F));
+    folder_.write("kesto_win/lamps/red.dds", test::solidDxt1(0xF800));
+    folder_.write("kesto_win/lamps/green.dds", test::solidDxt1(0x07E0));
+    folder_.write("kesto_win/lamps/blue.dds", test::solidDxt1(0x001F));
     test::writePageDocument(folder_, "lamps", "cycle", R"(<f frame_rate="10">
   <p image="red" right="7" bottom="7"/>
   <p image="green" right="7" bottom="7"/>
