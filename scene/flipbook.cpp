@@ -67,20 +67,14 @@ std::string Flipbook::documentPath() const
 bool Flipbook::isLoading()
 {
     if (loading) {
-        std::string document = documentPath();
-        void* raw = nullptr;
-        void* data = nullptr;
-        std::uint32_t size = 0;
-        int answer = FileLoader::fetch(document.c_str(), &raw, &data, &size);
-        if (answer == kLoadPending)
+        // A document that cannot be read or parsed leaves the flipbook empty.
+        XmlElement* root = nullptr;
+        if (!fetchXmlDocument(documentPath().c_str(), root))
             return true;
         loading = false;
-        // A read that failed leaves the flipbook empty instead of loading for ever.
-        if (answer == kLoadDone) {
-            if (XmlElement* root = parseXmlDocument(document.c_str(), raw, static_cast<char*>(data), size, true)) {
-                readDocument(root);
-                freeXmlDocument(root);
-            }
+        if (root) {
+            readDocument(root);
+            freeXmlDocument(root);
         }
         return true;
     }
