@@ -5,6 +5,8 @@
 // exactly the pixels the others would, so these frames pin every one of them.
 
 #include "platform/compat/swr/draw.h"
+#include "platform/compat/swr/pixel_ops.h"
+#include "platform/compat/swr/row_ops.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <vector>
 
 namespace kesto::test {
 namespace {
@@ -364,6 +367,62 @@ TEST(RasterizerFrames, EveryLoopDrawsTheSamePixels)
     for (const DrawCase& c : kCases) {
         std::uint64_t hash = drawCase(c);
         EXPECT_EQ(hash, c.hash) << c.name << ": 0x" << std::hex << hash;
+    }
+}
+
+// The row loops of each vector width against the scalar steps, over rows of
+// every length up to a few vectors, every weight class and sources whose
+// vectors are all clear, all opaque or mixed. Targets are opaque, as back
+// buffers are.
+TEST(RasterizerRows, EachVectorWidthComputesTheScalarPixels)
+{
+    using compat::swr::RowOps;
+    using compat::swr::VectorWidth;
+    Random random(3);
+    for (VectorWidth width : {VectorWidth::Sse2, VectorWidth::Avx2}) {
+        const RowOps* ops = compat::swr::rowOpsFor(width);
+        if (!ops)
+            continue;
+        SCOPED_TRACE(width == VectorWidth::Sse2 ? "SSE2" : "AVX2");
+        for (int count = 0; count <= 35; ++count) {
+            // Runs of clear, opaque and mixed pixels, each a few vectors long.
+            std::vector<std::uint32_t> a(static_cast<std::size_t>(count));
+            std::vector<std::uint32_t> b(a.size());
+            std::uint32_t runAlpha = 0;
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                if (i % 8 == 0)
+                    runAlpha = random.alpha();
+                std::uint32_t alpha = runAlpha == 0 || runAlpha == 255 ? runAlpha : random.alpha();
+                a[i] = alpha << 24 | (random.bits() & 0xFFFFFF);
+                b[i] = random.colour();
+            }
+            for (std::uint32_t weight : {0u, 1u, 127u, 128u, 129u, 255u}) {
+                std::vector<std::uint32_t> out(a.size());
+                ops->lerp(out.data(), a.data(), b.data(), weight, count);
+                for (std::size_t i = 0; i < a.size(); ++i)
+                    ASSERT_EQ(out[i], compat::swr::lerpPixel(a[i], b[i], weight)) << count << " " << weight << " " << i;
+            }
+            for (int blend = 0; blend < 3; ++blend) {
+                for (int white = 0; white < 2; ++white) {
+                    std::uint32_t colour = white ? 0xFFFFFFFFu : random.colour();
+                    std::vector<std::uint32_t> target(a.size());
+                    for (std::uint32_t& pixel : target)
+                        pixel = 0xFF000000u | random.bits();
+                    std::vector<std::uint32_t> expected = target;
+                    ops->blend[blend][white](target.data(), a.data(), count, colour);
+                    for (std::size_t i = 0; i < a.size(); ++i) {
+                        std::uint32_t source = white ? a[i] : compat::swr::modulatePixel(a[i], colour);
+                        if (blend == 0)
+                            compat::swr::storePixel<Blend::Off>(expected[i], source);
+                        else if (blend == 1)
+                            compat::swr::storePixel<Blend::Alpha>(expected[i], source);
+                        else
+                            compat::swr::storePixel<Blend::Add>(expected[i], source);
+                        ASSERT_EQ(target[i], expected[i]) << count << " " << blend << " " << white << " " << i;
+                    }
+                }
+            }
+        }
     }
 }
 

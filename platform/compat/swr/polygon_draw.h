@@ -1,0 +1,76 @@
+#pragma once
+
+// A convex polygon of three or four screen points drawn row by row: exact
+// integer coverage on positions snapped to 1/256 pixel (a pixel on a shared
+// edge belongs to one side only), the texture coordinate interpolated
+// across, and each row's pixels sampled and stored through the row loops.
+
+#include "platform/compat/swr/draw.h"
+#include "platform/compat/swr/rectangle_rows.h"
+#include "platform/compat/swr/row_ops.h"
+#include "platform/compat/swr/span_sampler.h"
+#include "platform/compat/swr/surface.h"
+#include "platform/compat/swr/texels.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace compat::swr {
+
+struct ScreenPoint {
+    double x;
+    double y;
+    // The texture coordinate in texels (already offset for the filter).
+    double u;
+    double v;
+};
+
+class PolygonDraw {
+public:
+    // Null texels draw the state's constant colour.
+    PolygonDraw(Surface& target, const DrawState& state, const Texels* texels);
+
+    void draw(const ScreenPoint* points, int count);
+
+private:
+    // The pixel with sample point p is inside when a x p.x + b(p.y) >= 0.
+    struct Edge {
+        std::int64_t dx;
+        std::int64_t dy;
+        std::int64_t ax;
+        std::int64_t ay;
+        // 0 for top and left edges (points on them are inside), else 1.
+        std::int64_t strict;
+        // An upright edge bounds every row alike: these are its bounds.
+        bool upright;
+        std::int64_t first;
+        std::int64_t last;
+    };
+
+    Edge makeEdge(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) const;
+    // Narrows [first, last] to the pixels of the row inside the edge.
+    void boundRow(const Edge& e, std::int64_t row, std::int64_t& first, std::int64_t& last) const;
+    void narrowRow(const Edge& e, std::int64_t row, std::int64_t& first, std::int64_t& last) const;
+    bool setGradients(const ScreenPoint* p);
+    void drawRow(std::int64_t row, std::int64_t first, int count);
+
+    Surface& target_;
+    const DrawState& state_;
+    const Texels* texels_;
+    BlendRow blend_;
+    SpanSampler sampler_ = nullptr;
+    // Where in its square a pixel is sampled, in 1/256 pixel.
+    std::int64_t centre_;
+    std::optional<RectangleRows> rectangle_;
+    std::vector<std::uint32_t> scratch_;
+    ScreenPoint origin_{};
+    double dudx_ = 0;
+    double dudy_ = 0;
+    double dvdx_ = 0;
+    double dvdy_ = 0;
+    std::int64_t du_ = 0;
+    std::int64_t dv_ = 0;
+};
+
+} // namespace compat::swr

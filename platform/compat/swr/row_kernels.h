@@ -1,0 +1,136 @@
+#pragma once
+
+// The two loops every textured draw ends in, written once over a lanes type
+// (a vector register of several pixels, see sse2_lanes.h): interpolating two
+// rows of pixels, and storing a row of source pixels over the target through
+// the colour and the blend. Each computes exactly what the scalar steps of
+// pixel_ops.h compute; whole vectors go through the lanes, the last few
+// pixels of a row through the scalar steps.
+
+#include "platform/compat/swr/draw.h"
+#include "platform/compat/swr/pixel_ops.h"
+#include "platform/compat/swr/row_ops.h"
+
+#include <cstdint>
+
+namespace compat::swr {
+
+#define SWR_VECTOR_STEP [[gnu::always_inline]] inline
+
+// a + (b - a) x weight / 256 per 16-bit channel; keep = 256 - weight.
+template <class L>
+SWR_VECTOR_STEP typename L::Vector lerpWide(typename L::Vector a, typename L::Vector b, typename L::Vector keep,
+                                            typename L::Vector weight)
+{
+    return L::shiftRight16(L::add16(L::mulLow16(a, keep), L::mulLow16(b, weight)), 8);
+}
+
+// x / 255 rounded to nearest for x up to 255 x 255: (x + 128) x 257 / 65536
+// is the same as divide255's (t + t / 256) / 256 with t = x + 128.
+template <class L>
+SWR_VECTOR_STEP typename L::Vector divide255Wide(typename L::Vector x)
+{
+    return L::mulHighUnsigned16(L::add16(x, L::splat16(128)), L::splat16(257));
+}
+
+template <class L>
+SWR_VECTOR_STEP typename L::Vector modulatePacked(typename L::Vector source, typename L::Vector colour)
+{
+    return L::pack(divide255Wide<L>(L::mulLow16(L::low(source), colour)),
+                   divide255Wide<L>(L::mulLow16(L::high(source), colour)));
+}
+
+template <class L>
+SWR_VECTOR_STEP typename L::Vector blendAlphaWide(typename L::Vector source, typename L::Vector target)
+{
+    typename L::Vector alpha = L::alphaOfEach(source);
+    typename L::Vector keep = L::sub16(L::splat16(255), alpha);
+    return divide255Wide<L>(L::add16(L::mulLow16(source, alpha), L::mulLow16(target, keep)));
+}
+
+template <class L>
+SWR_VECTOR_STEP typename L::Vector blendAddWide(typename L::Vector source)
+{
+    return divide255Wide<L>(L::mulLow16(source, L::alphaOfEach(source)));
+}
+
+// (a + b) / 2 rounded down per 8-bit channel: the rounded-up average less
+// the bit the sum loses.
+template <class L>
+SWR_VECTOR_STEP typename L::Vector halfSumPacked(typename L::Vector a, typename L::Vector b)
+{
+    return L::sub8(L::averageUp8(a, b), L::bitAnd(L::bitXor(a, b), L::splat8(1)));
+}
+
+template <class L>
+void lerpRow(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight, int count)
+{
+    using V = typename L::Vector;
+    int i = 0;
+    if (weight == 128) {
+        // Half of each: (a x 128 + b x 128) / 256 needs no widening. Pixels
+        // drawn at whole positions at their own size sample halfway between
+        // texels, so this is the common weight.
+        for (; i + L::kPixels <= count; i += L::kPixels)
+            L::store(out + i, halfSumPacked<L>(L::load(a + i), L::load(b + i)));
+    } else {
+        const V w = L::splat16(static_cast<int>(weight));
+        const V keep = L::splat16(256 - static_cast<int>(weight));
+        for (; i + L::kPixels <= count; i += L::kPixels) {
+            V pa = L::load(a + i);
+            V pb = L::load(b + i);
+            L::store(out + i, L::pack(lerpWide<L>(L::low(pa), L::low(pb), keep, w),
+                                      lerpWide<L>(L::high(pa), L::high(pb), keep, w)));
+        }
+    }
+    for (; i < count; ++i)
+        out[i] = lerpPixel(a[i], b[i], weight);
+}
+
+template <class L, Blend B, bool White>
+void blendRow(std::uint32_t* out, const std::uint32_t* source, int count, std::uint32_t colour)
+{
+    using V = typename L::Vector;
+    const V colourWide = L::splatWide(colour);
+    const V opaque = L::splat32(0xFF000000u);
+    int i = 0;
+    for (; i + L::kPixels <= count; i += L::kPixels) {
+        V s = L::load(source + i);
+        if constexpr (!White)
+            s = modulatePacked<L>(s, colourWide);
+        if constexpr (B == Blend::Off) {
+            L::store(out + i, L::bitOr(s, opaque));
+            continue;
+        }
+        // Clear sources leave the target as it is; opaque ones replace it.
+        if (L::allAlpha(s, 0))
+            continue;
+        V t = L::load(out + i);
+        if constexpr (B == Blend::Alpha) {
+            if (L::allAlpha(s, 255)) {
+                L::store(out + i, s);
+                continue;
+            }
+            V blended = L::pack(blendAlphaWide<L>(L::low(s), L::low(t)), blendAlphaWide<L>(L::high(s), L::high(t)));
+            L::store(out + i, L::bitOr(blended, opaque));
+        } else {
+            V added = L::pack(blendAddWide<L>(L::low(s)), blendAddWide<L>(L::high(s)));
+            L::store(out + i, L::bitOr(L::addSaturated8(t, added), opaque));
+        }
+    }
+    for (; i < count; ++i)
+        storePixel<B>(out[i], White ? source[i] : modulatePixel(source[i], colour));
+}
+
+template <class L>
+constexpr RowOps rowOpsOver()
+{
+    return {lerpRow<L>,
+            {{blendRow<L, Blend::Off, false>, blendRow<L, Blend::Off, true>},
+             {blendRow<L, Blend::Alpha, false>, blendRow<L, Blend::Alpha, true>},
+             {blendRow<L, Blend::Add, false>, blendRow<L, Blend::Add, true>}}};
+}
+
+#undef SWR_VECTOR_STEP
+
+} // namespace compat::swr
