@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -370,6 +371,50 @@ TEST(RasterizerFrames, EveryLoopDrawsTheSamePixels)
     }
 }
 
+// A discarded target reads as its fill wherever a draw leaves it; a draw
+// that covers every pixel opaquely need not wait for the fill.
+TEST(RasterizerFrames, ADiscardedTargetShowsItsFillWhereNoDrawCoversIt)
+{
+    constexpr std::uint32_t kFill = 0xFFFF00FF;
+    constexpr std::uint32_t kColour = 0x80204060;
+    struct Case {
+        const char* name;
+        float left, top, right, bottom;
+        Blend blend;
+        compat::swr::Cull cull;
+        // The pixels (0, 0) and (15, 11) after the draw.
+        std::uint32_t first, last;
+    };
+    const std::uint32_t blended = compat::swr::blendAlpha(kColour, kFill);
+    const Case cases[] = {
+        {"whole, opaque", 0, 0, 16, 12, Blend::Off, compat::swr::Cull::None, 0xFF204060, 0xFF204060},
+        {"whole, blended", 0, 0, 16, 12, Blend::Alpha, compat::swr::Cull::None, blended, blended},
+        {"whole, culled", 0, 0, 16, 12, Blend::Off, compat::swr::Cull::Clockwise, kFill, kFill},
+        {"last row left", 0, 0, 16, 11, Blend::Off, compat::swr::Cull::None, 0xFF204060, kFill},
+        {"first column left", 0.5f, 0, 16, 12, Blend::Off, compat::swr::Cull::None, kFill, 0xFF204060},
+        {"beyond every edge", -3, -2, 19, 15, Blend::Off, compat::swr::Cull::None, 0xFF204060, 0xFF204060},
+    };
+    for (const Case& c : cases) {
+        Surface target(16, 12, Format::Xrgb8888);
+        target.discard(kFill);
+        DrawState state;
+        state.combine = Combine::ConstantOnly;
+        state.constant = kColour;
+        state.blend = c.blend;
+        state.cull = c.cull;
+        // Pixels to the -1..1 square, y up.
+        state.transform[0][0] = 2.0f / 16;
+        state.transform[1][1] = -2.0f / 12;
+        state.transform[3][0] = -1;
+        state.transform[3][1] = 1;
+        const Vertex strip[4] = {{c.left, c.top, 0, 0, 0}, {c.right, c.top, 0, 0, 0}, {c.left, c.bottom, 0, 0, 0},
+                                 {c.right, c.bottom, 0, 0, 0}};
+        compat::swr::drawStrip(target, state, strip);
+        EXPECT_EQ(target.pixels()[0], c.first) << c.name;
+        EXPECT_EQ(target.pixels()[16 * 12 - 1], c.last) << c.name;
+    }
+}
+
 // The row loops of each vector width against the scalar steps, over rows of
 // every length up to a few vectors, every weight class and sources whose
 // vectors are all clear, all opaque or mixed. Targets are opaque, as back
@@ -385,16 +430,18 @@ TEST(RasterizerRows, EachVectorWidthComputesTheScalarPixels)
             continue;
         SCOPED_TRACE(width == VectorWidth::Sse2 ? "SSE2" : "AVX2");
         for (int count = 0; count <= 35; ++count) {
-            // Runs of clear, opaque and mixed pixels, each a few vectors long.
+            // Runs of clear, opaque and mixed pixels, each a few vectors
+            // long, alike in both rows.
             std::vector<std::uint32_t> a(static_cast<std::size_t>(count));
             std::vector<std::uint32_t> b(a.size());
             std::uint32_t runAlpha = 0;
             for (std::size_t i = 0; i < a.size(); ++i) {
                 if (i % 8 == 0)
                     runAlpha = random.alpha();
-                std::uint32_t alpha = runAlpha == 0 || runAlpha == 255 ? runAlpha : random.alpha();
-                a[i] = alpha << 24 | (random.bits() & 0xFFFFFF);
-                b[i] = random.colour();
+                for (std::uint32_t* pixel : {&a[i], &b[i]}) {
+                    std::uint32_t alpha = runAlpha == 0 || runAlpha == 255 ? runAlpha : random.alpha();
+                    *pixel = alpha << 24 | (random.bits() & 0xFFFFFF);
+                }
             }
             for (std::uint32_t weight : {0u, 1u, 127u, 128u, 129u, 255u}) {
                 std::vector<std::uint32_t> out(a.size());
@@ -409,9 +456,12 @@ TEST(RasterizerRows, EachVectorWidthComputesTheScalarPixels)
                     for (std::uint32_t& pixel : target)
                         pixel = 0xFF000000u | random.bits();
                     std::vector<std::uint32_t> expected = target;
-                    ops->blend[blend][white](target.data(), a.data(), count, colour);
+                    std::uint32_t weight = std::array{0u, 128u, 77u}[random.between(0, 2)];
+                    ops->blend[blend][white](target.data(), a.data(), b.data(), weight, count, colour);
                     for (std::size_t i = 0; i < a.size(); ++i) {
-                        std::uint32_t source = white ? a[i] : compat::swr::modulatePixel(a[i], colour);
+                        std::uint32_t source = compat::swr::lerpPixel(a[i], b[i], weight);
+                        if (!white)
+                            source = compat::swr::modulatePixel(source, colour);
                         if (blend == 0)
                             compat::swr::storePixel<Blend::Off>(expected[i], source);
                         else if (blend == 1)

@@ -71,6 +71,10 @@ void drawStrip(Surface& target, const DrawState& state, const Vertex (&strip)[4]
                          (!textured || (nearlyEqual(a.u + d.u, b.u + c.u) && nearlyEqual(a.v + d.v, b.v + c.v)));
     if (parallelogram) {
         ScreenPoint quad[4] = {a, b, d, c};
+        // An opaque draw over the whole of a discarded target (a frame's
+        // background) overwrites the fill before anything could read it.
+        if (target.isDiscarded() && state.blend == Blend::Off && polygon.coversTarget(quad, 4))
+            target.dropDiscarded();
         polygon.draw(quad, 4);
     } else {
         ScreenPoint first[3] = {a, b, c};

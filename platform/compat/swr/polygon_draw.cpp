@@ -16,8 +16,8 @@ constexpr double kTexelLimit = 1 << 30;
 } // namespace
 
 PolygonDraw::PolygonDraw(Surface& target, const DrawState& state, const Texels* texels)
-    : target_(target), state_(state), texels_(texels),
-      blend_(rowOps().blend[static_cast<int>(state.blend)][!texels || state.constant == 0xFFFFFFFFu]),
+    : target_(target), state_(state), texels_(texels), ops_(rowOps()),
+      blend_(ops_.blend[static_cast<int>(state.blend)][!texels || state.constant == 0xFFFFFFFFu]),
       centre_(std::llround(state.pixelCentre * kSubpixels))
 {
     if (texels)
@@ -26,7 +26,7 @@ PolygonDraw::PolygonDraw(Surface& target, const DrawState& state, const Texels* 
         scratch_.assign(static_cast<std::size_t>(target.width()), state.constant);
 }
 
-void PolygonDraw::draw(const ScreenPoint* points, int count)
+bool PolygonDraw::outline(const ScreenPoint* points, int count, Outline& o) const
 {
     std::int64_t x[4];
     std::int64_t y[4];
@@ -40,38 +40,68 @@ void PolygonDraw::draw(const ScreenPoint* points, int count)
         twiceArea += x[i] * y[next] - x[next] * y[i];
     }
     if (twiceArea == 0)
-        return;
+        return false;
     int order[4] = {0, 1, 2, 3};
     if (twiceArea < 0)
         std::reverse(order, order + count);
-    Edge edges[4];
-    bool axisAligned = true;
+    o.count = count;
+    o.axisAligned = true;
     for (int i = 0; i < count; ++i) {
         int a = order[i];
         int b = order[(i + 1) % count];
-        edges[i] = makeEdge(x[a], y[a], x[b], y[b]);
-        axisAligned = axisAligned && (edges[i].dx == 0 || edges[i].dy == 0);
+        o.edges[i] = makeEdge(x[a], y[a], x[b], y[b]);
+        o.axisAligned = o.axisAligned && (o.edges[i].dx == 0 || o.edges[i].dy == 0);
     }
+    std::int64_t top = *std::min_element(y, y + count);
+    std::int64_t bottom = *std::max_element(y, y + count);
+    o.firstRow = std::max<std::int64_t>(0, ceilDivide(top - centre_, kSubpixels));
+    o.lastRow = std::min<std::int64_t>(target_.height() - 1, floorDivide(bottom - centre_, kSubpixels));
+    return true;
+}
+
+bool PolygonDraw::rowSpan(const Outline& o, std::int64_t row, std::int64_t& first, std::int64_t& last) const
+{
+    first = 0;
+    last = target_.width() - 1;
+    for (int i = 0; i < o.count && first <= last; ++i)
+        boundRow(o.edges[i], row, first, last);
+    return first <= last;
+}
+
+bool PolygonDraw::coversTarget(const ScreenPoint* points, int count) const
+{
+    Outline o;
+    Gradients unused;
+    if (!outline(points, count, o) || (texels_ && !gradientsOf(points, unused)) || o.firstRow != 0 ||
+        o.lastRow != target_.height() - 1)
+        return false;
+    for (std::int64_t row = o.firstRow; row <= o.lastRow; ++row) {
+        std::int64_t first = 0;
+        std::int64_t last = 0;
+        if (!rowSpan(o, row, first, last) || first != 0 || last != target_.width() - 1)
+            return false;
+    }
+    return true;
+}
+
+void PolygonDraw::draw(const ScreenPoint* points, int count)
+{
+    Outline o;
+    if (!outline(points, count, o))
+        return;
     if (texels_) {
-        if (!setGradients(points))
+        if (!gradientsOf(points, g_))
             return;
         // Unturned: u follows the column alone and v the row alone.
-        if (axisAligned && dudy_ == 0 && dvdx_ == 0)
-            rectangle_.emplace(*texels_, state_.filter, state_.address);
+        if (o.axisAligned && g_.dudy == 0 && g_.dvdx == 0)
+            rectangle_.emplace(*texels_, state_.filter, state_.address, ops_);
         else
             rectangle_.reset();
     }
-
-    std::int64_t top = *std::min_element(y, y + count);
-    std::int64_t bottom = *std::max_element(y, y + count);
-    std::int64_t firstRow = std::max<std::int64_t>(0, ceilDivide(top - centre_, kSubpixels));
-    std::int64_t lastRow = std::min<std::int64_t>(target_.height() - 1, floorDivide(bottom - centre_, kSubpixels));
-    for (std::int64_t row = firstRow; row <= lastRow; ++row) {
+    for (std::int64_t row = o.firstRow; row <= o.lastRow; ++row) {
         std::int64_t first = 0;
-        std::int64_t last = target_.width() - 1;
-        for (int i = 0; i < count && first <= last; ++i)
-            boundRow(edges[i], row, first, last);
-        if (first <= last)
+        std::int64_t last = 0;
+        if (rowSpan(o, row, first, last))
             drawRow(row, first, static_cast<int>(last - first + 1));
     }
 }
@@ -111,7 +141,7 @@ void PolygonDraw::narrowRow(const Edge& e, std::int64_t row, std::int64_t& first
         last = first - 1;
 }
 
-bool PolygonDraw::setGradients(const ScreenPoint* p)
+bool PolygonDraw::gradientsOf(const ScreenPoint* p, Gradients& g)
 {
     double det = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
     if (std::fabs(det) < 1e-12)
@@ -120,41 +150,37 @@ bool PolygonDraw::setGradients(const ScreenPoint* p)
         ddx = ((a1 - a0) * (p[2].y - p[0].y) - (a2 - a0) * (p[1].y - p[0].y)) / det;
         ddy = ((a2 - a0) * (p[1].x - p[0].x) - (a1 - a0) * (p[2].x - p[0].x)) / det;
     };
-    gradient(p[0].u, p[1].u, p[2].u, dudx_, dudy_);
-    gradient(p[0].v, p[1].v, p[2].v, dvdx_, dvdy_);
-    origin_ = p[0];
-    for (double value : {dudx_, dudy_, dvdx_, dvdy_})
+    gradient(p[0].u, p[1].u, p[2].u, g.dudx, g.dudy);
+    gradient(p[0].v, p[1].v, p[2].v, g.dvdx, g.dvdy);
+    g.origin = p[0];
+    for (double value : {g.dudx, g.dudy, g.dvdx, g.dvdy})
         if (!std::isfinite(value) || std::fabs(value) > kTexelLimit)
             return false;
-    du_ = std::llround(dudx_ * kFixedOne);
-    dv_ = std::llround(dvdx_ * kFixedOne);
+    g.du = std::llround(g.dudx * kFixedOne);
+    g.dv = std::llround(g.dvdx * kFixedOne);
     return true;
 }
 
 void PolygonDraw::drawRow(std::int64_t row, std::int64_t first, int count)
 {
     std::uint32_t* out = target_.pixels() + row * target_.width() + first;
-    if (row + 1 < target_.height()) {
-        const char* next = reinterpret_cast<const char*>(out + target_.width());
-        for (int i = 0; i < count * 4 + 64; i += 64)
-            __builtin_prefetch(next + i, 1);
-    }
     if (!texels_) {
-        blend_(out, scratch_.data(), count, state_.constant);
+        blend_(out, scratch_.data(), nullptr, 0, count, state_.constant);
         return;
     }
-    double sx = static_cast<double>(first) + state_.pixelCentre - origin_.x;
-    double sy = static_cast<double>(row) + state_.pixelCentre - origin_.y;
-    std::int64_t u = std::llround((origin_.u + dudx_ * sx + dudy_ * sy) * kFixedOne);
-    std::int64_t v = std::llround((origin_.v + dvdx_ * sx + dvdy_ * sy) * kFixedOne);
+    double sx = static_cast<double>(first) + state_.pixelCentre - g_.origin.x;
+    double sy = static_cast<double>(row) + state_.pixelCentre - g_.origin.y;
+    std::int64_t u = std::llround((g_.origin.u + g_.dudx * sx + g_.dudy * sy) * kFixedOne);
+    std::int64_t v = std::llround((g_.origin.v + g_.dvdx * sx + g_.dvdy * sy) * kFixedOne);
+    if (rectangle_) {
+        SourceRows source = rectangle_->row(u, g_.du, v, count);
+        blend_(out, source.upper, source.lower, source.weight, count, state_.constant);
+        return;
+    }
     if (scratch_.size() < static_cast<std::size_t>(count))
         scratch_.resize(static_cast<std::size_t>(count));
-    const std::uint32_t* source = scratch_.data();
-    if (rectangle_)
-        source = rectangle_->row(u, du_, v, count, scratch_.data());
-    else
-        sampler_(*texels_, u, v, du_, dv_, count, scratch_.data());
-    blend_(out, source, count, state_.constant);
+    sampler_(*texels_, u, v, g_.du, g_.dv, count, scratch_.data());
+    blend_(out, scratch_.data(), nullptr, 0, count, state_.constant);
 }
 
 } // namespace compat::swr

@@ -32,6 +32,8 @@ public:
     PolygonDraw(Surface& target, const DrawState& state, const Texels* texels);
 
     void draw(const ScreenPoint* points, int count);
+    // Whether drawing the polygon would store to every pixel of the target.
+    bool coversTarget(const ScreenPoint* points, int count) const;
 
 private:
     // The pixel with sample point p is inside when a x p.x + b(p.y) >= 0.
@@ -48,29 +50,52 @@ private:
         std::int64_t last;
     };
 
+    // The polygon's edges in drawing order and the rows it may cover.
+    struct Outline {
+        Edge edges[4];
+        int count;
+        std::int64_t firstRow;
+        std::int64_t lastRow;
+        // Every edge upright or level.
+        bool axisAligned;
+    };
+
+    // The texture coordinate at the pixel sample points: u and v at the
+    // first point, and their steps per pixel.
+    struct Gradients {
+        ScreenPoint origin{};
+        double dudx = 0;
+        double dudy = 0;
+        double dvdx = 0;
+        double dvdy = 0;
+        // Per pixel along a row, in 32.32 fixed point.
+        std::int64_t du = 0;
+        std::int64_t dv = 0;
+    };
+
+    // False when the polygon has no area.
+    bool outline(const ScreenPoint* points, int count, Outline& o) const;
+    // The pixels [first, last] of the row inside the polygon; false for none.
+    bool rowSpan(const Outline& o, std::int64_t row, std::int64_t& first, std::int64_t& last) const;
     Edge makeEdge(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) const;
     // Narrows [first, last] to the pixels of the row inside the edge.
     void boundRow(const Edge& e, std::int64_t row, std::int64_t& first, std::int64_t& last) const;
     void narrowRow(const Edge& e, std::int64_t row, std::int64_t& first, std::int64_t& last) const;
-    bool setGradients(const ScreenPoint* p);
+    // False when the texture would be sampled too steeply to step exactly.
+    static bool gradientsOf(const ScreenPoint* p, Gradients& g);
     void drawRow(std::int64_t row, std::int64_t first, int count);
 
     Surface& target_;
     const DrawState& state_;
     const Texels* texels_;
+    const RowOps& ops_;
     BlendRow blend_;
     SpanSampler sampler_ = nullptr;
     // Where in its square a pixel is sampled, in 1/256 pixel.
     std::int64_t centre_;
     std::optional<RectangleRows> rectangle_;
     std::vector<std::uint32_t> scratch_;
-    ScreenPoint origin_{};
-    double dudx_ = 0;
-    double dudy_ = 0;
-    double dvdx_ = 0;
-    double dvdy_ = 0;
-    std::int64_t du_ = 0;
-    std::int64_t dv_ = 0;
+    Gradients g_;
 };
 
 } // namespace compat::swr

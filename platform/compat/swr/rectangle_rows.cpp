@@ -1,13 +1,11 @@
 #include "platform/compat/swr/rectangle_rows.h"
 
-#include "platform/compat/swr/row_ops.h"
-
 #include <cstring>
 
 namespace compat::swr {
 
-RectangleRows::RectangleRows(const Texels& texels, Filter filter, Address address)
-    : texels_(texels), filter_(filter), address_(address)
+RectangleRows::RectangleRows(const Texels& texels, Filter filter, Address address, const RowOps& ops)
+    : texels_(texels), filter_(filter), address_(address), ops_(ops)
 {
 }
 
@@ -17,24 +15,19 @@ int RectangleRows::address(int i, int size, int mask) const
                                       : texelIndex<Address::Wrap>(i, size, mask);
 }
 
-const std::uint32_t* RectangleRows::row(std::int64_t u, std::int64_t du, std::int64_t v, int count,
-                                        std::uint32_t* scratch)
+SourceRows RectangleRows::row(std::int64_t u, std::int64_t du, std::int64_t v, int count)
 {
     if (count != count_ || u != u_ || du != du_)
         findColumns(u, du, count);
     int vi = wholeTexels(v);
     int top = address(vi, texels_.height, texels_.maskY);
-    if (filter_ == Filter::Point)
-        return across(top, -1);
-    int bottom = address(vi + 1, texels_.height, texels_.maskY);
-    std::uint32_t weight = texelWeight(v);
+    std::uint32_t weight = filter_ == Filter::Linear ? texelWeight(v) : 0;
     // With no weight the bottom row adds nothing.
     if (weight == 0)
-        return across(top, bottom);
+        return {across(top, -1), nullptr, 0};
+    int bottom = address(vi + 1, texels_.height, texels_.maskY);
     const std::uint32_t* upper = across(top, bottom);
-    const std::uint32_t* lower = across(bottom, top);
-    rowOps().lerp(scratch, upper, lower, weight, count);
-    return scratch;
+    return {upper, across(bottom, top), weight};
 }
 
 void RectangleRows::findColumns(std::int64_t u, std::int64_t du, int count)
@@ -94,7 +87,7 @@ const std::uint32_t* RectangleRows::across(int y, int keep)
     if (filter_ == Filter::Point)
         std::memcpy(out + runBegin_, texels + runTexel_, static_cast<std::size_t>(run) * sizeof *out);
     else
-        rowOps().lerp(out + runBegin_, texels + runTexel_, texels + runTexel_ + 1, runWeight_, run);
+        ops_.lerp(out + runBegin_, texels + runTexel_, texels + runTexel_ + 1, runWeight_, run);
     slot.pixels = out;
     return out;
 }

@@ -8,6 +8,7 @@
 // down instead of three.
 
 #include "platform/compat/swr/draw.h"
+#include "platform/compat/swr/row_ops.h"
 #include "platform/compat/swr/texels.h"
 
 #include <cstdint>
@@ -15,13 +16,20 @@
 
 namespace compat::swr {
 
+// The sampled texel of pixel i is lerpPixel(upper[i], lower[i], weight).
+struct SourceRows {
+    const std::uint32_t* upper;
+    const std::uint32_t* lower;
+    std::uint32_t weight;
+};
+
 class RectangleRows {
 public:
-    RectangleRows(const Texels& texels, Filter filter, Address address);
+    RectangleRows(const Texels& texels, Filter filter, Address address, const RowOps& ops);
 
-    // The sampled texels of `count` pixels whose coordinates are u + i x du
-    // and v: a pointer into the texture or into `scratch` (count pixels).
-    const std::uint32_t* row(std::int64_t u, std::int64_t du, std::int64_t v, int count, std::uint32_t* scratch);
+    // The texels of `count` pixels whose coordinates are u + i x du and v,
+    // valid until the next call.
+    SourceRows row(std::int64_t u, std::int64_t du, std::int64_t v, int count);
 
 private:
     // Texel row `y` (after addressing) filtered across the columns.
@@ -32,6 +40,7 @@ private:
     const Texels& texels_;
     Filter filter_;
     Address address_;
+    const RowOps& ops_;
     // The columns found for this start and step.
     std::int64_t u_ = 0;
     std::int64_t du_ = 0;

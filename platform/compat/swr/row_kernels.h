@@ -2,8 +2,8 @@
 
 // The two loops every textured draw ends in, written once over a lanes type
 // (a vector register of several pixels, see sse2_lanes.h): interpolating two
-// rows of pixels, and storing a row of source pixels over the target through
-// the colour and the blend. Each computes exactly what the scalar steps of
+// rows of pixels, and storing a row of source pixels (themselves interpolated
+// between two rows) over the target through the colour and the blend. Each computes exactly what the scalar steps of
 // pixel_ops.h compute; whole vectors go through the lanes, the last few
 // pixels of a row through the scalar steps.
 
@@ -62,70 +62,107 @@ SWR_VECTOR_STEP typename L::Vector halfSumPacked(typename L::Vector a, typename 
     return L::sub8(L::averageUp8(a, b), L::bitAnd(L::bitXor(a, b), L::splat8(1)));
 }
 
-template <class L>
-void lerpRow(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight, int count)
+// How a row's source pixels come from two rows a and b.
+enum class Mix {
+    // a itself: lerpPixel with weight 0.
+    None,
+    // lerpPixel with weight 128: (a x 128 + b x 128) / 256 needs no
+    // widening. Pixels drawn at whole positions at their own size sample
+    // halfway between texels, so this is the common weight.
+    Half,
+    Weighted,
+};
+
+template <class L, Mix M>
+SWR_VECTOR_STEP typename L::Vector mixPacked(const std::uint32_t* a, const std::uint32_t* b, typename L::Vector keep,
+                                             typename L::Vector weight)
 {
-    using V = typename L::Vector;
-    int i = 0;
-    if (weight == 128) {
-        // Half of each: (a x 128 + b x 128) / 256 needs no widening. Pixels
-        // drawn at whole positions at their own size sample halfway between
-        // texels, so this is the common weight.
-        for (; i + L::kPixels <= count; i += L::kPixels)
-            L::store(out + i, halfSumPacked<L>(L::load(a + i), L::load(b + i)));
+    typename L::Vector pa = L::load(a);
+    if constexpr (M == Mix::None) {
+        return pa;
+    } else if constexpr (M == Mix::Half) {
+        return halfSumPacked<L>(pa, L::load(b));
     } else {
-        const V w = L::splat16(static_cast<int>(weight));
-        const V keep = L::splat16(256 - static_cast<int>(weight));
-        for (; i + L::kPixels <= count; i += L::kPixels) {
-            V pa = L::load(a + i);
-            V pb = L::load(b + i);
-            L::store(out + i, L::pack(lerpWide<L>(L::low(pa), L::low(pb), keep, w),
-                                      lerpWide<L>(L::high(pa), L::high(pb), keep, w)));
-        }
+        typename L::Vector pb = L::load(b);
+        return L::pack(lerpWide<L>(L::low(pa), L::low(pb), keep, weight),
+                       lerpWide<L>(L::high(pa), L::high(pb), keep, weight));
     }
+}
+
+template <class L, Mix M>
+void lerpLoop(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight, int count)
+{
+    const typename L::Vector w = L::splat16(static_cast<int>(weight));
+    const typename L::Vector keep = L::splat16(256 - static_cast<int>(weight));
+    int i = 0;
+    for (; i + L::kPixels <= count; i += L::kPixels)
+        L::store(out + i, mixPacked<L, M>(a + i, b + i, keep, w));
     for (; i < count; ++i)
         out[i] = lerpPixel(a[i], b[i], weight);
 }
 
-template <class L, Blend B, bool White>
-void blendRow(std::uint32_t* out, const std::uint32_t* source, int count, std::uint32_t colour)
+template <class L, Blend B, bool White, Mix M>
+void blendLoop(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight, int count,
+               std::uint32_t colour)
 {
     using V = typename L::Vector;
+    const V w = L::splat16(static_cast<int>(weight));
+    const V keep = L::splat16(256 - static_cast<int>(weight));
     const V colourWide = L::splatWide(colour);
     const V opaque = L::splat32(0xFF000000u);
     int i = 0;
     for (; i + L::kPixels <= count; i += L::kPixels) {
-        V s = L::load(source + i);
+        V s = mixPacked<L, M>(a + i, b + i, keep, w);
         if constexpr (!White)
             s = modulatePacked<L>(s, colourWide);
         if constexpr (B == Blend::Off) {
             L::store(out + i, L::bitOr(s, opaque));
-            continue;
-        }
-        // Clear sources leave the target as it is; opaque ones replace it.
-        if (L::allAlpha(s, 0))
-            continue;
-        V t = L::load(out + i);
-        if constexpr (B == Blend::Alpha) {
-            if (L::allAlpha(s, 255)) {
+        } else if (!L::allAlpha(s, 0)) {
+            // Clear sources leave the target as it is; opaque ones replace it.
+            if (B == Blend::Alpha && L::allAlpha(s, 255)) {
                 L::store(out + i, s);
                 continue;
             }
-            V blended = L::pack(blendAlphaWide<L>(L::low(s), L::low(t)), blendAlphaWide<L>(L::high(s), L::high(t)));
-            L::store(out + i, L::bitOr(blended, opaque));
-        } else {
-            V added = L::pack(blendAddWide<L>(L::low(s)), blendAddWide<L>(L::high(s)));
-            L::store(out + i, L::bitOr(L::addSaturated8(t, added), opaque));
+            V t = L::load(out + i);
+            V stored = B == Blend::Alpha ? L::pack(blendAlphaWide<L>(L::low(s), L::low(t)),
+                                                   blendAlphaWide<L>(L::high(s), L::high(t)))
+                                         : L::addSaturated8(t, L::pack(blendAddWide<L>(L::low(s)),
+                                                                       blendAddWide<L>(L::high(s))));
+            L::store(out + i, L::bitOr(stored, opaque));
         }
     }
-    for (; i < count; ++i)
-        storePixel<B>(out[i], White ? source[i] : modulatePixel(source[i], colour));
+    for (; i < count; ++i) {
+        std::uint32_t source = M == Mix::None ? a[i] : lerpPixel(a[i], b[i], weight);
+        storePixel<B>(out[i], White ? source : modulatePixel(source, colour));
+    }
 }
 
 template <class L>
-constexpr RowOps rowOpsOver()
+void lerpRow(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight, int count)
+{
+    if (weight == 128)
+        lerpLoop<L, Mix::Half>(out, a, b, weight, count);
+    else
+        lerpLoop<L, Mix::Weighted>(out, a, b, weight, count);
+}
+
+template <class L, Blend B, bool White>
+void blendRow(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight, int count,
+              std::uint32_t colour)
+{
+    if (weight == 0)
+        blendLoop<L, B, White, Mix::None>(out, a, b, weight, count, colour);
+    else if (weight == 128)
+        blendLoop<L, B, White, Mix::Half>(out, a, b, weight, count, colour);
+    else
+        blendLoop<L, B, White, Mix::Weighted>(out, a, b, weight, count, colour);
+}
+
+template <class L>
+constexpr RowOps rowOpsOver(SampleInside bilinearInside)
 {
     return {lerpRow<L>,
+            bilinearInside,
             {{blendRow<L, Blend::Off, false>, blendRow<L, Blend::Off, true>},
              {blendRow<L, Blend::Alpha, false>, blendRow<L, Blend::Alpha, true>},
              {blendRow<L, Blend::Add, false>, blendRow<L, Blend::Add, true>}}};

@@ -1,12 +1,13 @@
 #include "platform/compat/swr/row_ops.h"
 
+#include "platform/compat/swr/bilinear_inside.h"
 #include "platform/compat/swr/row_kernels.h"
 #include "platform/compat/swr/sse2_lanes.h"
 
 namespace compat::swr {
 namespace {
 
-constexpr RowOps kSse2RowOps = rowOpsOver<Sse2Lanes>();
+constexpr RowOps kSse2RowOps = rowOpsOver<Sse2Lanes>(bilinearInsideSse2);
 
 } // namespace
 

@@ -1,7 +1,9 @@
 #pragma once
 
-// The row loops of the rasterizer for the vector width this processor runs
+// The inner loops of the rasterizer for the vector width this processor runs
 // best; every width computes the same pixels.
+
+#include "platform/compat/swr/texels.h"
 
 #include <cstdint>
 
@@ -10,11 +12,18 @@ namespace compat::swr {
 // out[i] = lerpPixel(a[i], b[i], weight).
 using LerpRow = void (*)(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight,
                          int count);
-// Stores source[i], multiplied by the colour, over out[i] through a blend.
-using BlendRow = void (*)(std::uint32_t* out, const std::uint32_t* source, int count, std::uint32_t colour);
+// Stores lerpPixel(a[i], b[i], weight), multiplied by the colour, over out[i]
+// through a blend; b is not read when the weight is 0.
+using BlendRow = void (*)(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight,
+                          int count, std::uint32_t colour);
+
+// Bilinear samples inside the texture along a span (bilinear_inside.h).
+using SampleInside = void (*)(const Texels& t, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
+                              int count, std::uint32_t* out);
 
 struct RowOps {
     LerpRow lerp;
+    SampleInside bilinearInside;
     // By Blend, then 1 for a white colour (no multiplication), 0 otherwise.
     BlendRow blend[3][2];
 };

@@ -4,6 +4,7 @@
 // only where the processor has AVX2.
 
 #include "platform/compat/swr/avx2_lanes.h"
+#include "platform/compat/swr/bilinear_inside.h"
 #include "platform/compat/swr/draw.h"
 #include "platform/compat/swr/pixel_ops.h"
 #include "platform/compat/swr/row_ops.h"
@@ -17,7 +18,7 @@
 namespace compat::swr {
 namespace {
 
-constexpr RowOps kAvx2RowOps = rowOpsOver<Avx2Lanes>();
+constexpr RowOps kAvx2RowOps = rowOpsOver<Avx2Lanes>(bilinearInsideAvx2);
 
 } // namespace
 

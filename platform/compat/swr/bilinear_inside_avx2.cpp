@@ -1,0 +1,86 @@
+// Bilinear sampling inside the texture, four pixels at a time in AVX2. Only
+// this file's own function is compiled for AVX2 (everything it includes comes
+// before the target changes), and it runs only where the processor has it.
+
+#include "platform/compat/swr/bilinear_inside.h"
+
+#include <cstdint>
+#include <type_traits>
+
+#include <immintrin.h>
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+namespace compat::swr {
+
+// Each 128-bit half of a register works on one pixel: its two texel rows'
+// left and right texels, interpolated across, then down. The four pixels'
+// coordinates step in one register; their texel offsets and weights come out
+// of it together. The arithmetic is lerpPixel's, so the results are
+// bit-identical to the scalar sample.
+void bilinearInsideAvx2(const Texels& t, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, int count,
+                        std::uint32_t* out)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(256);
+    const __m256i weightBits = _mm256_set1_epi64x(0xFF);
+    // Locals, not the texels' fields: stores to `out` could change those.
+    const std::uint32_t* data = t.data;
+    const int rowPixels = t.width;
+    const __m256i width = _mm256_set1_epi64x(rowPixels);
+    const __m256i stepU = _mm256_set1_epi64x(4 * du);
+    const __m256i stepV = _mm256_set1_epi64x(4 * dv);
+    // Pixels 0 and 1 in the halves of the first register, 2 and 3 of the second.
+    const __m256i firstPair = _mm256_set_epi32(5, 1, 4, 0, 5, 1, 4, 0);
+    auto lerp = [&full](__m256i a, __m256i b, __m256i weight) {
+        return _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(full, weight)), _mm256_mullo_epi16(b, weight)), 8);
+    };
+    // The weights of pixels `pixels` (two of the four 64-bit coordinates),
+    // each in all eight 16-bit lanes of its half.
+    auto weights = [&weightBits](__m256i coordinates, auto pixels) {
+        __m256i w = _mm256_and_si256(_mm256_srli_epi64(coordinates, 24), weightBits);
+        w = _mm256_permute4x64_epi64(w, decltype(pixels)::value);
+        return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(w, 0), 0);
+    };
+    using Pixels01 = std::integral_constant<int, 0x50>;
+    using Pixels23 = std::integral_constant<int, 0xFA>;
+    // A pixel's top pair of texels, then its bottom pair.
+    auto square = [rowPixels](const std::uint32_t* p) {
+        __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(top), reinterpret_cast<const double*>(p + rowPixels)));
+    };
+    // Two pixels' samples, in the low 64 bits of each half.
+    auto samplePair = [&](const std::uint32_t* p, const std::uint32_t* q, __m256i wx, __m256i wy) {
+        // Per half: top-left, bottom-left, top-right, bottom-right.
+        __m256i texels = _mm256_shuffle_epi32(_mm256_inserti128_si256(_mm256_castsi128_si256(square(p)), square(q), 1),
+                                              0xD8);
+        __m256i across = lerp(_mm256_unpacklo_epi8(texels, zero), _mm256_unpackhi_epi8(texels, zero), wx);
+        return lerp(across, _mm256_shuffle_epi32(across, 0x4E), wy);
+    };
+    __m256i us = _mm256_set_epi64x(u + 3 * du, u + 2 * du, u + du, u);
+    __m256i vs = _mm256_set_epi64x(v + 3 * dv, v + 2 * dv, v + dv, v);
+    int i = 0;
+    for (; i + 3 < count; i += 4) {
+        __m256i offsets =
+            _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(vs, 32), width), _mm256_srli_epi64(us, 32));
+        __m128i low = _mm256_castsi256_si128(offsets);
+        __m128i high = _mm256_extracti128_si256(offsets, 1);
+        __m256i first = samplePair(data + _mm_cvtsi128_si64(low), data + _mm_extract_epi64(low, 1),
+                                   weights(us, Pixels01{}), weights(vs, Pixels01{}));
+        __m256i second = samplePair(data + _mm_cvtsi128_si64(high), data + _mm_extract_epi64(high, 1),
+                                    weights(us, Pixels23{}), weights(vs, Pixels23{}));
+        // Pixels 0 and 2, then 1 and 3, packed; then in order.
+        __m256i packed = _mm256_packus_epi16(_mm256_unpacklo_epi64(first, second), zero);
+        __m256i ordered = _mm256_permutevar8x32_epi32(packed, firstPair);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(ordered));
+        us = _mm256_add_epi64(us, stepU);
+        vs = _mm256_add_epi64(vs, stepV);
+    }
+    bilinearInsideSse2(t, u + du * i, v + dv * i, du, dv, count - i, out + i);
+}
+
+} // namespace compat::swr
+
+#pragma GCC pop_options
