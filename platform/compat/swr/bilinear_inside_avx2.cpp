@@ -5,7 +5,6 @@
 #include "platform/compat/swr/bilinear_inside.h"
 
 #include <cstdint>
-#include <type_traits>
 
 #include <immintrin.h>
 
@@ -37,15 +36,13 @@ void bilinearInsideAvx2(const Texels& t, std::int64_t u, std::int64_t v, std::in
         return _mm256_srli_epi16(
             _mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(full, weight)), _mm256_mullo_epi16(b, weight)), 8);
     };
-    // The weights of pixels `pixels` (two of the four 64-bit coordinates),
-    // each in all eight 16-bit lanes of its half.
-    auto weights = [&weightBits](__m256i coordinates, auto pixels) {
+    // The four coordinates' weights, each in the four 16-bit lanes of its
+    // 64-bit quarter; copied in pairs, two pixels' weights fill the eight
+    // lanes of a half each.
+    auto weights = [&weightBits](__m256i coordinates) {
         __m256i w = _mm256_and_si256(_mm256_srli_epi64(coordinates, 24), weightBits);
-        w = _mm256_permute4x64_epi64(w, decltype(pixels)::value);
         return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(w, 0), 0);
     };
-    using Pixels01 = std::integral_constant<int, 0x50>;
-    using Pixels23 = std::integral_constant<int, 0xFA>;
     // A pixel's top pair of texels, then its bottom pair.
     auto square = [rowPixels](const std::uint32_t* p) {
         __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
@@ -67,10 +64,12 @@ void bilinearInsideAvx2(const Texels& t, std::int64_t u, std::int64_t v, std::in
             _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(vs, 32), width), _mm256_srli_epi64(us, 32));
         __m128i low = _mm256_castsi256_si128(offsets);
         __m128i high = _mm256_extracti128_si256(offsets, 1);
+        __m256i wx = weights(us);
+        __m256i wy = weights(vs);
         __m256i first = samplePair(data + _mm_cvtsi128_si64(low), data + _mm_extract_epi64(low, 1),
-                                   weights(us, Pixels01{}), weights(vs, Pixels01{}));
+                                   _mm256_permute4x64_epi64(wx, 0x50), _mm256_permute4x64_epi64(wy, 0x50));
         __m256i second = samplePair(data + _mm_cvtsi128_si64(high), data + _mm_extract_epi64(high, 1),
-                                    weights(us, Pixels23{}), weights(vs, Pixels23{}));
+                                    _mm256_permute4x64_epi64(wx, 0xFA), _mm256_permute4x64_epi64(wy, 0xFA));
         // Pixels 0 and 2, then 1 and 3, packed; then in order.
         __m256i packed = _mm256_packus_epi16(_mm256_unpacklo_epi64(first, second), zero);
         __m256i ordered = _mm256_permutevar8x32_epi32(packed, firstPair);

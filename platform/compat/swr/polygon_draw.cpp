@@ -13,12 +13,24 @@ constexpr std::int64_t kSubpixels = 256;
 constexpr double kFixedOne = 4294967296.0;
 constexpr double kTexelLimit = 1 << 30;
 
+// std::llround without the library call where the value lies well inside
+// the 64-bit range, as every coordinate of a drawable polygon does: the
+// fraction left by truncation is exact there.
+std::int64_t roundToInteger(double x)
+{
+    if (!(std::fabs(x) < 0x1p62))
+        return std::llround(x);
+    auto whole = static_cast<std::int64_t>(x);
+    double rest = x - static_cast<double>(whole);
+    return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
+}
+
 } // namespace
 
 PolygonDraw::PolygonDraw(Surface& target, const DrawState& state, const Texels* texels)
     : target_(target), state_(state), texels_(texels), ops_(rowOps()),
       blend_(ops_.blend[static_cast<int>(state.blend)][!texels || state.constant == 0xFFFFFFFFu]),
-      centre_(std::llround(state.pixelCentre * kSubpixels))
+      centre_(roundToInteger(state.pixelCentre * kSubpixels))
 {
     if (texels)
         sampler_ = spanSampler(state.filter, state.address);
@@ -31,8 +43,8 @@ bool PolygonDraw::outline(const ScreenPoint* points, int count, Outline& o) cons
     std::int64_t x[4];
     std::int64_t y[4];
     for (int i = 0; i < count; ++i) {
-        x[i] = std::llround(points[i].x * kSubpixels);
-        y[i] = std::llround(points[i].y * kSubpixels);
+        x[i] = roundToInteger(points[i].x * kSubpixels);
+        y[i] = roundToInteger(points[i].y * kSubpixels);
     }
     std::int64_t twiceArea = 0;
     for (int i = 0; i < count; ++i) {
@@ -44,27 +56,74 @@ bool PolygonDraw::outline(const ScreenPoint* points, int count, Outline& o) cons
     int order[4] = {0, 1, 2, 3};
     if (twiceArea < 0)
         std::reverse(order, order + count);
+    std::int64_t top = *std::min_element(y, y + count);
+    std::int64_t bottom = *std::max_element(y, y + count);
+    o.firstRow = std::max<std::int64_t>(0, ceilDivide(top - centre_, kSubpixels));
+    o.lastRow = std::min<std::int64_t>(target_.height() - 1, floorDivide(bottom - centre_, kSubpixels));
     o.count = count;
     o.axisAligned = true;
     for (int i = 0; i < count; ++i) {
         int a = order[i];
         int b = order[(i + 1) % count];
-        o.edges[i] = makeEdge(x[a], y[a], x[b], y[b]);
-        o.axisAligned = o.axisAligned && (o.edges[i].dx == 0 || o.edges[i].dy == 0);
+        o.edges[i] = makeEdge(x[a], y[a], x[b], y[b], o.firstRow);
+        o.axisAligned = o.axisAligned && (x[a] == x[b] || y[a] == y[b]);
     }
-    std::int64_t top = *std::min_element(y, y + count);
-    std::int64_t bottom = *std::max_element(y, y + count);
-    o.firstRow = std::max<std::int64_t>(0, ceilDivide(top - centre_, kSubpixels));
-    o.lastRow = std::min<std::int64_t>(target_.height() - 1, floorDivide(bottom - centre_, kSubpixels));
     return true;
 }
 
-bool PolygonDraw::rowSpan(const Outline& o, std::int64_t row, std::int64_t& first, std::int64_t& last) const
+PolygonDraw::Edge PolygonDraw::makeEdge(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by,
+                                        std::int64_t row) const
+{
+    // The pixel i of the row is inside when E = dx (py - ay) - dy (px - ax)
+    // - strict >= 0 at its sample point px = i x 256 + pc, py = row x 256 +
+    // pc; strict is 0 for top and left edges (points on them are inside),
+    // else 1. That is a x i + c >= 0 with a = -256 dy and c linear in the
+    // row.
+    std::int64_t dx = bx - ax;
+    std::int64_t dy = by - ay;
+    bool topOrLeft = (dy == 0 && dx > 0) || dy < 0;
+    std::int64_t py = row * kSubpixels + centre_;
+    std::int64_t c = dx * (py - ay) + dy * ax - (topOrLeft ? 0 : 1) - dy * centre_;
+    Edge e{};
+    e.level = dy == 0;
+    e.left = dy < 0;
+    e.c = c;
+    e.cStep = dx * kSubpixels;
+    if (!e.level) {
+        // a x i + c >= 0 holds from i = ceil(-c / a) on for a > 0 and up
+        // to floor(c / -a) for a < 0: both are floor(c / |a|).
+        e.divisor = (dy < 0 ? -dy : dy) * kSubpixels;
+        e.quotient = floorDivide(c, e.divisor);
+        e.remainder = c - e.quotient * e.divisor;
+        e.quotientStep = floorDivide(e.cStep, e.divisor);
+        e.remainderStep = e.cStep - e.quotientStep * e.divisor;
+    }
+    return e;
+}
+
+bool PolygonDraw::nextRow(Outline& o, std::int64_t& first, std::int64_t& last) const
 {
     first = 0;
     last = target_.width() - 1;
-    for (int i = 0; i < o.count && first <= last; ++i)
-        boundRow(o.edges[i], row, first, last);
+    for (int i = 0; i < o.count; ++i) {
+        Edge& e = o.edges[i];
+        if (e.level) {
+            if (e.c < 0)
+                last = -1;
+            e.c += e.cStep;
+            continue;
+        }
+        if (e.left)
+            first = std::max(first, -e.quotient);
+        else
+            last = std::min(last, e.quotient);
+        e.quotient += e.quotientStep;
+        e.remainder += e.remainderStep;
+        if (e.remainder >= e.divisor) {
+            e.remainder -= e.divisor;
+            ++e.quotient;
+        }
+    }
     return first <= last;
 }
 
@@ -78,7 +137,7 @@ bool PolygonDraw::coversTarget(const ScreenPoint* points, int count) const
     for (std::int64_t row = o.firstRow; row <= o.lastRow; ++row) {
         std::int64_t first = 0;
         std::int64_t last = 0;
-        if (!rowSpan(o, row, first, last) || first != 0 || last != target_.width() - 1)
+        if (!nextRow(o, first, last) || first != 0 || last != target_.width() - 1)
             return false;
     }
     return true;
@@ -101,44 +160,9 @@ void PolygonDraw::draw(const ScreenPoint* points, int count)
     for (std::int64_t row = o.firstRow; row <= o.lastRow; ++row) {
         std::int64_t first = 0;
         std::int64_t last = 0;
-        if (rowSpan(o, row, first, last))
+        if (nextRow(o, first, last))
             drawRow(row, first, static_cast<int>(last - first + 1));
     }
-}
-
-PolygonDraw::Edge PolygonDraw::makeEdge(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) const
-{
-    std::int64_t dx = bx - ax;
-    std::int64_t dy = by - ay;
-    bool topOrLeft = (dy == 0 && dx > 0) || dy < 0;
-    Edge e{dx, dy, ax, ay, topOrLeft ? 0 : 1, dx == 0, 0, target_.width() - 1};
-    if (e.upright)
-        narrowRow(e, 0, e.first, e.last);
-    return e;
-}
-
-void PolygonDraw::boundRow(const Edge& e, std::int64_t row, std::int64_t& first, std::int64_t& last) const
-{
-    if (e.upright) {
-        first = std::max(first, e.first);
-        last = std::min(last, e.last);
-    } else {
-        narrowRow(e, row, first, last);
-    }
-}
-
-void PolygonDraw::narrowRow(const Edge& e, std::int64_t row, std::int64_t& first, std::int64_t& last) const
-{
-    // E(px) = dx (py - ay) - dy (px - ax) - strict >= 0, px = i x 256 + pc.
-    std::int64_t py = row * kSubpixels + centre_;
-    std::int64_t a = -e.dy;
-    std::int64_t c = e.dx * (py - e.ay) + e.dy * e.ax - e.strict + a * centre_;
-    if (a > 0)
-        first = std::max(first, ceilDivide(-c, a * kSubpixels));
-    else if (a < 0)
-        last = std::min(last, floorDivide(c, -a * kSubpixels));
-    else if (c < 0)
-        last = first - 1;
 }
 
 bool PolygonDraw::gradientsOf(const ScreenPoint* p, Gradients& g)
@@ -156,8 +180,8 @@ bool PolygonDraw::gradientsOf(const ScreenPoint* p, Gradients& g)
     for (double value : {g.dudx, g.dudy, g.dvdx, g.dvdy})
         if (!std::isfinite(value) || std::fabs(value) > kTexelLimit)
             return false;
-    g.du = std::llround(g.dudx * kFixedOne);
-    g.dv = std::llround(g.dvdx * kFixedOne);
+    g.du = roundToInteger(g.dudx * kFixedOne);
+    g.dv = roundToInteger(g.dvdx * kFixedOne);
     return true;
 }
 
@@ -170,8 +194,8 @@ void PolygonDraw::drawRow(std::int64_t row, std::int64_t first, int count)
     }
     double sx = static_cast<double>(first) + state_.pixelCentre - g_.origin.x;
     double sy = static_cast<double>(row) + state_.pixelCentre - g_.origin.y;
-    std::int64_t u = std::llround((g_.origin.u + g_.dudx * sx + g_.dudy * sy) * kFixedOne);
-    std::int64_t v = std::llround((g_.origin.v + g_.dvdx * sx + g_.dvdy * sy) * kFixedOne);
+    std::int64_t u = roundToInteger((g_.origin.u + g_.dudx * sx + g_.dudy * sy) * kFixedOne);
+    std::int64_t v = roundToInteger((g_.origin.v + g_.dvdx * sx + g_.dvdy * sy) * kFixedOne);
     if (rectangle_) {
         SourceRows source = rectangle_->row(u, g_.du, v, count);
         blend_(out, source.upper, source.lower, source.weight, count, state_.constant);

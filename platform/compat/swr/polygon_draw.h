@@ -36,21 +36,25 @@ public:
     bool coversTarget(const ScreenPoint* points, int count) const;
 
 private:
-    // The pixel with sample point p is inside when a x p.x + b(p.y) >= 0.
+    // One edge walked down the rows, with exact integer steps.
     struct Edge {
-        std::int64_t dx;
-        std::int64_t dy;
-        std::int64_t ax;
-        std::int64_t ay;
-        // 0 for top and left edges (points on them are inside), else 1.
-        std::int64_t strict;
-        // An upright edge bounds every row alike: these are its bounds.
-        bool upright;
-        std::int64_t first;
-        std::int64_t last;
+        // Level edges keep or drop whole rows: the row is inside while c >= 0.
+        bool level;
+        // Which end of the row the edge bounds: quotient is the row's last
+        // pixel inside for right edges, minus its first for left ones.
+        bool left;
+        std::int64_t c;
+        std::int64_t cStep;
+        // quotient = floor(c / divisor), remainder = c - quotient x divisor.
+        std::int64_t divisor;
+        std::int64_t quotient;
+        std::int64_t remainder;
+        std::int64_t quotientStep;
+        std::int64_t remainderStep;
     };
 
-    // The polygon's edges in drawing order and the rows it may cover.
+    // The polygon's edges in drawing order, at firstRow to begin with, and
+    // the rows it may cover.
     struct Outline {
         Edge edges[4];
         int count;
@@ -75,12 +79,11 @@ private:
 
     // False when the polygon has no area.
     bool outline(const ScreenPoint* points, int count, Outline& o) const;
-    // The pixels [first, last] of the row inside the polygon; false for none.
-    bool rowSpan(const Outline& o, std::int64_t row, std::int64_t& first, std::int64_t& last) const;
-    Edge makeEdge(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) const;
-    // Narrows [first, last] to the pixels of the row inside the edge.
-    void boundRow(const Edge& e, std::int64_t row, std::int64_t& first, std::int64_t& last) const;
-    void narrowRow(const Edge& e, std::int64_t row, std::int64_t& first, std::int64_t& last) const;
+    // The edge from a to b (in 1/256 pixel), at the row given.
+    Edge makeEdge(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by, std::int64_t row) const;
+    // The pixels [first, last] of the outline's current row inside the
+    // polygon (false for none); moves the outline's edges to the next row.
+    bool nextRow(Outline& o, std::int64_t& first, std::int64_t& last) const;
     // False when the texture would be sampled too steeply to step exactly.
     static bool gradientsOf(const ScreenPoint* p, Gradients& g);
     void drawRow(std::int64_t row, std::int64_t first, int count);
