@@ -35,6 +35,7 @@ struct Avx2Lanes {
     SWR_LANE_STEP Vector sub8(Vector a, Vector b) { return _mm256_sub_epi8(a, b); }
     SWR_LANE_STEP Vector mulLow16(Vector a, Vector b) { return _mm256_mullo_epi16(a, b); }
     SWR_LANE_STEP Vector mulHighUnsigned16(Vector a, Vector b) { return _mm256_mulhi_epu16(a, b); }
+    SWR_LANE_STEP Vector mulHighSigned16(Vector a, Vector b) { return _mm256_mulhi_epi16(a, b); }
     SWR_LANE_STEP Vector shiftRight16(Vector a, int bits) { return _mm256_srli_epi16(a, bits); }
     SWR_LANE_STEP Vector addSaturated8(Vector a, Vector b) { return _mm256_adds_epu8(a, b); }
     SWR_LANE_STEP Vector averageUp8(Vector a, Vector b) { return _mm256_avg_epu8(a, b); }

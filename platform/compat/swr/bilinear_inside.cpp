@@ -13,21 +13,23 @@ void bilinearInsideSse2(const Texels& t, std::int64_t u, std::int64_t v, std::in
                         std::uint32_t* out)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i full = _mm_set1_epi16(256);
-    const __m128i weightBits = _mm_set1_epi64x(0xFF);
+    const __m128i weightBits = _mm_set1_epi64x(0xFF << 7);
     // Locals, not the texels' fields: stores to `out` could change those.
     const std::uint32_t* data = t.data;
     const int rowPixels = t.width;
     const __m128i width = _mm_set1_epi64x(rowPixels);
     const __m128i stepU = _mm_set1_epi64x(2 * du);
     const __m128i stepV = _mm_set1_epi64x(2 * dv);
-    auto lerp = [&full](__m128i a, __m128i b, __m128i weight) {
-        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(full, weight)), _mm_mullo_epi16(b, weight)),
-                              8);
+    // a + (b - a) x w / 256 rounded down, as the high half of 2 (b - a) x
+    // 128 w (see lerpWide).
+    auto lerp = [](__m128i a, __m128i b, __m128i weight128) {
+        __m128i difference = _mm_sub_epi16(b, a);
+        return _mm_add_epi16(a, _mm_mulhi_epi16(_mm_add_epi16(difference, difference), weight128));
     };
-    // Each 64-bit coordinate's weight in the four 16-bit lanes of its pixel.
+    // Each 64-bit coordinate's weight x 128 in the four 16-bit lanes of its
+    // pixel.
     auto weights = [&weightBits](__m128i coordinates) {
-        __m128i w = _mm_and_si128(_mm_srli_epi64(coordinates, 24), weightBits);
+        __m128i w = _mm_and_si128(_mm_srli_epi64(coordinates, 17), weightBits);
         return _mm_shufflehi_epi16(_mm_shufflelo_epi16(w, 0), 0);
     };
     auto pair = [](const std::uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };

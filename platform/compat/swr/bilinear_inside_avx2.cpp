@@ -12,36 +12,40 @@
 #pragma GCC target("avx2")
 
 namespace compat::swr {
+namespace {
+
+// lerpWide's arithmetic: a + (b - a) x w / 256 rounded down per 16-bit lane.
+[[gnu::always_inline]] inline __m256i lerp(__m256i a, __m256i b, __m256i weight128)
+{
+    __m256i difference = _mm256_sub_epi16(b, a);
+    return _mm256_add_epi16(a, _mm256_mulhi_epi16(_mm256_add_epi16(difference, difference), weight128));
+}
+
+} // namespace
 
 // Each 128-bit half of a register works on one pixel: its two texel rows'
-// left and right texels, interpolated across, then down. The four pixels'
-// coordinates step in one register; their texel offsets and weights come out
-// of it together. The arithmetic is lerpPixel's, so the results are
-// bit-identical to the scalar sample.
+// left and right texels, interpolated across, then down; one register holds
+// pixels 0 and 2, another 1 and 3. The four pixels' coordinates step in one
+// register; their texel offsets and weights come out of it together. The
+// arithmetic is lerpWide's, so the results are bit-identical to the scalar
+// sample.
 void bilinearInsideAvx2(const Texels& t, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, int count,
                         std::uint32_t* out)
 {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i full = _mm256_set1_epi16(256);
-    const __m256i weightBits = _mm256_set1_epi64x(0xFF);
+    const __m256i weightBits = _mm256_set1_epi64x(0xFF << 7);
+    // The 16-bit word 0, or 4, of each half into all eight words of the half.
+    const __m256i evenWord = _mm256_set1_epi16(0x0100);
+    const __m256i oddWord = _mm256_set1_epi16(0x0908);
     // Locals, not the texels' fields: stores to `out` could change those.
     const std::uint32_t* data = t.data;
     const int rowPixels = t.width;
     const __m256i width = _mm256_set1_epi64x(rowPixels);
     const __m256i stepU = _mm256_set1_epi64x(4 * du);
     const __m256i stepV = _mm256_set1_epi64x(4 * dv);
-    // Pixels 0 and 1 in the halves of the first register, 2 and 3 of the second.
-    const __m256i firstPair = _mm256_set_epi32(5, 1, 4, 0, 5, 1, 4, 0);
-    auto lerp = [&full](__m256i a, __m256i b, __m256i weight) {
-        return _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_mullo_epi16(a, _mm256_sub_epi16(full, weight)), _mm256_mullo_epi16(b, weight)), 8);
-    };
-    // The four coordinates' weights, each in the four 16-bit lanes of its
-    // 64-bit quarter; copied in pairs, two pixels' weights fill the eight
-    // lanes of a half each.
+    // The four coordinates' weights x 128, in the low word of their 64 bits.
     auto weights = [&weightBits](__m256i coordinates) {
-        __m256i w = _mm256_and_si256(_mm256_srli_epi64(coordinates, 24), weightBits);
-        return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(w, 0), 0);
+        return _mm256_and_si256(_mm256_srli_epi64(coordinates, 17), weightBits);
     };
     // A pixel's top pair of texels, then its bottom pair.
     auto square = [rowPixels](const std::uint32_t* p) {
@@ -66,14 +70,15 @@ void bilinearInsideAvx2(const Texels& t, std::int64_t u, std::int64_t v, std::in
         __m128i high = _mm256_extracti128_si256(offsets, 1);
         __m256i wx = weights(us);
         __m256i wy = weights(vs);
-        __m256i first = samplePair(data + _mm_cvtsi128_si64(low), data + _mm_extract_epi64(low, 1),
-                                   _mm256_permute4x64_epi64(wx, 0x50), _mm256_permute4x64_epi64(wy, 0x50));
-        __m256i second = samplePair(data + _mm_cvtsi128_si64(high), data + _mm_extract_epi64(high, 1),
-                                    _mm256_permute4x64_epi64(wx, 0xFA), _mm256_permute4x64_epi64(wy, 0xFA));
-        // Pixels 0 and 2, then 1 and 3, packed; then in order.
-        __m256i packed = _mm256_packus_epi16(_mm256_unpacklo_epi64(first, second), zero);
-        __m256i ordered = _mm256_permutevar8x32_epi32(packed, firstPair);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(ordered));
+        __m256i even = samplePair(data + _mm_cvtsi128_si64(low), data + _mm_cvtsi128_si64(high),
+                                  _mm256_shuffle_epi8(wx, evenWord), _mm256_shuffle_epi8(wy, evenWord));
+        __m256i odd = samplePair(data + _mm_extract_epi64(low, 1), data + _mm_extract_epi64(high, 1),
+                                 _mm256_shuffle_epi8(wx, oddWord), _mm256_shuffle_epi8(wy, oddWord));
+        // Pixels 0 and 1 in the low half, 2 and 3 in the high; packed, the
+        // low 64 bits of each half are the four pixels in order.
+        __m256i packed = _mm256_packus_epi16(_mm256_unpacklo_epi64(even, odd), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, 0x08)));
         us = _mm256_add_epi64(us, stepU);
         vs = _mm256_add_epi64(vs, stepV);
     }

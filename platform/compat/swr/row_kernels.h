@@ -17,12 +17,14 @@ namespace compat::swr {
 
 #define SWR_VECTOR_STEP [[gnu::always_inline]] inline
 
-// a + (b - a) x weight / 256 per 16-bit channel; keep = 256 - weight.
+// lerpPixel per 16-bit channel: (a x (256 - w) + b x w) / 256 rounded down
+// is a + (b - a) x w / 256 rounded down, which is the high half of
+// 2 (b - a) x 128 w: one signed multiply. weight128 = w x 128.
 template <class L>
-SWR_VECTOR_STEP typename L::Vector lerpWide(typename L::Vector a, typename L::Vector b, typename L::Vector keep,
-                                            typename L::Vector weight)
+SWR_VECTOR_STEP typename L::Vector lerpWide(typename L::Vector a, typename L::Vector b, typename L::Vector weight128)
 {
-    return L::shiftRight16(L::add16(L::mulLow16(a, keep), L::mulLow16(b, weight)), 8);
+    typename L::Vector difference = L::sub16(b, a);
+    return L::add16(a, L::mulHighSigned16(L::add16(difference, difference), weight128));
 }
 
 // x / 255 rounded to nearest for x up to 255 x 255: (x + 128) x 257 / 65536
@@ -74,8 +76,8 @@ enum class Mix {
 };
 
 template <class L, Mix M>
-SWR_VECTOR_STEP typename L::Vector mixPacked(const std::uint32_t* a, const std::uint32_t* b, typename L::Vector keep,
-                                             typename L::Vector weight)
+SWR_VECTOR_STEP typename L::Vector mixPacked(const std::uint32_t* a, const std::uint32_t* b,
+                                             typename L::Vector weight128)
 {
     typename L::Vector pa = L::load(a);
     if constexpr (M == Mix::None) {
@@ -84,19 +86,18 @@ SWR_VECTOR_STEP typename L::Vector mixPacked(const std::uint32_t* a, const std::
         return halfSumPacked<L>(pa, L::load(b));
     } else {
         typename L::Vector pb = L::load(b);
-        return L::pack(lerpWide<L>(L::low(pa), L::low(pb), keep, weight),
-                       lerpWide<L>(L::high(pa), L::high(pb), keep, weight));
+        return L::pack(lerpWide<L>(L::low(pa), L::low(pb), weight128),
+                       lerpWide<L>(L::high(pa), L::high(pb), weight128));
     }
 }
 
 template <class L, Mix M>
 void lerpLoop(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight, int count)
 {
-    const typename L::Vector w = L::splat16(static_cast<int>(weight));
-    const typename L::Vector keep = L::splat16(256 - static_cast<int>(weight));
+    const typename L::Vector weight128 = L::splat16(static_cast<int>(weight) * 128);
     int i = 0;
     for (; i + L::kPixels <= count; i += L::kPixels)
-        L::store(out + i, mixPacked<L, M>(a + i, b + i, keep, w));
+        L::store(out + i, mixPacked<L, M>(a + i, b + i, weight128));
     for (; i < count; ++i)
         out[i] = lerpPixel(a[i], b[i], weight);
 }
@@ -106,13 +107,12 @@ void blendLoop(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* 
                std::uint32_t colour)
 {
     using V = typename L::Vector;
-    const V w = L::splat16(static_cast<int>(weight));
-    const V keep = L::splat16(256 - static_cast<int>(weight));
+    const V weight128 = L::splat16(static_cast<int>(weight) * 128);
     const V colourWide = L::splatWide(colour);
     const V opaque = L::splat32(0xFF000000u);
     int i = 0;
     for (; i + L::kPixels <= count; i += L::kPixels) {
-        V s = mixPacked<L, M>(a + i, b + i, keep, w);
+        V s = mixPacked<L, M>(a + i, b + i, weight128);
         if constexpr (!White)
             s = modulatePacked<L>(s, colourWide);
         if constexpr (B == Blend::Off) {

@@ -36,6 +36,7 @@ struct Sse2Lanes {
     SWR_LANE_STEP Vector sub8(Vector a, Vector b) { return _mm_sub_epi8(a, b); }
     SWR_LANE_STEP Vector mulLow16(Vector a, Vector b) { return _mm_mullo_epi16(a, b); }
     SWR_LANE_STEP Vector mulHighUnsigned16(Vector a, Vector b) { return _mm_mulhi_epu16(a, b); }
+    SWR_LANE_STEP Vector mulHighSigned16(Vector a, Vector b) { return _mm_mulhi_epi16(a, b); }
     SWR_LANE_STEP Vector shiftRight16(Vector a, int bits) { return _mm_srli_epi16(a, bits); }
     SWR_LANE_STEP Vector addSaturated8(Vector a, Vector b) { return _mm_adds_epu8(a, b); }
     // (a + b + 1) / 2 per 8-bit channel.
