@@ -25,10 +25,9 @@ namespace {
 
 // Each 128-bit half of a register works on one pixel: its two texel rows'
 // left and right texels, interpolated across, then down; one register holds
-// pixels 0 and 2, another 1 and 3. The four pixels' coordinates step in one
-// register; their texel offsets and weights come out of it together. The
-// arithmetic is lerpWide's, so the results are bit-identical to the scalar
-// sample.
+// pixels 0 and 2, another 1 and 3. The four pixels' coordinates also step in
+// one register, for their weights. The arithmetic is lerpWide's, so the
+// results are bit-identical to the scalar sample.
 void bilinearInsideAvx2(const Texels& t, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, int count,
                         std::uint32_t* out)
 {
@@ -40,7 +39,6 @@ void bilinearInsideAvx2(const Texels& t, std::int64_t u, std::int64_t v, std::in
     // Locals, not the texels' fields: stores to `out` could change those.
     const std::uint32_t* data = t.data;
     const int rowPixels = t.width;
-    const __m256i width = _mm256_set1_epi64x(rowPixels);
     const __m256i stepU = _mm256_set1_epi64x(4 * du);
     const __m256i stepV = _mm256_set1_epi64x(4 * dv);
     // The four coordinates' weights x 128, in the low word of their 64 bits.
@@ -64,15 +62,13 @@ void bilinearInsideAvx2(const Texels& t, std::int64_t u, std::int64_t v, std::in
     __m256i vs = _mm256_set_epi64x(v + 3 * dv, v + 2 * dv, v + dv, v);
     int i = 0;
     for (; i + 3 < count; i += 4) {
-        __m256i offsets =
-            _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(vs, 32), width), _mm256_srli_epi64(us, 32));
-        __m128i low = _mm256_castsi256_si128(offsets);
-        __m128i high = _mm256_extracti128_si256(offsets, 1);
+        // Texel offsets in scalar registers, alongside the vector work.
+        auto at = [&](int k) { return data + (((v + k * dv) >> 32) * rowPixels + ((u + k * du) >> 32)); };
         __m256i wx = weights(us);
         __m256i wy = weights(vs);
-        __m256i even = samplePair(data + _mm_cvtsi128_si64(low), data + _mm_cvtsi128_si64(high),
+        __m256i even = samplePair(at(0), at(2),
                                   _mm256_shuffle_epi8(wx, evenWord), _mm256_shuffle_epi8(wy, evenWord));
-        __m256i odd = samplePair(data + _mm_extract_epi64(low, 1), data + _mm_extract_epi64(high, 1),
+        __m256i odd = samplePair(at(1), at(3),
                                  _mm256_shuffle_epi8(wx, oddWord), _mm256_shuffle_epi8(wy, oddWord));
         // Pixels 0 and 1 in the low half, 2 and 3 in the high; packed, the
         // low 64 bits of each half are the four pixels in order.
@@ -81,8 +77,10 @@ void bilinearInsideAvx2(const Texels& t, std::int64_t u, std::int64_t v, std::in
                          _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, 0x08)));
         us = _mm256_add_epi64(us, stepU);
         vs = _mm256_add_epi64(vs, stepV);
+        u += 4 * du;
+        v += 4 * dv;
     }
-    bilinearInsideSse2(t, u + du * i, v + dv * i, du, dv, count - i, out + i);
+    bilinearInsideSse2(t, u, v, du, dv, count - i, out + i);
 }
 
 } // namespace compat::swr
