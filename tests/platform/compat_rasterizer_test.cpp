@@ -7,6 +7,7 @@
 #include "platform/compat/swr/draw.h"
 #include "platform/compat/swr/pixel_ops.h"
 #include "platform/compat/swr/row_ops.h"
+#include "platform/compat/swr/texels.h"
 
 #include <gtest/gtest.h>
 
@@ -473,6 +474,49 @@ TEST(RasterizerRows, EachVectorWidthComputesTheScalarPixels)
                 }
             }
         }
+    }
+}
+
+// The bilinear span sampler of each vector width against the scalar sample,
+// along spans in every direction and at every scale, inside a texture.
+TEST(RasterizerRows, EachVectorWidthSamplesAsTheScalarSample)
+{
+    using compat::swr::RowOps;
+    using compat::swr::VectorWidth;
+    Random random(5);
+    Surface texture = makePicture(Picture::Noise, random);
+    compat::swr::Texels texels = compat::swr::texelsOf(texture);
+    for (VectorWidth width : {VectorWidth::Sse2, VectorWidth::Avx2}) {
+        const RowOps* ops = compat::swr::rowOpsFor(width);
+        if (!ops)
+            continue;
+        SCOPED_TRACE(width == VectorWidth::Sse2 ? "SSE2" : "AVX2");
+        int sampled = 0;
+        for (int span = 0; span < 400; ++span) {
+            // Coordinates in 32.32 texels, steps from a fraction of a texel
+            // to more than one, either way.
+            std::int64_t u = static_cast<std::int64_t>(random.bits() % (12u << 16)) << 16;
+            std::int64_t v = static_cast<std::int64_t>(random.bits() % (6u << 16)) << 16;
+            std::int64_t du = static_cast<std::int64_t>(random.between(-90000, 90000)) << 16;
+            std::int64_t dv = static_cast<std::int64_t>(random.between(-90000, 90000)) << 16;
+            std::int64_t first = 0;
+            std::int64_t last = random.between(1, 40);
+            compat::swr::keepInside(u, du, texels.width, first, last);
+            compat::swr::keepInside(v, dv, texels.height, first, last);
+            if (first >= last)
+                continue;
+            u += du * first;
+            v += dv * first;
+            auto count = static_cast<int>(last - first);
+            std::vector<std::uint32_t> out(static_cast<std::size_t>(count));
+            ops->bilinearInside(texels, u, v, du, dv, count, out.data());
+            sampled += count;
+            for (int i = 0; i < count; ++i)
+                ASSERT_EQ(out[static_cast<std::size_t>(i)],
+                          (compat::swr::sample<Filter::Linear, Address::Clamp>(texels, u + du * i, v + dv * i)))
+                    << span << " " << i;
+        }
+        EXPECT_GT(sampled, 1000);
     }
 }
 

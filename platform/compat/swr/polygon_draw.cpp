@@ -203,7 +203,7 @@ void PolygonDraw::drawRow(std::int64_t row, std::int64_t first, int count)
     }
     if (scratch_.size() < static_cast<std::size_t>(count))
         scratch_.resize(static_cast<std::size_t>(count));
-    sampler_(*texels_, u, v, g_.du, g_.dv, count, scratch_.data());
+    sampler_(ops_, *texels_, u, v, g_.du, g_.dv, count, scratch_.data());
     blend_(out, scratch_.data(), nullptr, 0, count, state_.constant);
 }
 

@@ -1,7 +1,5 @@
 #include "platform/compat/swr/span_sampler.h"
 
-#include "platform/compat/swr/row_ops.h"
-
 namespace compat::swr {
 namespace {
 
@@ -17,8 +15,8 @@ void sampleRange(const Texels& t, std::int64_t u, std::int64_t v, std::int64_t d
 // without addressing; the pixels at the texture's edges take the general
 // step.
 template <Filter F, Address A>
-void sampleSpan(const Texels& t, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, int count,
-                std::uint32_t* out)
+void sampleSpan(const RowOps& ops, const Texels& t, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
+                int count, std::uint32_t* out)
 {
     if constexpr (F == Filter::Linear) {
         std::int64_t first = 0;
@@ -29,7 +27,7 @@ void sampleSpan(const Texels& t, std::int64_t u, std::int64_t v, std::int64_t du
             auto from = static_cast<int>(first);
             auto to = static_cast<int>(last);
             sampleRange<F, A>(t, u, v, du, dv, 0, from, out);
-            rowOps().bilinearInside(t, u + du * from, v + dv * from, du, dv, to - from, out + from);
+            ops.bilinearInside(t, u + du * from, v + dv * from, du, dv, to - from, out + from);
             sampleRange<F, A>(t, u, v, du, dv, to, count, out);
             return;
         }
