@@ -23,11 +23,12 @@ namespace {
 
 } // namespace
 
-// Each 128-bit half of a register works on one pixel: its two texel rows'
-// left and right texels, interpolated across, then down; one register holds
-// pixels 0 and 2, another 1 and 3. The four pixels' coordinates also step in
-// one register, for their weights. The arithmetic is lerpWide's, so the
-// results are bit-identical to the scalar sample.
+// Across: each 128-bit half of a register holds one pixel's two texel rows,
+// left texels against right ones; one register holds pixels 0 and 2, another
+// 1 and 3. Down: the four pixels' top rows against their bottom rows, in one
+// register. The four pixels' coordinates also step in one register, for
+// their weights. The arithmetic is lerpWide's, so the results are
+// bit-identical to the scalar sample.
 void bilinearInsideAvx2(const Texels& t, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv, int count,
                         std::uint32_t* out)
 {
@@ -50,13 +51,13 @@ void bilinearInsideAvx2(const Texels& t, std::int64_t u, std::int64_t v, std::in
         __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
         return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(top), reinterpret_cast<const double*>(p + rowPixels)));
     };
-    // Two pixels' samples, in the low 64 bits of each half.
-    auto samplePair = [&](const std::uint32_t* p, const std::uint32_t* q, __m256i wx, __m256i wy) {
+    // Two pixels' rows interpolated across: per half, the top row, then the
+    // bottom row.
+    auto across = [&](const std::uint32_t* p, const std::uint32_t* q, __m256i wx) {
         // Per half: top-left, bottom-left, top-right, bottom-right.
         __m256i texels = _mm256_shuffle_epi32(_mm256_inserti128_si256(_mm256_castsi128_si256(square(p)), square(q), 1),
                                               0xD8);
-        __m256i across = lerp(_mm256_unpacklo_epi8(texels, zero), _mm256_unpackhi_epi8(texels, zero), wx);
-        return lerp(across, _mm256_shuffle_epi32(across, 0x4E), wy);
+        return lerp(_mm256_unpacklo_epi8(texels, zero), _mm256_unpackhi_epi8(texels, zero), wx);
     };
     __m256i us = _mm256_set_epi64x(u + 3 * du, u + 2 * du, u + du, u);
     __m256i vs = _mm256_set_epi64x(v + 3 * dv, v + 2 * dv, v + dv, v);
@@ -65,14 +66,14 @@ void bilinearInsideAvx2(const Texels& t, std::int64_t u, std::int64_t v, std::in
         // Texel offsets in scalar registers, alongside the vector work.
         auto at = [&](int k) { return data + (((v + k * dv) >> 32) * rowPixels + ((u + k * du) >> 32)); };
         __m256i wx = weights(us);
+        __m256i even = across(at(0), at(2), _mm256_shuffle_epi8(wx, evenWord));
+        __m256i odd = across(at(1), at(3), _mm256_shuffle_epi8(wx, oddWord));
+        // Pixels 0 and 1 in the low half, 2 and 3 in the high, each in its
+        // own 64 bits, as the weights are.
         __m256i wy = weights(vs);
-        __m256i even = samplePair(at(0), at(2),
-                                  _mm256_shuffle_epi8(wx, evenWord), _mm256_shuffle_epi8(wy, evenWord));
-        __m256i odd = samplePair(at(1), at(3),
-                                 _mm256_shuffle_epi8(wx, oddWord), _mm256_shuffle_epi8(wy, oddWord));
-        // Pixels 0 and 1 in the low half, 2 and 3 in the high; packed, the
-        // low 64 bits of each half are the four pixels in order.
-        __m256i packed = _mm256_packus_epi16(_mm256_unpacklo_epi64(even, odd), zero);
+        __m256i down = lerp(_mm256_unpacklo_epi64(even, odd), _mm256_unpackhi_epi64(even, odd),
+                            _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(wy, 0), 0));
+        __m256i packed = _mm256_packus_epi16(down, zero);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                          _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, 0x08)));
         us = _mm256_add_epi64(us, stepU);

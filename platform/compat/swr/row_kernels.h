@@ -75,20 +75,18 @@ enum class Mix {
     Weighted,
 };
 
+// The source pixels mixed from pa and pb (packed, loaded from a and b).
 template <class L, Mix M>
-SWR_VECTOR_STEP typename L::Vector mixPacked(const std::uint32_t* a, const std::uint32_t* b,
+SWR_VECTOR_STEP typename L::Vector mixPacked(typename L::Vector pa, typename L::Vector pb,
                                              typename L::Vector weight128)
 {
-    typename L::Vector pa = L::load(a);
-    if constexpr (M == Mix::None) {
+    if constexpr (M == Mix::None)
         return pa;
-    } else if constexpr (M == Mix::Half) {
-        return halfSumPacked<L>(pa, L::load(b));
-    } else {
-        typename L::Vector pb = L::load(b);
+    else if constexpr (M == Mix::Half)
+        return halfSumPacked<L>(pa, pb);
+    else
         return L::pack(lerpWide<L>(L::low(pa), L::low(pb), weight128),
                        lerpWide<L>(L::high(pa), L::high(pb), weight128));
-    }
 }
 
 template <class L, Mix M>
@@ -97,7 +95,7 @@ void lerpLoop(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b
     const typename L::Vector weight128 = L::splat16(static_cast<int>(weight) * 128);
     int i = 0;
     for (; i + L::kPixels <= count; i += L::kPixels)
-        L::store(out + i, mixPacked<L, M>(a + i, b + i, weight128));
+        L::store(out + i, mixPacked<L, M>(L::load(a + i), L::load(b + i), weight128));
     for (; i < count; ++i)
         out[i] = lerpPixel(a[i], b[i], weight);
 }
@@ -112,13 +110,19 @@ void blendLoop(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* 
     const V opaque = L::splat32(0xFF000000u);
     int i = 0;
     for (; i + L::kPixels <= count; i += L::kPixels) {
-        V s = mixPacked<L, M>(a + i, b + i, weight128);
+        V pa = L::load(a + i);
+        V pb = M == Mix::None ? pa : L::load(b + i);
+        // Sources mixed from clear pixels are clear (whatever the colour),
+        // and leave the target as it is.
+        if (B != Blend::Off && L::allAlpha(L::bitOr(pa, pb), 0))
+            continue;
+        V s = mixPacked<L, M>(pa, pb, weight128);
         if constexpr (!White)
             s = modulatePacked<L>(s, colourWide);
         if constexpr (B == Blend::Off) {
             L::store(out + i, L::bitOr(s, opaque));
-        } else if (!L::allAlpha(s, 0)) {
-            // Clear sources leave the target as it is; opaque ones replace it.
+        } else {
+            // Opaque sources replace the target.
             if (B == Blend::Alpha && L::allAlpha(s, 255)) {
                 L::store(out + i, s);
                 continue;
