@@ -18,7 +18,10 @@ struct Avx2Lanes {
 
 #define SWR_LANE_STEP [[gnu::always_inline, gnu::target("avx2")]] static inline
 
-    SWR_LANE_STEP Vector load(const std::uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+    SWR_LANE_STEP Vector load(const std::uint32_t* p)
+    {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    }
     SWR_LANE_STEP void store(std::uint32_t* p, Vector v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
     SWR_LANE_STEP Vector splat8(int value) { return _mm256_set1_epi8(static_cast<char>(value)); }
     SWR_LANE_STEP Vector splat16(int value) { return _mm256_set1_epi16(static_cast<short>(value)); }

@@ -3,9 +3,13 @@
 // The two loops every textured draw ends in, written once over a lanes type
 // (a vector register of several pixels, see sse2_lanes.h): interpolating two
 // rows of pixels, and storing a row of source pixels (themselves interpolated
-// between two rows) over the target through the colour and the blend. Each computes exactly what the scalar steps of
-// pixel_ops.h compute; whole vectors go through the lanes, the last few
-// pixels of a row through the scalar steps.
+// between two rows) over the target through the colour and the blend. Each
+// computes exactly what the scalar steps of pixel_ops.h compute; whole
+// vectors go through the lanes, the last few pixels of a row through the
+// scalar steps.
+//
+// row_ops_avx2.cpp compiles this file for AVX2: anything it includes must be
+// included there before the target changes.
 
 #include "platform/compat/swr/draw.h"
 #include "platform/compat/swr/pixel_ops.h"

@@ -21,6 +21,11 @@ namespace {
 constexpr RowOps kAvx2RowOps = rowOpsOver<Avx2Lanes>(bilinearInsideAvx2);
 
 } // namespace
+} // namespace compat::swr
+
+#pragma GCC pop_options
+
+namespace compat::swr {
 
 const RowOps* avx2RowOps()
 {
@@ -28,5 +33,3 @@ const RowOps* avx2RowOps()
 }
 
 } // namespace compat::swr
-
-#pragma GCC pop_options

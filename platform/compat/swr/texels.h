@@ -22,7 +22,10 @@ struct Texels {
     int maskX = -1;
     int maskY = -1;
 
-    const std::uint32_t* row(int y) const { return data + static_cast<std::size_t>(y) * static_cast<std::size_t>(width); }
+    const std::uint32_t* row(int y) const
+    {
+        return data + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    }
 };
 
 // The decoded texels of a texture with at least one texel.
@@ -82,5 +85,7 @@ bool stepsOneTexel(std::int64_t u, std::int64_t du, int count);
 
 std::int64_t floorDivide(std::int64_t n, std::int64_t d);
 std::int64_t ceilDivide(std::int64_t n, std::int64_t d);
+
+#undef SWR_PIXEL_STEP
 
 } // namespace compat::swr
