@@ -4,15 +4,12 @@
 // (a vector register of several pixels, see sse2_lanes.h): interpolating two
 // rows of pixels, and storing a row of source pixels (themselves interpolated
 // between two rows) over the target through the colour and the blend. Each
-// computes exactly what the scalar steps of pixel_ops.h compute; whole
-// vectors go through the lanes, the last few pixels of a row through the
-// scalar steps.
+// computes exactly what the scalar steps of pixel_ops.h compute.
 //
 // row_ops_avx2.cpp compiles this file for AVX2: anything it includes must be
 // included there before the target changes.
 
 #include "platform/compat/swr/draw.h"
-#include "platform/compat/swr/pixel_ops.h"
 #include "platform/compat/swr/row_ops.h"
 
 #include <cstdint>
@@ -93,77 +90,105 @@ SWR_VECTOR_STEP typename L::Vector mixPacked(typename L::Vector pa, typename L::
                        lerpWide<L>(L::high(pa), L::high(pb), weight128));
 }
 
+// What every vector of a row shares.
+template <class L>
+struct RowConstants {
+    typename L::Vector weight128;
+    typename L::Vector colourWide;
+    typename L::Vector opaque;
+
+    RowConstants(std::uint32_t weight, std::uint32_t colour)
+        : weight128(L::splat16(static_cast<int>(weight) * 128)), colourWide(L::splatWide(colour)),
+          opaque(L::splat32(0xFF000000u))
+    {
+    }
+};
+
 template <class L, Mix M>
-void lerpLoop(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight, int count)
+SWR_VECTOR_STEP void lerpVector(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b,
+                                const RowConstants<L>& k)
 {
-    const typename L::Vector weight128 = L::splat16(static_cast<int>(weight) * 128);
-    int i = 0;
-    for (; i + L::kPixels <= count; i += L::kPixels)
-        L::store(out + i, mixPacked<L, M>(L::load(a + i), L::load(b + i), weight128));
-    for (; i < count; ++i)
-        out[i] = lerpPixel(a[i], b[i], weight);
+    L::store(out, mixPacked<L, M>(L::load(a), L::load(b), k.weight128));
 }
 
 template <class L, Blend B, bool White, Mix M>
-void blendLoop(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight, int count,
-               std::uint32_t colour)
+SWR_VECTOR_STEP void blendVector(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b,
+                                 const RowConstants<L>& k)
 {
     using V = typename L::Vector;
-    const V weight128 = L::splat16(static_cast<int>(weight) * 128);
-    const V colourWide = L::splatWide(colour);
-    const V opaque = L::splat32(0xFF000000u);
-    int i = 0;
-    for (; i + L::kPixels <= count; i += L::kPixels) {
-        V pa = L::load(a + i);
-        V pb = M == Mix::None ? pa : L::load(b + i);
-        // Sources mixed from clear pixels are clear (whatever the colour),
-        // and leave the target as it is.
-        if (B != Blend::Off && L::allAlpha(L::bitOr(pa, pb), 0))
-            continue;
-        V s = mixPacked<L, M>(pa, pb, weight128);
-        if constexpr (!White)
-            s = modulatePacked<L>(s, colourWide);
-        if constexpr (B == Blend::Off) {
-            L::store(out + i, L::bitOr(s, opaque));
-        } else {
-            // Opaque sources replace the target.
-            if (B == Blend::Alpha && L::allAlpha(s, 255)) {
-                L::store(out + i, s);
-                continue;
-            }
-            V t = L::load(out + i);
-            V stored = B == Blend::Alpha ? L::pack(blendAlphaWide<L>(L::low(s), L::low(t)),
-                                                   blendAlphaWide<L>(L::high(s), L::high(t)))
-                                         : L::addSaturated8(t, L::pack(blendAddWide<L>(L::low(s)),
-                                                                       blendAddWide<L>(L::high(s))));
-            L::store(out + i, L::bitOr(stored, opaque));
+    V pa = L::load(a);
+    V pb = M == Mix::None ? pa : L::load(b);
+    // Sources mixed from clear pixels are clear (whatever the colour), and
+    // leave the target as it is.
+    if (B != Blend::Off && L::allAlpha(L::bitOr(pa, pb), 0))
+        return;
+    V s = mixPacked<L, M>(pa, pb, k.weight128);
+    if constexpr (!White)
+        s = modulatePacked<L>(s, k.colourWide);
+    if constexpr (B == Blend::Off) {
+        L::store(out, L::bitOr(s, k.opaque));
+    } else {
+        // Opaque sources replace the target.
+        if (B == Blend::Alpha && L::allAlpha(s, 255)) {
+            L::store(out, s);
+            return;
         }
+        V t = L::load(out);
+        V stored = B == Blend::Alpha ? L::pack(blendAlphaWide<L>(L::low(s), L::low(t)),
+                                               blendAlphaWide<L>(L::high(s), L::high(t)))
+                                     : L::addSaturated8(t, L::pack(blendAddWide<L>(L::low(s)),
+                                                                   blendAddWide<L>(L::high(s))));
+        L::store(out, L::bitOr(stored, k.opaque));
     }
-    for (; i < count; ++i) {
-        std::uint32_t source = M == Mix::None ? a[i] : lerpPixel(a[i], b[i], weight);
-        storePixel<B>(out[i], White ? source : modulatePixel(source, colour));
+}
+
+// Runs a vector step over a row: the whole vectors in place, then the last
+// count % kPixels pixels through copies padded to a whole vector, so that
+// every pixel goes through the lanes.
+template <class L, auto Step>
+SWR_VECTOR_STEP void overRow(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int count,
+                             const RowConstants<L>& k)
+{
+    int i = 0;
+    for (; i + L::kPixels <= count; i += L::kPixels)
+        Step(out + i, a + i, b + i, k);
+    if (i == count)
+        return;
+    std::uint32_t lastOut[L::kPixels] = {};
+    std::uint32_t lastA[L::kPixels] = {};
+    std::uint32_t lastB[L::kPixels] = {};
+    int rest = count - i;
+    for (int j = 0; j < rest; ++j) {
+        lastOut[j] = out[i + j];
+        lastA[j] = a[i + j];
+        lastB[j] = b[i + j];
     }
+    Step(lastOut, lastA, lastB, k);
+    for (int j = 0; j < rest; ++j)
+        out[i + j] = lastOut[j];
 }
 
 template <class L>
 void lerpRow(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight, int count)
 {
+    RowConstants<L> k(weight, 0);
     if (weight == 128)
-        lerpLoop<L, Mix::Half>(out, a, b, weight, count);
+        overRow<L, lerpVector<L, Mix::Half>>(out, a, b, count, k);
     else
-        lerpLoop<L, Mix::Weighted>(out, a, b, weight, count);
+        overRow<L, lerpVector<L, Mix::Weighted>>(out, a, b, count, k);
 }
 
 template <class L, Blend B, bool White>
 void blendRow(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight, int count,
               std::uint32_t colour)
 {
+    RowConstants<L> k(weight, colour);
     if (weight == 0)
-        blendLoop<L, B, White, Mix::None>(out, a, b, weight, count, colour);
+        overRow<L, blendVector<L, B, White, Mix::None>>(out, a, a, count, k);
     else if (weight == 128)
-        blendLoop<L, B, White, Mix::Half>(out, a, b, weight, count, colour);
+        overRow<L, blendVector<L, B, White, Mix::Half>>(out, a, b, count, k);
     else
-        blendLoop<L, B, White, Mix::Weighted>(out, a, b, weight, count, colour);
+        overRow<L, blendVector<L, B, White, Mix::Weighted>>(out, a, b, count, k);
 }
 
 template <class L>
