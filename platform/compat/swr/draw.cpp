@@ -10,7 +10,6 @@ namespace compat::swr {
 namespace {
 
 constexpr double kPositionLimit = 1 << 20;
-constexpr double kTexelLimit = 1 << 30;
 
 bool nearlyEqual(double a, double b)
 {

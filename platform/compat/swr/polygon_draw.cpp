@@ -11,7 +11,6 @@ namespace {
 constexpr std::int64_t kSubpixels = 256;
 // Texture coordinates step in 32.32 fixed point, in texels.
 constexpr double kFixedOne = 4294967296.0;
-constexpr double kTexelLimit = 1 << 30;
 
 // std::llround without the library call where the value lies well inside
 // the 64-bit range, as every coordinate of a drawable polygon does: the

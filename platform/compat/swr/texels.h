@@ -14,6 +14,10 @@
 
 namespace compat::swr {
 
+// Texture coordinates (and their steps per pixel) beyond this many texels are
+// not drawn: the 32.32 fixed-point steps would not hold them.
+constexpr double kTexelLimit = 1 << 30;
+
 struct Texels {
     const std::uint32_t* data = nullptr;
     int width = 0;
