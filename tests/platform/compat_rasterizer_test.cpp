@@ -151,7 +151,8 @@ Surface makePicture(Picture picture, Random& random)
 }
 
 // A quad of the texture's size about its centre, scaled, turned by
-// (cos, sin) = (c, s) / r and moved to (x, y), in pixels of the target.
+// the angle whose cosine and sine are c and s, and moved to (x, y), in pixels
+// of the target.
 struct Placement {
     double scaleX = 1;
     double scaleY = 1;
