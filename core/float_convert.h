@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace kesto {
@@ -17,6 +18,18 @@ inline int floatToInt(double value)
     if (value <= static_cast<double>(INT_MIN))
         return INT_MIN;
     return static_cast<int>(value);
+}
+
+// Float to unsigned 32-bit that never hits undefined behaviour: NaN and
+// negative values give 0, values beyond the range saturate. Fractions are
+// truncated toward zero.
+inline std::uint32_t floatToUnsigned(double value)
+{
+    if (!(value > 0.0))
+        return 0;
+    if (value >= 4294967295.0)
+        return UINT32_MAX;
+    return static_cast<std::uint32_t>(value);
 }
 
 // Double to float without undefined behaviour: values beyond the float range

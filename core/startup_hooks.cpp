@@ -10,6 +10,7 @@
 #include "platform/text/font_settings.h"
 #include "platform/window_config.h"
 #include "scene/drawn_with_layer.h"
+#include "scene/flipbook_cache.h"
 #include "scene/game_data.h"
 #include "scene/sprite_kinds.h"
 #include "scene/hit_masks.h"
@@ -77,6 +78,7 @@ void connectStartupHooks()
     connectFontHooks();
     RandomStream::connectStartupHooks();
     connectActionRunHooks();
+    connectFlipbookCacheHooks();
     LayerStack::connectStartupHooks();
     connectLayerHooks();
     connectDrawWithLayerHooks();

@@ -23,12 +23,7 @@ float textToFloat(const char* text)
 // negative or undefined duration is 0 and a huge one the longest there is.
 std::uint32_t secondsToMilliseconds(float seconds)
 {
-    float milliseconds = seconds * 1000.0f;
-    if (!(milliseconds > 0.0f))
-        return 0;
-    if (milliseconds >= 4294967296.0f)
-        return UINT32_MAX;
-    return static_cast<std::uint32_t>(milliseconds);
+    return floatToUnsigned(seconds * 1000.0f);
 }
 
 } // namespace

@@ -28,7 +28,8 @@ void updateSolveDisplay(int count, int total, Sprite* display, int baseline)
         // A share that rounds up to 1 still stays on the last page.
         page = std::min(page, static_cast<std::uint32_t>(floatToInt(share * static_cast<float>(frames))));
     }
-    player->showPage(page);
+    // Progress moves directly toward its page, never round the far end.
+    player->playToPage(page, easeLinear, false, kPlayModePingpong);
 }
 
 } // namespace kesto

@@ -2,7 +2,7 @@
 
 #include "core/float_convert.h"
 #include "scene/attached_object.h"
-#include "scene/flipbook_player.h"
+#include "scene/flipbook_sprite.h"
 #include "scene/sprite.h"
 #include "scene/sprite_container.h"
 #include "scene/sprite_drawing.h"
@@ -136,19 +136,19 @@ void drawEmbedded(const SpriteDrawData& hostData, Sprite* sprite)
 }
 
 // The page for the attribute's value: the range low..high spread over the
-// pages, clamped to the first and last.
+// pages of the bar's flipbook, clamped to the first and last.
 void showAttributePage(Sprite* host, Sprite* barSprite, const AttributeBar& bar)
 {
-    FlipbookPlayer* player = barSprite->flipbookPlayer();
-    if (!player || player->frameCount == 0)
+    auto* flipbookBar = dynamic_cast<FlipbookSprite*>(barSprite);
+    if (!flipbookBar || !flipbookBar->flipbook || flipbookBar->flipbook->pageCount() == 0)
         return;
+    std::uint32_t pageCount = flipbookBar->flipbook->pageCount();
     float value = host->attribute(bar.attributeName);
-    float pages = static_cast<float>(player->frameCount);
+    float pages = static_cast<float>(pageCount);
     // A bar whose low and high are equal divides by zero; NaN gives page 0.
     int page = floatToInt((value - bar.low) / (bar.high - bar.low) * (pages - 0.001f));
-    int lastPage = static_cast<int>(std::min<std::uint32_t>(player->frameCount - 1, INT_MAX));
-    page = std::clamp(page, 0, lastPage);
-    player->showPage(static_cast<std::uint32_t>(page));
+    int lastPage = static_cast<int>(std::min<std::uint32_t>(pageCount - 1, INT_MAX));
+    flipbookBar->showPage(static_cast<std::uint32_t>(std::clamp(page, 0, lastPage)));
 }
 
 } // namespace

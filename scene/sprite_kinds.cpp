@@ -1,5 +1,6 @@
 #include "scene/sprite_kinds.h"
 
+#include "scene/flipbook_sprite.h"
 #include "scene/region_sprite.h"
 #include "scene/string_sprite.h"
 
@@ -7,6 +8,7 @@ namespace kesto {
 
 void registerSpriteKinds()
 {
+    registerFlipbookSpriteKind();
     registerRegionSprite();
     registerStringSpriteKind();
 }

@@ -37,6 +37,7 @@ const std::vector<RegisteredName> kManifest = {
     {"game data section", "colors"},
     {"game data section", "screen_sequence"},
     {"game data section", "loading_screen"},
+    {"sprite kind", "flipbook"},
     {"sprite kind", "region"},
     {"sprite kind", "string"},
     {"profile section", "flags"},

@@ -513,8 +513,8 @@ TEST_F(SolveCheckTest, EveryContainerIsBroughtUpToDateAndTheProgressSummed)
     EXPECT_FALSE(LayerStack::checkSolveState());
     EXPECT_EQ(checks, 1);
     EXPECT_EQ(hooked, (std::vector<SpriteContainer*>{hall, room}));
-    EXPECT_EQ(hallDisplay.player.current, 2u) << "1 of 4 from zero on 8 pages";
-    EXPECT_EQ(total.player.current, 5u) << "5 of 8 from zero";
+    EXPECT_EQ(hallDisplay.page(), 2u) << "1 of 4 from zero on 8 pages";
+    EXPECT_EQ(total.page(), 5u) << "5 of 8 from zero";
     EXPECT_EQ(allSolved, 0);
 
     static_cast<TestSolveItem*>(hall->solveState.items[0])->solved = 4;

@@ -265,7 +265,7 @@ TEST_F(LayerTest, SecondaryStatesShareTheirFiguresByName)
     room.updateSolveState();
     EXPECT_EQ(room.blockBaseline(), 3) << "a baseline is taken once";
     room.updateSolveBlocks();
-    EXPECT_EQ(display.player.current, 3u) << "the second state of the name: 2 of 2 shows the last page";
+    EXPECT_EQ(display.page(), 3u) << "the second state of the name: 2 of 2 shows the last page";
 }
 
 TEST_F(LayerTest, LoadingALayerWhoseRemovalIsPendingReusesIt)

@@ -1,10 +1,11 @@
 #include "core/event.h"
 #include "scene/attached_object.h"
-#include "scene/flipbook_player.h"
+#include "scene/flipbook_sprite.h"
 #include "scene/scene_events.h"
 #include "scene/sprite.h"
 #include "scene/sprite_attachments.h"
 #include "script/action_list.h"
+#include "tests/support/flipbook_pages.h"
 #include "tests/support/recording_renderer.h"
 #include "tests/support/test_actions.h"
 #include "tests/support/test_scene.h"
@@ -147,13 +148,15 @@ TEST(SpriteAttachments, ARefreshHookThatDetachesALaterRecordStopsItsRefresh)
     EXPECT_TRUE(host.attached.empty());
 }
 
-// A sprite with a flipbook player of a chosen page count, as a bar.
-class BarSprite : public TestSprite {
+// A flipbook sprite showing a flipbook of a chosen page count, as a bar.
+class BarSprite : public FlipbookSprite {
 public:
-    explicit BarSprite(std::uint32_t pages) : TestSprite("bar"), player(nullptr) { player.frameCount = pages; }
-    FlipbookPlayer* flipbookPlayer() override { return &player; }
-    void update() override { ++updates; }
-    FlipbookPlayer player;
+    explicit BarSprite(std::uint32_t pages) : FlipbookSprite(nullptr) { setFlipbook(test::flipbookOfPages(pages), 0, 0); }
+    void update() override
+    {
+        FlipbookSprite::update();
+        ++updates;
+    }
     int updates = 0;
 };
 
@@ -166,6 +169,7 @@ TEST(SpriteAttachments, AnAttributeBarShowsTheValueAsItsPage)
     const Case cases[] = {{0.0f, 0}, {10.0f, 4}, {20.0f, 4}, {-5.0f, 0}, {5.0f, 2}, {7.99f, 3}};
     TestSprite host("host");
     auto* bar = new BarSprite(5);
+    bar->pendingMode = kPlayModeFirst;
     host.attachAttributeBar(bar, "hp", 0.0f, 10.0f, "bar");
     host.location = {7.0f, 8.0f};
     for (const Case& c : cases) {
@@ -174,6 +178,7 @@ TEST(SpriteAttachments, AnAttributeBarShowsTheValueAsItsPage)
         EXPECT_EQ(bar->player.current, c.page) << c.value;
         EXPECT_EQ(bar->player.mode, kPlayModePage);
     }
+    EXPECT_EQ(bar->pendingMode, 0u) << "the bar's pending mode is dropped";
     EXPECT_FLOAT_EQ(bar->location.x, 7.0f) << "the bar follows its host";
     EXPECT_EQ(bar->updates, 6);
     EXPECT_EQ(boundSpriteOf(host.findAttached("bar"), nullptr), bar);

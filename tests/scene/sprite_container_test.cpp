@@ -8,9 +8,12 @@
 #include "core/startup_hooks.h"
 #include "scene/drawn_with_layer.h"
 #include "scene/flipbook_player.h"
+#include "scene/flipbook_sprite.h"
 #include "scene/scene_events.h"
 #include "scene/solve_display.h"
 #include "scene/sprite_drawing.h"
+#include "tests/support/flipbook_pages.h"
+#include "tests/support/recording_renderer.h"
 #include "tests/support/test_actions.h"
 #include "tests/support/test_scene.h"
 #include "tests/support/xml_documents.h"
@@ -345,34 +348,59 @@ TEST_F(SpriteContainerTest, AMoveInAnotherSpaceIsConvertedIntoThisOne)
     EXPECT_FLOAT_EQ(delta.y, -30.0f);
 }
 
-TEST(SolveDisplay, ShowsTheShareOfTheWayFromTheBaselineToTheTotal)
+TEST(SolveDisplay, PlaysToTheShareOfTheWayFromTheBaselineToTheTotal)
 {
     struct Case {
         int count, total, baseline;
         std::uint32_t frames;
         std::uint32_t page;
+        // The first page is shown at once; every other page is played to.
+        bool atOnce;
     };
     const Case cases[] = {
-        {3, 5, 1, 8, 4},    // truncate(0.5 x 8)
-        {3, 5, -1, 8, 0},   // no baseline: the first page
-        {1, 5, 1, 8, 0},    // not past the baseline
-        {5, 5, 1, 8, 7},    // the total reached: the last page
-        {4, 3, 5, 8, 0},    // below a baseline above the total
-        {6, 3, 5, 8, 7},    // past a baseline at or above the total
-        {2, 3, 0, 2, 1},    // truncate(2 / 3 x 2)
-        {-1, 5, 1, 8, 7},   // counts compare unsigned: -1 is above every total
+        {3, 5, 1, 8, 4, false},   // truncate(0.5 x 8)
+        {3, 5, -1, 8, 0, true},   // no baseline: the first page
+        {1, 5, 1, 8, 0, true},    // not past the baseline
+        {5, 5, 1, 8, 7, false},   // the total reached: the last page
+        {4, 3, 5, 8, 0, true},    // below a baseline above the total
+        {6, 3, 5, 8, 7, false},   // past a baseline at or above the total
+        {2, 3, 0, 2, 1, false},   // truncate(2 / 3 x 2)
+        {-1, 5, 1, 8, 7, false},  // counts compare unsigned: -1 is above every total
     };
     for (const Case& c : cases) {
         DisplaySprite display(c.frames);
         updateSolveDisplay(c.count, c.total, &display, c.baseline);
-        EXPECT_EQ(display.player.current, c.page) << c.count << " of " << c.total << " from " << c.baseline;
-        EXPECT_EQ(display.player.mode, kPlayModePage);
+        if (c.atOnce) {
+            EXPECT_EQ(display.player.current, c.page) << c.count << " of " << c.total << " from " << c.baseline;
+            EXPECT_EQ(display.player.mode, kPlayModePage);
+        } else {
+            EXPECT_EQ(display.player.target, c.page) << c.count << " of " << c.total << " from " << c.baseline;
+            EXPECT_EQ(display.player.mode, kPlayModePlayToPage);
+            EXPECT_TRUE(display.player.backward) << "directly from page 99, not round the end";
+        }
     }
     DisplaySprite single(1);
     updateSolveDisplay(3, 5, &single, 1);
     EXPECT_EQ(single.player.current, 99u) << "a display of one page is left alone";
     EXPECT_EQ(single.player.mode, 0u);
     updateSolveDisplay(3, 5, nullptr, 1);
+}
+
+TEST(SolveDisplay, AFlipbookDisplayTurnsItsPagesToTheProgress)
+{
+    compat::useVirtualTime(1000);
+    updateGlobalTime();
+    FlipbookSprite display(Clock::get(""));
+    display.setFlipbook(test::flipbookOfPages(8), 0, 0);
+    display.setMode(false, easeLinear, kPlayModeFirst);
+    updateSolveDisplay(3, 5, &display, 1);
+    for (int frame = 0; frame < 10; ++frame) {
+        compat::advanceVirtualTime(16);
+        updateGlobalTime();
+        display.update();
+    }
+    EXPECT_EQ(display.player.current, 4u);
+    EXPECT_EQ(display.player.mode, kPlayModePage) << "arrived";
 }
 
 } // namespace

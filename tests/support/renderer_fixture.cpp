@@ -95,6 +95,17 @@ std::string makeDds(std::uint32_t width, std::uint32_t height, char fourCCLast, 
     return file + level;
 }
 
+std::string solidDxt1(std::uint16_t colour)
+{
+    std::string block(8, '\0');
+    block[0] = static_cast<char>(colour & 0xFF);
+    block[1] = static_cast<char>(colour >> 8);
+    std::string level;
+    for (int i = 0; i < 4; ++i)
+        level += block;
+    return makeDds(8, 8, '1', level);
+}
+
 std::string dxt5Block(std::uint8_t alpha0, std::uint8_t alpha1, std::uint64_t alphaBits, std::uint16_t colour0,
                       std::uint16_t colour1, std::uint32_t colourBits)
 {

@@ -84,6 +84,8 @@ public:
         player.current = 99;
     }
     FlipbookPlayer* flipbookPlayer() override { return &player; }
+    // The page the display shows or is playing to.
+    std::uint32_t page() const { return player.mode == kPlayModePlayToPage ? player.target : player.current; }
     FlipbookPlayer player;
 };
 
