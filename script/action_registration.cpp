@@ -1,5 +1,7 @@
 #include "script/action_registration.h"
 
+#include "script/delayed_actions.h"
+
 namespace kesto {
 
 // The action units of the script engine register in this order, each in its
@@ -9,6 +11,9 @@ namespace kesto {
 // conditions. The actions of the scene, game state, screen items, puzzles
 // and particles register through their own subsystems' functions, which the
 // engine calls after this one (core/startup_hooks.cpp).
-void registerActions() {}
+void registerActions()
+{
+    registerDelayedActions();
+}
 
 } // namespace kesto

@@ -1,0 +1,99 @@
+#include "script/delayed_actions.h"
+
+#include "core/event.h"
+#include "core/startup_hooks.h"
+#include "core/xml_element.h"
+#include "script/action_list.h"
+#include "script/action_registry.h"
+#include "script/action_runs.h"
+#include "script/delayed_action_events.h"
+#include "script/named_lookup.h"
+#include "script/run_sprite_action_list.h"
+#include "script/waiting_actions.h"
+
+#include <string>
+
+namespace kesto {
+namespace {
+
+std::string attributeText(const XmlElement* element, const char* attributeName)
+{
+    const char* text = element->findAttribute(attributeName);
+    return text ? text : "";
+}
+
+// With no context a bare name is found only in the cache list.
+void onQueueDelayedActions(const EventQueueDelayedActionsArgListType& args)
+{
+    const SharedPtr<ActionList>& list = findActionListFrom(args.listName, nullptr);
+    if (list)
+        runActionList(Context{}, nullptr, nullptr, list, nullptr);
+}
+
+void onRunDelayedActions(const EventRunDelayedActionsArgListType& args)
+{
+    if (args.list && !args.context.lost())
+        runActionList(args.context.get(), nullptr, nullptr, args.list, nullptr);
+}
+
+template <class T>
+Action* create(const XmlElement* element)
+{
+    return new T(element);
+}
+
+} // namespace
+
+namespace actions {
+
+QueueDelayedActions::QueueDelayedActions(const XmlElement* element) : actionList(attributeText(element, "action_list"))
+{
+}
+
+int QueueDelayedActions::run(Context* context, void**)
+{
+    postEvent<EventQueueDelayedActionsArgListType>(actionList.evaluate(*context));
+    return kActionDone;
+}
+
+RunDelayedActions::RunDelayedActions(const XmlElement* element)
+    : actionList(attributeText(element, "action_list")), layer(attributeText(element, "layer")),
+      sprite(attributeText(element, "sprite"))
+{
+}
+
+int RunDelayedActions::run(Context* context, void**)
+{
+    Context later;
+    if (!layer.isEmpty()) {
+        later.container = layer.resolve(*context);
+    } else if (!sprite.isEmpty()) {
+        later.sprite = sprite.resolve(*context, &later.container);
+        if (!later.sprite)
+            later.container = nullptr;
+    }
+    const SharedPtr<ActionList>& list = findActionListFrom(actionList.evaluate(*context), context->container);
+    if (list)
+        postEvent<EventRunDelayedActionsArgListType>(list, WatchedContext(later));
+    return kActionDone;
+}
+
+} // namespace actions
+
+void registerDelayedActions()
+{
+    registerAction("delayed_actions", create<actions::RunDelayedActions>);
+    registerAction("queue_delayed_actions", create<actions::QueueDelayedActions>);
+    registerAction("run_delayed_actions", create<actions::RunDelayedActions>);
+    registerAction("run_sprite_action_list", create<actions::RunSpriteActionList>);
+    registerAction("wait_flipbook_mode", create<actions::WaitFlipbookMode>);
+    registerAction("wait_for_sprite", create<actions::WaitForSprite>);
+}
+
+void connectDelayedActionHooks()
+{
+    connectForProcess<EventQueueDelayedActionsArgListType>(onQueueDelayedActions);
+    connectForProcess<EventRunDelayedActionsArgListType>(onRunDelayedActions);
+}
+
+} // namespace kesto
