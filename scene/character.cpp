@@ -152,7 +152,9 @@ int Character::moveDuration(Sprite* sprite, KestoPoint target, SpriteContainer* 
     SpriteContainer::moveDuration(sprite, target, targetSpace, duration, &offset);
     if (delta)
         *delta = offset;
-    if (duration == 0 || speed == 0.0f)
+    // Without a speed to move at the move is immediate: the time would
+    // divide by zero (or come out negative).
+    if (duration == 0 || !(speed > 0.0f))
         return 0;
     return floatToInt(static_cast<double>(Vector2::length(offset.x, offset.y)) * 1000.0 * speedReciprocal);
 }

@@ -100,8 +100,8 @@ public:
     // "width" and "height" of the root become the container's size.
     void readAttributes(const XmlElement* root) override;
     // The character moves at its own speed: distance x 1000 / speed
-    // milliseconds whatever the duration asked for; a duration of 0, or a
-    // speed of 0, moves at once.
+    // milliseconds whatever the duration asked for; a duration of 0, or no
+    // speed above 0, moves at once.
     int moveDuration(Sprite* sprite, KestoPoint target, SpriteContainer* targetSpace, int duration,
                      KestoPoint* delta) override;
     // Draws the body only while it is dragged or has no anchor (else the
