@@ -29,29 +29,52 @@ struct Arc {
     std::uint64_t weight;
 };
 
-// The active graph with its sprites numbered, for one search. Edges with a
-// null end (a name that found no sprite) are left out: they lead nowhere.
+// The active graph with its sprites numbered, for one search: each sprite's
+// edges in their order, and the edges that end at it, in two flat arrays.
+// Edges with a null end (a name that found no sprite) are left out: they
+// lead nowhere.
 struct NumberedGraph {
     explicit NumberedGraph(const std::multimap<Sprite*, NavigationNetwork::Edge>& edges)
     {
+        numbers.reserve(edges.size());
+        std::vector<Arc> starts;
+        std::vector<Arc> endings;
+        starts.reserve(edges.size());
+        endings.reserve(edges.size());
         for (const auto& [from, edge] : edges) {
             if (!from || !edge.to)
                 continue;
             std::size_t start = numberOf(from);
             std::size_t end = numberOf(edge.to);
-            out[start].push_back(Arc{end, edge.weight});
-            in[end].push_back(Arc{start, edge.weight});
+            starts.push_back(Arc{start, edge.weight});
+            endings.push_back(Arc{end, edge.weight});
+        }
+        std::size_t count = sprites.size();
+        outFirst.assign(count + 1, 0);
+        inFirst.assign(count + 1, 0);
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            ++outFirst[starts[i].node + 1];
+            ++inFirst[endings[i].node + 1];
+        }
+        for (std::size_t node = 0; node < count; ++node) {
+            outFirst[node + 1] += outFirst[node];
+            inFirst[node + 1] += inFirst[node];
+        }
+        outArcs.resize(starts.size());
+        inArcs.resize(starts.size());
+        std::vector<std::size_t> outNext(outFirst.begin(), outFirst.end() - 1);
+        std::vector<std::size_t> inNext(inFirst.begin(), inFirst.end() - 1);
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            outArcs[outNext[starts[i].node]++] = endings[i];
+            inArcs[inNext[endings[i].node]++] = starts[i];
         }
     }
 
     std::size_t numberOf(Sprite* sprite)
     {
         auto [entry, added] = numbers.emplace(sprite, sprites.size());
-        if (added) {
+        if (added)
             sprites.push_back(sprite);
-            out.emplace_back();
-            in.emplace_back();
-        }
         return entry->second;
     }
 
@@ -65,11 +88,16 @@ struct NumberedGraph {
         return true;
     }
 
+    std::size_t outBegin(std::size_t node) const { return outFirst[node]; }
+    std::size_t outEnd(std::size_t node) const { return outFirst[node + 1]; }
+
     std::unordered_map<const Sprite*, std::size_t> numbers;
     std::vector<Sprite*> sprites;
-    // Each sprite's edges in their order, and the edges that end at it.
-    std::vector<std::vector<Arc>> out;
-    std::vector<std::vector<Arc>> in;
+    // The arcs of sprite n are those from first[n] up to first[n + 1].
+    std::vector<std::size_t> outFirst;
+    std::vector<Arc> outArcs;
+    std::vector<std::size_t> inFirst;
+    std::vector<Arc> inArcs;
 };
 
 // The cheapest cost from every sprite to the target.
@@ -85,7 +113,8 @@ std::vector<std::uint64_t> costsToTarget(const NumberedGraph& graph, std::size_t
         open.pop();
         if (known != cost[node])
             continue;
-        for (const Arc& arc : graph.in[node]) {
+        for (std::size_t i = graph.inFirst[node]; i < graph.inFirst[node + 1]; ++i) {
+            const Arc& arc = graph.inArcs[i];
             std::uint64_t through = known + arc.weight;
             if (through < cost[arc.node]) {
                 cost[arc.node] = through;
@@ -110,22 +139,21 @@ Sprite* secondOfCheapestPath(const NumberedGraph& graph, std::size_t from, std::
         std::size_t nextArc;
         std::uint64_t cost;
     };
-    std::vector<Frame> path{{from, 0, 0}};
+    std::vector<Frame> path{{from, graph.outBegin(from), 0}};
     std::vector<bool> onPath(graph.sprites.size(), false);
     onPath[from] = true;
     while (!path.empty()) {
         Frame& top = path.back();
         if (top.node == target)
             return path.size() > 1 ? graph.sprites[path[1].node] : nullptr;
-        const std::vector<Arc>& arcs = graph.out[top.node];
         bool advanced = false;
-        while (top.nextArc < arcs.size()) {
-            const Arc& arc = arcs[top.nextArc++];
+        while (top.nextArc < graph.outEnd(top.node)) {
+            const Arc& arc = graph.outArcs[top.nextArc++];
             if (onPath[arc.node] || remaining[arc.node] == kUnreachable ||
                 top.cost + arc.weight + remaining[arc.node] != total)
                 continue;
             onPath[arc.node] = true;
-            Frame next{arc.node, 0, top.cost + arc.weight};
+            Frame next{arc.node, graph.outBegin(arc.node), top.cost + arc.weight};
             path.push_back(next);
             advanced = true;
             break;
@@ -159,7 +187,8 @@ bool NavigationNetwork::isReachable(const Sprite* from, const Sprite* to) const
         open.pop_back();
         if (node == target)
             return true;
-        for (const Arc& arc : graph.out[node]) {
+        for (std::size_t i = graph.outBegin(node); i < graph.outEnd(node); ++i) {
+            const Arc& arc = graph.outArcs[i];
             if (!seen[arc.node]) {
                 seen[arc.node] = true;
                 open.push_back(arc.node);
