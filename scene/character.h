@@ -184,12 +184,25 @@ private:
     void moveAnchor(Sprite* newAnchor, SpriteContainer* newSpace);
     bool isDragged() const;
 
-    // The next ticket of the body; 0 without a body.
-    std::uint32_t takeTicket();
-    // Whether the command holds the last ticket given out.
-    bool isMostRecent(std::uint32_t ticket) const;
+    // The last command of the queue when it holds the last ticket given out
+    // (it is the most recent command of all); null otherwise.
+    template <class Command>
+    Command* lastIfMostRecent(std::deque<Command>& queue);
+    // A new command at the back of the queue with the body's next ticket;
+    // null (no command) before the body exists.
+    template <class Command>
+    Command* queueCommand(std::deque<Command>& queue);
     // Lets the next ticket's command or action run.
     void passTurn();
+    // Removes the front command, which has finished, and passes the turn.
+    template <class Command>
+    void finishFront(std::deque<Command>& queue);
+    enum class FrontTurn { Waiting, Dropped, Runs };
+    // Whether the front command of a queue runs now. One whose turn has
+    // passed is dropped, and so is the one whose turn it is while the body is
+    // dragged, passing the turn on; a dropped walk runs its interrupted list.
+    template <class Command>
+    FrontTurn frontTurn(std::deque<Command>& queue);
     // Each steps its queue's front command when its turn has come, drops it
     // when its turn has passed or the body is dragged, and answers whether it
     // did either. `moving` is set while a command moves or animates the body.
@@ -197,9 +210,9 @@ private:
     bool stepPlace(bool& moving);
     bool stepWalk(bool& moving);
     bool stepAnim(bool& moving);
-    // Removes the front walk command, passes the turn when it was current,
-    // and runs the list about the character and its body.
-    void finishWalk(const SharedPtr<ActionList>& list, bool current);
+    // Removes the front walk command, passes the turn, and runs the list
+    // about the character and its body.
+    void finishWalk(const SharedPtr<ActionList>& list);
     void runList(const SharedPtr<ActionList>& list);
 
     // Speed over the display's refresh rate: the way made per tick.

@@ -16,32 +16,63 @@ namespace {
 enum PlaceStage { kPlaceAtBody = 0, kPlaceHide = 1, kPlaceHiding = 2, kPlaceShowing = 3, kPlaceFinished = 4 };
 enum WalkStage { kWalkStart = 0, kWalkStarting = 1, kWalkMoving = 2, kWalkFinished = 3 };
 
-// Where the front command of a queue stands in the body's queue.
-enum class Turn { Waiting, Current, Passed };
+// The list a dropped command runs: a walk's interrupted list, for the others none.
+SharedPtr<ActionList> droppedList(const Character::WalkCommand& command)
+{
+    return command.interrupted;
+}
 
 template <class Command>
-Turn turnOf(const Command& command, std::uint32_t serving)
+SharedPtr<ActionList> droppedList(const Command&)
 {
-    if (command.ticket > serving)
-        return Turn::Waiting;
-    return command.ticket == serving ? Turn::Current : Turn::Passed;
+    return {};
 }
 
 } // namespace
 
-std::uint32_t Character::takeTicket()
+template <class Command>
+Command* Character::lastIfMostRecent(std::deque<Command>& queue)
 {
-    return body ? ++body->issued : 0;
+    return !queue.empty() && body && queue.back().ticket == body->issued ? &queue.back() : nullptr;
 }
 
-bool Character::isMostRecent(std::uint32_t ticket) const
+template <class Command>
+Command* Character::queueCommand(std::deque<Command>& queue)
 {
-    return body && ticket == body->issued;
+    if (!body)
+        return nullptr;
+    queue.emplace_back();
+    queue.back().ticket = ++body->issued;
+    return &queue.back();
 }
 
 void Character::passTurn()
 {
     ++body->serving;
+}
+
+template <class Command>
+void Character::finishFront(std::deque<Command>& queue)
+{
+    queue.pop_front();
+    passTurn();
+}
+
+template <class Command>
+Character::FrontTurn Character::frontTurn(std::deque<Command>& queue)
+{
+    if (queue.empty() || queue.front().ticket > body->serving)
+        return FrontTurn::Waiting;
+    bool current = queue.front().ticket == body->serving;
+    if (current && !isDragged())
+        return FrontTurn::Runs;
+    SharedPtr<ActionList> list = droppedList(queue.front());
+    drive = KestoPoint{};
+    queue.pop_front();
+    if (current)
+        passTurn();
+    runList(list);
+    return FrontTurn::Dropped;
 }
 
 void Character::runList(const SharedPtr<ActionList>& list)
@@ -52,91 +83,61 @@ void Character::runList(const SharedPtr<ActionList>& list)
 
 void Character::setShown(bool show)
 {
-    if (!showHideQueue.empty()) {
-        ShowHideCommand& last = showHideQueue.back();
-        if (!last.started && isMostRecent(last.ticket)) {
-            last.show = show;
-            return;
-        }
-    }
-    if (std::uint32_t ticket = takeTicket())
-        showHideQueue.push_back(ShowHideCommand{ticket, show, false});
+    ShowHideCommand* command = lastIfMostRecent(showHideQueue);
+    if (!command || command->started)
+        command = queueCommand(showHideQueue);
+    if (command)
+        command->show = show;
 }
 
 void Character::teleportTo(Sprite* sprite, SpriteContainer* container)
 {
-    if (!placeQueue.empty()) {
-        PlaceCommand& last = placeQueue.back();
-        if (last.stage != kPlaceShowing && isMostRecent(last.ticket)) {
-            last.container = container;
-            if (sprite) {
-                last.target = convertPoint(container, sprite->location, this);
-                if (last.stage != kPlaceHiding)
-                    last.stage = kPlaceHide;
-            } else if (last.stage == kPlaceHiding) {
-                last.target = body->location;
-            } else {
-                last.stage = kPlaceAtBody;
-            }
+    PlaceCommand* command = lastIfMostRecent(placeQueue);
+    if (command && command->stage != kPlaceShowing) {
+        // Retargeted: a command already hiding keeps hiding.
+        if (sprite && command->stage != kPlaceHiding)
+            command->stage = kPlaceHide;
+        else if (!sprite && command->stage != kPlaceHiding)
+            command->stage = kPlaceAtBody;
+        else if (!sprite)
+            command->target = body->location;
+    } else {
+        command = queueCommand(placeQueue);
+        if (!command)
             return;
-        }
+        command->stage = sprite ? kPlaceHide : kPlaceAtBody;
     }
-    std::uint32_t ticket = takeTicket();
-    if (!ticket)
-        return;
-    PlaceCommand command;
-    command.ticket = ticket;
-    command.container = container;
-    if (sprite) {
-        command.target = convertPoint(container, sprite->location, this);
-        command.stage = kPlaceHide;
-    }
-    placeQueue.push_back(command);
+    command->container = container;
+    if (sprite)
+        command->target = convertPoint(container, sprite->location, this);
 }
 
 void Character::chase(KestoPoint point)
 {
-    if (!walkQueue.empty()) {
-        WalkCommand& last = walkQueue.back();
-        if (!last.targetSprite && !last.targetSprite.lost() && isMostRecent(last.ticket)) {
-            last.target = point;
-            return;
-        }
-    }
-    std::uint32_t ticket = takeTicket();
-    if (!ticket)
-        return;
-    WalkCommand command;
-    command.ticket = ticket;
-    command.target = point;
-    walkQueue.push_back(command);
+    WalkCommand* command = lastIfMostRecent(walkQueue);
+    if (!command || command->targetSprite || command->targetSprite.lost())
+        command = queueCommand(walkQueue);
+    if (command)
+        command->target = point;
 }
 
 void Character::walkTo(Sprite* target, SharedPtr<ActionList> arrivedList, SharedPtr<ActionList> interruptedList)
 {
-    std::uint32_t ticket = takeTicket();
-    if (!ticket)
-        return;
-    WalkCommand command;
-    command.ticket = ticket;
-    command.targetSprite = target;
-    command.arrived = std::move(arrivedList);
-    command.interrupted = std::move(interruptedList);
-    command.needsPath = true;
-    walkQueue.push_back(command);
+    if (WalkCommand* command = queueCommand(walkQueue)) {
+        command->targetSprite = target;
+        command->arrived = std::move(arrivedList);
+        command->interrupted = std::move(interruptedList);
+        command->needsPath = true;
+    }
 }
 
 void Character::playAnim(std::string animationName, Sprite* faceSprite, SpriteContainer* faceContainer)
 {
-    std::uint32_t ticket = takeTicket();
-    if (!ticket)
-        return;
-    AnimCommand command;
-    command.ticket = ticket;
-    command.name = std::move(animationName);
-    command.faceSprite = faceSprite;
-    command.faceContainer = faceContainer;
-    animQueue.push_back(command);
+    if (AnimCommand* command = queueCommand(animQueue)) {
+        command->name = std::move(animationName);
+        command->faceSprite = faceSprite;
+        command->faceContainer = faceContainer;
+    }
 }
 
 void Character::interruptMoves()
@@ -149,22 +150,13 @@ void Character::interruptMoves()
 
 bool Character::stepShowHide(bool& moving)
 {
-    if (showHideQueue.empty())
-        return false;
+    FrontTurn turn = frontTurn(showHideQueue);
+    if (turn != FrontTurn::Runs)
+        return turn == FrontTurn::Dropped;
     ShowHideCommand& command = showHideQueue.front();
-    Turn turn = turnOf(command, body->serving);
-    if (turn == Turn::Waiting)
-        return false;
-    if (turn == Turn::Passed || isDragged()) {
-        showHideQueue.pop_front();
-        if (turn == Turn::Current)
-            passTurn();
-        return true;
-    }
     if (!command.started) {
         if (bodyHidden != command.show) {
-            showHideQueue.pop_front();
-            passTurn();
+            finishFront(showHideQueue);
             return true;
         }
         // The body shows while either animation plays.
@@ -183,25 +175,16 @@ bool Character::stepShowHide(bool& moving)
     bodyHidden = !command.show;
     resetPhysics();
     loopAnimation("idle");
-    showHideQueue.pop_front();
-    passTurn();
+    finishFront(showHideQueue);
     return true;
 }
 
 bool Character::stepPlace(bool& moving)
 {
-    if (placeQueue.empty())
-        return false;
+    FrontTurn turn = frontTurn(placeQueue);
+    if (turn != FrontTurn::Runs)
+        return turn == FrontTurn::Dropped;
     PlaceCommand& command = placeQueue.front();
-    Turn turn = turnOf(command, body->serving);
-    if (turn == Turn::Waiting)
-        return false;
-    if (turn == Turn::Passed || isDragged()) {
-        placeQueue.pop_front();
-        if (turn == Turn::Current)
-            passTurn();
-        return true;
-    }
     auto place = [this, &command] {
         body->location = command.target;
         space = command.container;
@@ -238,67 +221,55 @@ bool Character::stepPlace(bool& moving)
             moving = true;
             return true;
         }
-        placeQueue.pop_front();
-        passTurn();
+        finishFront(placeQueue);
         moving = false;
         resetPhysics();
         loopAnimation("idle");
         return true;
     default:
-        placeQueue.pop_front();
-        passTurn();
+        finishFront(placeQueue);
         return true;
     }
 }
 
-void Character::finishWalk(const SharedPtr<ActionList>& list, bool current)
+void Character::finishWalk(const SharedPtr<ActionList>& list)
 {
     SharedPtr<ActionList> toRun = list;
     drive = KestoPoint{};
-    walkQueue.pop_front();
-    if (current)
-        passTurn();
+    finishFront(walkQueue);
     runList(toRun);
 }
 
 bool Character::stepWalk(bool& moving)
 {
-    if (walkQueue.empty())
-        return false;
+    FrontTurn turn = frontTurn(walkQueue);
+    if (turn != FrontTurn::Runs)
+        return turn == FrontTurn::Dropped;
     WalkCommand& command = walkQueue.front();
-    Turn turn = turnOf(command, body->serving);
-    if (turn == Turn::Waiting)
-        return false;
-    if (turn == Turn::Passed || isDragged()) {
-        finishWalk(command.interrupted, turn == Turn::Current);
-        return true;
-    }
     if (command.stage == kWalkFinished) {
-        walkQueue.pop_front();
-        passTurn();
+        finishFront(walkQueue);
         return true;
     }
     // A target that no longer exists cannot be reached.
     if (command.targetSprite.lost()) {
-        finishWalk(command.arrived, true);
+        finishWalk(command.arrived);
         return true;
     }
     bool toPoint = !command.targetSprite;
 
     if (command.needsPath) {
         if (!space || !anchor) {
-            finishWalk(command.arrived, true);
+            finishWalk(command.arrived);
             return true;
         }
         NavigationNetwork* network = space->navigationNetwork();
         if (!network) {
-            walkQueue.pop_front();
-            passTurn();
+            finishFront(walkQueue);
             return true;
         }
         Sprite* next = network->nextStep(anchor, command.targetSprite);
         if (!next) {
-            finishWalk(command.arrived, true);
+            finishWalk(command.arrived);
             return true;
         }
         command.target = convertPoint(space, next->location, this);
@@ -315,7 +286,7 @@ bool Character::stepWalk(bool& moving)
     if (command.stage == kWalkStart) {
         if (distanceSquared < 2.0f * stepSquared) {
             if (toPoint) {
-                finishWalk(command.arrived, true);
+                finishWalk(command.arrived);
                 return true;
             }
             command.needsPath = true;
@@ -348,7 +319,7 @@ bool Character::stepWalk(bool& moving)
         drive = toTarget;
         Vector2::setLength(drive.x, drive.y, step);
     } else if (toPoint) {
-        finishWalk(command.arrived, true);
+        finishWalk(command.arrived);
     } else {
         // The waypoint is reached: the next step plans on from the new anchor.
         command.needsPath = true;
@@ -358,18 +329,10 @@ bool Character::stepWalk(bool& moving)
 
 bool Character::stepAnim(bool& moving)
 {
-    if (animQueue.empty())
-        return false;
+    FrontTurn turn = frontTurn(animQueue);
+    if (turn != FrontTurn::Runs)
+        return turn == FrontTurn::Dropped;
     AnimCommand& command = animQueue.front();
-    Turn turn = turnOf(command, body->serving);
-    if (turn == Turn::Waiting)
-        return false;
-    if (turn == Turn::Passed || isDragged()) {
-        animQueue.pop_front();
-        if (turn == Turn::Current)
-            passTurn();
-        return true;
-    }
     if (!command.started) {
         resetPhysics();
         if (command.faceSprite) {
@@ -385,8 +348,7 @@ bool Character::stepAnim(bool& moving)
         moving = true;
         return true;
     }
-    animQueue.pop_front();
-    passTurn();
+    finishFront(animQueue);
     return true;
 }
 

@@ -166,19 +166,9 @@ Sprite* secondOfCheapestPath(const NumberedGraph& graph, std::size_t from, std::
     return nullptr;
 }
 
-} // namespace
-
-bool NavigationNetwork::isReachable(const Sprite* from, const Sprite* to) const
+// Whether any path leads from one sprite to the other.
+bool reaches(const NumberedGraph& graph, std::size_t start, std::size_t target)
 {
-    if (!from || !to)
-        return false;
-    if (from == to)
-        return true;
-    NumberedGraph graph(edges);
-    std::size_t start = 0;
-    std::size_t target = 0;
-    if (!graph.find(from, start) || !graph.find(to, target))
-        return false;
     std::vector<bool> seen(graph.sprites.size(), false);
     std::vector<std::size_t> open{start};
     seen[start] = true;
@@ -198,16 +188,38 @@ bool NavigationNetwork::isReachable(const Sprite* from, const Sprite* to) const
     return false;
 }
 
+// The numbered graph of a search between two sprites and their numbers;
+// `found` is false when either sprite lies on no edge.
+struct SearchEnds {
+    SearchEnds(const std::multimap<Sprite*, NavigationNetwork::Edge>& edges, const Sprite* from, const Sprite* to)
+        : graph(edges), found(graph.find(from, start) && graph.find(to, target))
+    {
+    }
+
+    NumberedGraph graph;
+    std::size_t start = 0;
+    std::size_t target = 0;
+    bool found;
+};
+
+} // namespace
+
+bool NavigationNetwork::isReachable(const Sprite* from, const Sprite* to) const
+{
+    if (!from || !to)
+        return false;
+    if (from == to)
+        return true;
+    SearchEnds ends(edges, from, to);
+    return ends.found && reaches(ends.graph, ends.start, ends.target);
+}
+
 Sprite* NavigationNetwork::nextStep(const Sprite* from, const Sprite* to) const
 {
     if (!from || !to || from == to)
         return nullptr;
-    NumberedGraph graph(edges);
-    std::size_t start = 0;
-    std::size_t target = 0;
-    if (!graph.find(from, start) || !graph.find(to, target))
-        return nullptr;
-    return secondOfCheapestPath(graph, start, target);
+    SearchEnds ends(edges, from, to);
+    return ends.found ? secondOfCheapestPath(ends.graph, ends.start, ends.target) : nullptr;
 }
 
 } // namespace kesto

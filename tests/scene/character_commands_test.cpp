@@ -10,7 +10,6 @@
 #include "tests/support/character_scene.h"
 #include "tests/support/test_actions.h"
 #include "tests/support/test_scene.h"
-#include "tests/support/xml_documents.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +23,6 @@ namespace {
 
 using test::markLog;
 using Log = std::vector<std::string>;
-
-SharedPtr<ActionList> marking(const std::string& tag)
-{
-    test::ParsedDocument document("<list><test_mark tag=\"" + tag + "\"/></list>");
-    return makeActionList(document.get(), true);
-}
 
 bool logged(const std::string& tag)
 {
@@ -47,16 +40,15 @@ protected:
     // an empty sprite path, name the body).
     void runOnBody(Character* hero, const std::string& children)
     {
-        test::ParsedDocument document("<list>" + children + "</list>");
-        runActionList(Context{hero, hero->body}, nullptr, nullptr, makeActionList(document.get(), true), nullptr);
+        runActionList(Context{hero, hero->body}, nullptr, nullptr, test::listFromText(children), nullptr);
     }
 };
 
 TEST_F(CharacterCommandsTest, WalksRunInIssueOrderAlongTheCheapestPath)
 {
     Character* hero = addHero(a, {"idle", "move"}, 10.0f);
-    hero->walkTo(c, marking("at c"), marking("c interrupted"));
-    hero->walkTo(a, marking("at a"), marking("a interrupted"));
+    hero->walkTo(c, test::markingList("at c"), test::markingList("c interrupted"));
+    hero->walkTo(a, test::markingList("at a"), test::markingList("a interrupted"));
     EXPECT_EQ(hero->walkQueue.size(), 2u);
 
     std::vector<Sprite*> anchors;
@@ -73,7 +65,7 @@ TEST_F(CharacterCommandsTest, WalksRunInIssueOrderAlongTheCheapestPath)
 
     // With the shortcut on, d - c (1) after a - d (5) still costs more.
     room->navigationNetworkPtr->enableLink("shortcut");
-    hero->walkTo(c, marking("at c again"), {});
+    hero->walkTo(c, test::markingList("at c again"), {});
     tick();
     EXPECT_EQ(hero->anchor.get(), b);
 }
@@ -84,8 +76,8 @@ TEST_F(CharacterCommandsTest, AWalkToTheCurrentAnchorOrWithoutAPathFinishesWitho
     auto* lonely = new test::TestSprite("lonely");
     room->addSprite(lonely, nullptr);
     KestoPoint start = hero->getLocation();
-    hero->walkTo(a, marking("at a"), {});
-    hero->walkTo(lonely, marking("no path"), {});
+    hero->walkTo(a, test::markingList("at a"), {});
+    hero->walkTo(lonely, test::markingList("no path"), {});
     tick();
     EXPECT_EQ(markLog(), (Log{"at a", "no path"}));
     EXPECT_FLOAT_EQ(hero->getLocation().x, start.x);
@@ -95,7 +87,7 @@ TEST_F(CharacterCommandsTest, AWalkToTheCurrentAnchorOrWithoutAPathFinishesWitho
     // A layer without a network drops the walk: no list runs.
     markLog().clear();
     room->navigationNetworkPtr.reset();
-    hero->walkTo(c, marking("arrived"), marking("interrupted"));
+    hero->walkTo(c, test::markingList("arrived"), test::markingList("interrupted"));
     tick();
     EXPECT_TRUE(hero->walkQueue.empty());
     EXPECT_TRUE(markLog().empty());
@@ -207,7 +199,7 @@ TEST_F(CharacterCommandsTest, LatentActionsOnTheBodyTakeTurnsWithTheCommands)
 {
     Character* hero = addHero(a, {"idle"}, 10.0f);
     runOnBody(hero, "<test_latent tag=\"first\" steps=\"3\"/>");
-    hero->walkTo(b, marking("at b"), {});
+    hero->walkTo(b, test::markingList("at b"), {});
     runOnBody(hero, "<test_latent tag=\"last\"/>");
     KestoPoint start = hero->getLocation();
     ASSERT_TRUE(tickUntil([] { return logged("first finish"); }));
@@ -221,7 +213,7 @@ TEST_F(CharacterCommandsTest, LatentActionsOnTheBodyTakeTurnsWithTheCommands)
 TEST_F(CharacterCommandsTest, ACommandWhoseTurnHasPassedIsDroppedAndAWalkRunsItsInterruptedList)
 {
     Character* hero = addHero(a, {"idle"}, 10.0f);
-    hero->walkTo(c, marking("arrived"), marking("interrupted"));
+    hero->walkTo(c, test::markingList("arrived"), test::markingList("interrupted"));
     hero->setShown(false);
     runOnBody(hero, "<test_latent tag=\"forced\" force=\"1\" steps=\"1\"/>");
     tick();
@@ -235,7 +227,7 @@ TEST_F(CharacterCommandsTest, ACommandWhoseTurnHasPassedIsDroppedAndAWalkRunsIts
 TEST_F(CharacterCommandsTest, DraggingTheBodyDropsItsCommands)
 {
     Character* hero = addHero(a, {"idle", "hide"}, 10.0f);
-    hero->walkTo(c, marking("arrived"), marking("interrupted"));
+    hero->walkTo(c, test::markingList("arrived"), test::markingList("interrupted"));
     hero->setShown(false);
     hero->playAnim("hide", nullptr, nullptr);
     hero->body->dragMode = kDragMove;
@@ -254,7 +246,7 @@ TEST_F(CharacterCommandsTest, DraggingTheBodyDropsItsCommands)
 TEST_F(CharacterCommandsTest, InterruptedMovesEndWithoutTheirLists)
 {
     Character* hero = addHero(a, {"idle", "hide", "show"}, 10.0f);
-    hero->walkTo(c, marking("arrived"), marking("interrupted"));
+    hero->walkTo(c, test::markingList("arrived"), test::markingList("interrupted"));
     hero->teleportTo(b, room);
     tick();
     hero->interruptMoves();
@@ -271,8 +263,8 @@ TEST_F(CharacterCommandsTest, InterruptedMovesEndWithoutTheirLists)
 TEST_F(CharacterCommandsTest, AWalkWhoseTargetIsDestroyedCannotArrive)
 {
     Character* hero = addHero(a, {"idle"}, 10.0f);
-    hero->walkTo(c, marking("arrived"), marking("interrupted"));
-    hero->walkTo(b, marking("at b"), {});
+    hero->walkTo(c, test::markingList("arrived"), test::markingList("interrupted"));
+    hero->walkTo(b, test::markingList("at b"), {});
     tick();
     room->removeSprite(c);
     delete c;

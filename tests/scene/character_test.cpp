@@ -30,12 +30,6 @@ namespace {
 using test::markLog;
 using Log = std::vector<std::string>;
 
-SharedPtr<ActionList> marking(const std::string& tag)
-{
-    test::ParsedDocument document("<list><test_mark tag=\"" + tag + "\"/></list>");
-    return makeActionList(document.get(), true);
-}
-
 const std::string kHeroDocument =
     "<character width=\"400\" height=\"300\">"
     "<speed amount=\"120\"/><inertia amount=\"0.25\"/>"
@@ -278,7 +272,7 @@ TEST_F(CharacterTest, DroppingTheBodyOnATargetAnchorsItThere)
     Character* hero = addHero(a, {"idle"}, 10.0f);
     c->bounds = IntRect{-10, 10, -10, 10};
     d->bounds = IntRect{-10, 10, -10, 10};
-    CharacterDragLists lists{marking("drag"), marking("dropped"), marking("canceled"), marking("over"), marking("out")};
+    CharacterDragLists lists{test::markingList("drag"), test::markingList("dropped"), test::markingList("canceled"), test::markingList("over"), test::markingList("out")};
     hero->setDropTargets({{room, c}, {room, d}}, lists, "rider");
     FlipbookSprite* body = hero->body;
     body->dragMode = kDragMove;

@@ -19,7 +19,6 @@
 #include "tests/support/test_actions.h"
 #include "tests/support/test_latent_action.h"
 #include "tests/support/test_scene.h"
-#include "tests/support/xml_documents.h"
 
 #include <gtest/gtest.h>
 
@@ -56,12 +55,6 @@ protected:
         disconnectStartupHooks();
     }
 
-    static SharedPtr<ActionList> listOf(const std::string& children)
-    {
-        test::ParsedDocument document("<list>" + children + "</list>");
-        return makeActionList(document.get(), true);
-    }
-
     // A list of the container that records the context of each of its runs.
     void addProbe(SpriteContainer* container, const std::string& listName)
     {
@@ -74,7 +67,7 @@ protected:
     // Runs the list about the room and the key, with a pointer.
     void run(const std::string& children, void* owner = nullptr)
     {
-        runActionList(Context{room, key, pointer}, owner, nullptr, listOf(children), nullptr);
+        runActionList(Context{room, key, pointer}, owner, nullptr, test::listFromText(children), nullptr);
     }
 
     // The posted events, then the runs step: a tick's part for these actions.
@@ -82,13 +75,6 @@ protected:
     {
         DeferredCallQueue::instance().run();
         updateActionRuns();
-    }
-
-    static Log taken()
-    {
-        Log log = markLog();
-        markLog().clear();
-        return log;
     }
 
     static void expectNothingHeld()
@@ -114,20 +100,20 @@ protected:
 
 TEST_F(DelayedActionsTest, TwoQueuedListsBothStartNextTickInPostingOrder)
 {
-    resources->actionLists["one"] = listOf("<test_mark tag=\"one\"/>");
-    resources->actionLists["two"] = listOf("<test_mark tag=\"two\"/>");
-    room->actionLists["three"] = listOf("<test_mark tag=\"three\"/>");
+    resources->actionLists["one"] = test::listFromText("<test_mark tag=\"one\"/>");
+    resources->actionLists["two"] = test::listFromText("<test_mark tag=\"two\"/>");
+    room->actionLists["three"] = test::listFromText("<test_mark tag=\"three\"/>");
     key->setName("wo");
     run("<queue_delayed_actions action_list=\"one\"/><queue_delayed_actions action_list=\"t(sprite)\"/>"
         "<queue_delayed_actions action_list=\"three\"/><test_mark tag=\"posted\"/>");
     key->setName("key");
-    EXPECT_EQ(taken(), (Log{"posted"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"posted"}));
     tick();
     // The names were evaluated when posted; without a context a bare name is
     // found only among the resident containers.
-    EXPECT_EQ(taken(), (Log{"one", "two"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"one", "two"}));
     tick();
-    EXPECT_EQ(taken(), Log{});
+    EXPECT_EQ(test::takeMarks(), Log{});
     expectNothingHeld();
 }
 
@@ -177,15 +163,15 @@ TEST_F(DelayedActionsTest, ADelayedRunWhoseSpriteIsDestroyedBeforeItStartsIsDrop
 TEST_F(DelayedActionsTest, WaitForSpriteWaitsUntilTheSpritesQueueHasDrained)
 {
     run("<wait_for_sprite sprite=\"door\"/><test_mark tag=\"idle door\"/>");
-    EXPECT_EQ(taken(), (Log{"idle door"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"idle door"}));
 
     run("<test_latent tag=\"a\" sprite=\"door\" steps=\"2\"/><test_latent tag=\"b\" sprite=\"door\"/>"
         "<wait_for_sprite sprite=\"door\"/><test_mark tag=\"drained\"/>");
-    EXPECT_EQ(taken(), (Log{"a start"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a start"}));
     tick();
-    EXPECT_EQ(taken(), (Log{"a step"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a step"}));
     tick();
-    EXPECT_EQ(taken(), (Log{"a step", "a finish", "b start", "b finish", "drained"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a step", "a finish", "b start", "b finish", "drained"}));
     expectNothingHeld();
 }
 
@@ -198,13 +184,13 @@ TEST_F(DelayedActionsTest, AWaitEndsWhenItsSpriteIsDestroyed)
         "<wait_for_sprite sprite=\"door\"/><test_mark tag=\"door gone\"/>");
     run("<wait_flipbook_mode flipbook=\"book\" mode=\"page\"/><test_mark tag=\"book gone\"/>");
     tick();
-    taken();
+    test::takeMarks();
     room->removeSprite(door);
     delete door;
     room->removeSprite(book);
     delete book;
     tick();
-    EXPECT_EQ(taken(), (Log{"a finish", "door gone", "book gone"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a finish", "door gone", "book gone"}));
     expectNothingHeld();
 }
 
@@ -231,17 +217,17 @@ TEST_F(WaitFlipbookModeTest, WaitsForAModeOfTheListAndInPageModeForThePage)
     run("<wait_flipbook_mode flipbook=\"book\" mode=\"page\"/><test_mark tag=\"any page\"/>");
     run("<wait_flipbook_mode flipbook=\"book\" mode=\"loop_pingpong|first\"/><test_mark tag=\"first\"/>");
     tick();
-    EXPECT_EQ(taken(), Log{});
+    EXPECT_EQ(test::takeMarks(), Log{});
 
     book->showPage(2);
     tick();
-    EXPECT_EQ(taken(), (Log{"door", "any page"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"door", "any page"}));
     book->showPage(3);
     tick();
-    EXPECT_EQ(taken(), (Log{"page 3"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"page 3"}));
     book->setMode(false, easeLinear, kPlayModeFirst);
     tick();
-    EXPECT_EQ(taken(), (Log{"first"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"first"}));
     expectNothingHeld();
 }
 
@@ -254,7 +240,7 @@ TEST_F(WaitFlipbookModeTest, ModeNamesThatNameNoModeWaitUntilTheRunIsStopped)
     run("<wait_flipbook_mode flipbook=\"key\" mode=\"page\"/><test_mark tag=\"not a flipbook\"/>");
     for (int i = 0; i < 3; ++i)
         tick();
-    EXPECT_EQ(taken(), (Log{"no flipbook", "not a flipbook"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"no flipbook", "not a flipbook"}));
     EXPECT_EQ(actions::waitRecordCount(), 1u);
     cancelOwnerRuns(&owner, false);
     expectNothingHeld();
@@ -262,9 +248,9 @@ TEST_F(WaitFlipbookModeTest, ModeNamesThatNameNoModeWaitUntilTheRunIsStopped)
 
 TEST_F(DelayedActionsTest, ASpriteListThatEndsAtOnceCompletesInTheSameTick)
 {
-    room->actionLists["quick"] = listOf("<test_mark tag=\"quick\"/>");
+    room->actionLists["quick"] = test::listFromText("<test_mark tag=\"quick\"/>");
     run("<run_sprite_action_list queue_sprite=\"door\" action_list=\"quick\" wait=\"1\"/><test_mark tag=\"after\"/>");
-    EXPECT_EQ(taken(), (Log{"quick", "after"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"quick", "after"}));
     EXPECT_EQ(door->serving, door->issued + 1);
     expectNothingHeld();
 }
@@ -272,24 +258,24 @@ TEST_F(DelayedActionsTest, ASpriteListThatEndsAtOnceCompletesInTheSameTick)
 TEST_F(DelayedActionsTest, ASpriteListStartsOnItsTurnAboutItsContextObjectAndTheStepEndsWithTheList)
 {
     addProbe(room, "probe");
-    room->actionLists["slow"] = listOf("<test_mark tag=\"slow\"/><test_wait runs=\"1\"/><test_mark tag=\"slow end\"/>");
+    room->actionLists["slow"] = test::listFromText("<test_mark tag=\"slow\"/><test_wait runs=\"1\"/><test_mark tag=\"slow end\"/>");
     run("<test_latent tag=\"a\" sprite=\"door\" steps=\"1\"/>"
         "<run_sprite_action_list queue_sprite=\"door\" action_list=\"probe\" context=\"hall:\"/>"
         "<run_sprite_action_list queue_sprite=\"door\" action_list=\"slow\"/>"
         "<test_latent tag=\"b\" sprite=\"door\"/>");
-    EXPECT_EQ(taken(), (Log{"a start"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a start"}));
     EXPECT_TRUE(seen.empty());
     tick();
     // a completes, the probe list runs about the context object's container
     // with the run's pointer, and the slow list starts.
-    EXPECT_EQ(taken(), (Log{"a step", "a finish", "slow"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a step", "a finish", "slow"}));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].container, hall);
     EXPECT_EQ(seen[0].pointer, pointer);
     tick();
-    EXPECT_EQ(taken(), (Log{"slow end"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"slow end"}));
     tick();
-    EXPECT_EQ(taken(), (Log{"b start", "b finish"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"b start", "b finish"}));
     expectNothingHeld();
 }
 
@@ -306,18 +292,18 @@ TEST_F(DelayedActionsTest, StoppingASpriteListStepStopsItsList)
     cancelOwnerRuns(&owner, false);
     EXPECT_EQ(cancels, 1);
     tick();
-    EXPECT_EQ(taken(), (Log{"b start", "b finish"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"b start", "b finish"}));
     expectNothingHeld();
 }
 
 TEST_F(DelayedActionsTest, ASpriteListWithoutItsSpriteOrListDoesNothing)
 {
-    room->actionLists["quick"] = listOf("<test_mark tag=\"quick\"/>");
+    room->actionLists["quick"] = test::listFromText("<test_mark tag=\"quick\"/>");
     run("<run_sprite_action_list queue_sprite=\"nobody\" action_list=\"quick\"/>"
         "<run_sprite_action_list queue_sprite=\"door\" action_list=\"none\">"
         "<complete><test_mark tag=\"complete\"/></complete></run_sprite_action_list>"
         "<test_mark tag=\"after\"/>");
-    EXPECT_EQ(taken(), (Log{"after"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"after"}));
     EXPECT_EQ(door->issued, 0u);
     expectNothingHeld();
 }

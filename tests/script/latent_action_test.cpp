@@ -17,7 +17,6 @@
 #include "tests/support/test_container.h"
 #include "tests/support/test_latent_action.h"
 #include "tests/support/test_scene.h"
-#include "tests/support/xml_documents.h"
 
 #include <gtest/gtest.h>
 
@@ -55,24 +54,10 @@ protected:
         return sprite;
     }
 
-    static SharedPtr<ActionList> listOf(const std::string& children)
-    {
-        test::ParsedDocument document("<list>" + children + "</list>");
-        return makeActionList(document.get(), true);
-    }
-
     // Starts the list about the hero; true when it completed at once.
     bool start(const std::string& children, void* owner = nullptr)
     {
-        return runActionList(Context{&room, hero}, owner, nullptr, listOf(children), nullptr);
-    }
-
-    // The log since the last call.
-    static Log taken()
-    {
-        Log log = markLog();
-        markLog().clear();
-        return log;
+        return runActionList(Context{&room, hero}, owner, nullptr, test::listFromText(children), nullptr);
     }
 
     static void tick() { updateActionRuns(); }
@@ -106,11 +91,11 @@ TEST_F(LatentActionTest, WithoutWaitTwoMovesRunAtTheSameTimeAndTheListGoesOn)
     EXPECT_TRUE(start("<test_latent tag=\"a\" steps=\"2\"/>"
                       "<test_latent tag=\"b\" steps=\"2\" sprite=\"other\"/>"
                       "<test_mark tag=\"after\"/>"));
-    EXPECT_EQ(taken(), (Log{"a start", "b start", "after"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a start", "b start", "after"}));
     tick();
-    EXPECT_EQ(taken(), (Log{"a step", "b step"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a step", "b step"}));
     tick();
-    EXPECT_EQ(taken(), (Log{"a step", "a finish", "b step", "b finish"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a step", "a finish", "b step", "b finish"}));
     expectNothingHeld();
 }
 
@@ -120,18 +105,18 @@ TEST_F(LatentActionTest, WithWaitTheListWaitsUntilTheActionAndItsCompleteListEnd
                        "<complete><test_wait runs=\"1\"/><test_mark tag=\"complete\"/></complete>"
                        "</test_latent>"
                        "<test_mark tag=\"after\"/>"));
-    EXPECT_EQ(taken(), (Log{"a start"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a start"}));
     tick();
-    EXPECT_EQ(taken(), (Log{"a step"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a step"}));
     tick();
-    EXPECT_EQ(taken(), (Log{"complete", "a finish", "after"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"complete", "a finish", "after"}));
     expectNothingHeld();
 }
 
 TEST_F(LatentActionTest, ZeroStepsWithWaitCompleteInTheSameRun)
 {
     EXPECT_TRUE(start("<test_latent tag=\"a\" wait=\"1\"/><test_mark tag=\"after\"/>"));
-    EXPECT_EQ(taken(), (Log{"a start", "a finish", "after"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a start", "a finish", "after"}));
     expectNothingHeld();
 }
 
@@ -148,9 +133,9 @@ TEST_F(LatentActionTest, ActionsOnOneSpriteTakeTurnsUnlessTheFirstDoesNotBlock)
     };
     for (const Case& c : cases) {
         start(std::string("<test_latent tag=\"a\" steps=\"1\"") + c.block + "/><test_latent tag=\"b\"/>");
-        EXPECT_EQ(taken(), c.atOnce) << c.block;
+        EXPECT_EQ(test::takeMarks(), c.atOnce) << c.block;
         tick();
-        EXPECT_EQ(taken(), c.firstTick) << c.block;
+        EXPECT_EQ(test::takeMarks(), c.firstTick) << c.block;
         expectNothingHeld();
     }
 }
@@ -161,11 +146,11 @@ TEST_F(LatentActionTest, TicketsAreServedInTheOrderTheRunsReachedTheActions)
     start("<test_latent tag=\"b\" steps=\"1\"/>");
     start("<test_latent tag=\"c\"/>");
     EXPECT_EQ(hero->issued, 3u);
-    EXPECT_EQ(taken(), (Log{"a start"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a start"}));
     tick();
-    EXPECT_EQ(taken(), (Log{"a step", "a finish", "b start"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a step", "a finish", "b start"}));
     tick();
-    EXPECT_EQ(taken(), (Log{"b step", "b finish", "c start", "c finish"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"b step", "b finish", "c start", "c finish"}));
     EXPECT_EQ(hero->serving, 4u);
     expectNothingHeld();
 }
@@ -180,18 +165,18 @@ TEST_F(LatentActionTest, ForceSkipsEarlierUnfinishedActionsWhichRunTheirSkipList
           "<interrupted><test_mark tag=\"b interrupted\"/></interrupted></test_latent>"
           "<test_latent tag=\"c\" steps=\"1\" always=\"1\"/>");
     tick();
-    EXPECT_EQ(taken(), (Log{"a start", "a step"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a start", "a step"}));
 
     start("<test_latent tag=\"f\" steps=\"3\" force=\"1\"/>");
-    EXPECT_EQ(taken(), (Log{"f start"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"f start"}));
     EXPECT_EQ(hero->serving, 4u);
     EXPECT_EQ(hero->skipTo, 4u);
     tick();
     // The started one runs its interrupted list, the waiting one its
     // not-started list; neither steps again. The one with always goes on.
-    EXPECT_EQ(taken(), (Log{"a interrupted", "a finish", "b not started", "b finish", "c start", "f step"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a interrupted", "a finish", "b not started", "b finish", "c start", "f step"}));
     tick();
-    EXPECT_EQ(taken(), (Log{"c step", "c finish", "f step"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"c step", "c finish", "f step"}));
     expectNothingHeld();
 }
 
@@ -199,9 +184,9 @@ TEST_F(LatentActionTest, ASkippedActionWithoutItsSkipListEndsAtItsNextRun)
 {
     start("<test_latent tag=\"a\" steps=\"5\"/>");
     start("<test_latent tag=\"f\" force=\"1\"/>");
-    EXPECT_EQ(taken(), (Log{"a start", "f start", "f finish"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a start", "f start", "f finish"}));
     tick();
-    EXPECT_EQ(taken(), (Log{"a finish"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a finish"}));
     expectNothingHeld();
 }
 
@@ -211,20 +196,20 @@ TEST_F(LatentActionTest, CancellingAWaitingActionStillLetsTheQueueMoveOn)
     start("<test_latent tag=\"a\" steps=\"2\"/>");
     start("<test_latent tag=\"b\" steps=\"1\" wait=\"1\"/>", &owner);
     start("<test_latent tag=\"c\"/>");
-    EXPECT_EQ(taken(), (Log{"a start"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a start"}));
 
     cancelOwnerRuns(&owner, false);
-    EXPECT_EQ(taken(), (Log{"b finish"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"b finish"}));
     EXPECT_EQ(stepBarrierRecordCount(), 1u);
     tick();
-    EXPECT_EQ(taken(), (Log{"a step"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a step"}));
     tick();
     // a completes; the barrier, queued after c, passes b's ticket ...
-    EXPECT_EQ(taken(), (Log{"a step", "a finish"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a step", "a finish"}));
     EXPECT_EQ(hero->serving, 3u);
     // ... and c gets its turn at the next runs step.
     tick();
-    EXPECT_EQ(taken(), (Log{"c start", "c finish"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"c start", "c finish"}));
     expectNothingHeld();
 }
 
@@ -236,7 +221,7 @@ TEST_F(LatentActionTest, CancellingTheActionWhoseTurnItIsPassesTheTurnAtOnce)
     cancelOwnerRuns(&owner, false);
     EXPECT_EQ(stepBarrierRecordCount(), 0u);
     tick();
-    EXPECT_EQ(taken(), (Log{"a start", "a finish", "b start", "b finish"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a start", "a finish", "b start", "b finish"}));
     expectNothingHeld();
 }
 
@@ -245,9 +230,9 @@ TEST_F(LatentActionTest, StartingListRunsBeforeTheStartAndPlainChildrenFormTheCo
     start("<test_latent tag=\"a\" wait=\"1\">"
           "<starting><test_mark tag=\"starting\"/><test_wait runs=\"1\"/></starting></test_latent>"
           "<test_latent tag=\"b\" wait=\"1\"><test_mark tag=\"b done\"/></test_latent>");
-    EXPECT_EQ(taken(), (Log{"starting"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"starting"}));
     tick();
-    EXPECT_EQ(taken(), (Log{"a start", "a finish", "b start", "b done", "b finish"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a start", "a finish", "b start", "b done", "b finish"}));
     expectNothingHeld();
 }
 
@@ -255,7 +240,7 @@ TEST_F(LatentActionTest, AJumpOutOfAChildListEndsTheActionAndJumpsInTheList)
 {
     EXPECT_TRUE(start("<test_latent tag=\"a\" wait=\"1\"><test_jump label=\"out\"/></test_latent>"
                       "<test_mark tag=\"skipped\"/><label name=\"out\"/><test_mark tag=\"out\"/>"));
-    EXPECT_EQ(taken(), (Log{"a start", "a finish", "out"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a start", "a finish", "out"}));
     expectNothingHeld();
 }
 
@@ -263,9 +248,9 @@ TEST_F(LatentActionTest, ADetachedActionWhoseCompleteListJumpsNowhereEnds)
 {
     start("<test_latent tag=\"a\" steps=\"1\"><test_jump label=\"nowhere\"/></test_latent>");
     tick();
-    EXPECT_EQ(taken(), (Log{"a start", "a step", "a finish"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a start", "a step", "a finish"}));
     tick();
-    EXPECT_EQ(taken(), Log{});
+    EXPECT_EQ(test::takeMarks(), Log{});
     expectNothingHeld();
 }
 
@@ -275,7 +260,7 @@ TEST_F(LatentActionTest, AMissingTargetDoesNothingAndRunsNoList)
                       "<starting><test_mark tag=\"starting\"/></starting>"
                       "<complete><test_mark tag=\"complete\"/></complete></test_latent>"
                       "<test_mark tag=\"after\"/>"));
-    EXPECT_EQ(taken(), (Log{"after"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"after"}));
     EXPECT_EQ(hero->issued, 0u);
     expectNothingHeld();
 }
@@ -288,7 +273,7 @@ TEST_F(LatentActionTest, ASpriteDestroyedOnItsOwnEndsItsActionsQuietly)
     delete hero;
     hero = nullptr;
     tick();
-    EXPECT_EQ(taken(), (Log{"a start", "a finish", "b finish", "after"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a start", "a finish", "b finish", "after"}));
     expectNothingHeld();
 }
 
@@ -296,9 +281,9 @@ TEST_F(LatentActionTest, DestroyingTheContainerOfTheSpriteCancelsItsActions)
 {
     start("<test_latent tag=\"a\" steps=\"5\" sprite=\"other\"/>");
     tick();
-    EXPECT_EQ(taken(), (Log{"a start", "a step"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a start", "a step"}));
     fireEvent<EventDestroyingLayerArgListType>(&room);
-    EXPECT_EQ(taken(), (Log{"a finish"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"a finish"}));
     expectNothingHeld();
 }
 
@@ -308,16 +293,16 @@ TEST_F(LatentActionTest, ALayerTransitionPassesTheTicketsOfTheActionsItStops)
     tick();
     start("<test_latent tag=\"b\" steps=\"5\"/>");
     start("<test_latent tag=\"c\" steps=\"5\"/>");
-    taken();
+    test::takeMarks();
     // The stop cancels the runs started since the last runs step first:
     // those waiting for their turn go before the one whose turn it is.
     fireEvent<EventLayerTransitionArgListType>();
-    EXPECT_EQ(taken(), (Log{"b finish", "c finish", "a finish"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"b finish", "c finish", "a finish"}));
     EXPECT_EQ(hero->serving, hero->issued + 1);
     EXPECT_EQ(stepBarrierRecordCount(), 0u);
 
     start("<test_latent tag=\"d\"/>");
-    EXPECT_EQ(taken(), (Log{"d start", "d finish"}));
+    EXPECT_EQ(test::takeMarks(), (Log{"d start", "d finish"}));
     expectNothingHeld();
 }
 
