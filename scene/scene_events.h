@@ -8,6 +8,7 @@ namespace kesto {
 
 class Sprite;
 class SpriteContainer;
+class SpriteSet;
 
 // Fired when the scene moves to another screen; every run and per-screen
 // state ends.
@@ -28,6 +29,12 @@ struct EventSpriteAttributeUpdatedArgListType {
     using Policy = Dispatcher;
     Sprite* sprite = nullptr;
     std::string name;
+};
+
+// Fired by a sprite set's destructor, so that holders of the set drop it.
+struct EventDestroyingSpriteSetArgListType {
+    using Policy = SafeDispatcher;
+    SpriteSet* set = nullptr;
 };
 
 // Fired when a container is destroyed, before anything is released.

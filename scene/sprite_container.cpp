@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/event.h"
 #include "core/xml_element.h"
+#include "scene/background_sprite.h"
 #include "scene/drawn_with_layer.h"
 #include "scene/layer_stack.h"
 #include "scene/scene_events.h"
@@ -28,6 +29,8 @@ SpriteContainer::~SpriteContainer()
     if (LayerStack::state().levelLayer == this)
         LayerStack::setLevelLayer(nullptr);
     forgetDrawnWithContainer(this);
+    if (background)
+        background->releaseFiles();
     // A sprite's destruction may look for others in the container (a copy's
     // record removes the copy), so each leaves the lists before it is deleted.
     std::vector<Sprite*> owned = std::move(sprites);
@@ -129,7 +132,7 @@ int SpriteContainer::moveDuration(Sprite* sprite, KestoPoint target, SpriteConta
     return duration;
 }
 
-void SpriteContainer::setBackground(Sprite* backgroundSprite, unsigned newWidth, unsigned newHeight)
+void SpriteContainer::setBackground(BackgroundSprite* backgroundSprite, unsigned newWidth, unsigned newHeight)
 {
     background = backgroundSprite;
     width = newWidth;
@@ -141,6 +144,12 @@ void SpriteContainer::setBackground(Sprite* backgroundSprite, unsigned newWidth,
     view.centerY = view.height / 2;
     if (height != 0)
         aspect = view.width / view.height;
+}
+
+void SpriteContainer::setBackgroundLockStep(SpriteSet* set)
+{
+    if (background)
+        background->setLockStepSet(set);
 }
 
 void SpriteContainer::runStartActions()

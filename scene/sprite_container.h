@@ -18,6 +18,7 @@
 
 namespace kesto {
 
+class BackgroundSprite;
 class Clock;
 class NavigationNetwork;
 class Pointer;
@@ -38,8 +39,9 @@ struct XmlElement;
 class SpriteContainer {
 public:
     SpriteContainer(std::string name, bool hasDocument);
-    // Deletes the sprites. The level layer forgets a container that goes away,
-    // and sprites drawn with it go back to their own containers.
+    // Lets the background's files go, then deletes the sprites. The level
+    // layer forgets a container that goes away, and sprites drawn with it go
+    // back to their own containers.
     virtual ~SpriteContainer();
 
     SpriteContainer(const SpriteContainer&) = delete;
@@ -136,7 +138,10 @@ public:
 
     // Binds the background (or none) and makes the container width x height
     // with the default view of that size: centred on its middle, upright.
-    void setBackground(Sprite* backgroundSprite, unsigned newWidth, unsigned newHeight);
+    void setBackground(BackgroundSprite* backgroundSprite, unsigned newWidth, unsigned newHeight);
+    // The sprite set whose flipbook sprites follow the background's frame
+    // ("lock_step"); nothing without a background.
+    void setBackgroundLockStep(SpriteSet* set);
 
     // Points of the container's view space and display pixels of the
     // letterboxed display area; a view or display without extent maps nothing.
@@ -167,7 +172,7 @@ public:
     // The size of the container's space; nothing is drawn while either is 0.
     unsigned width = 0;
     unsigned height = 0;
-    Sprite* background = nullptr;
+    BackgroundSprite* background = nullptr;
     ContainerView view;
     // View width over view height, kept by zooming.
     float aspect = 1.0f;

@@ -14,8 +14,12 @@ namespace {
 // A unit that registers names adds them here; the test fails on any
 // difference, and on any name registered twice.
 const std::vector<RegisteredName> kManifest = {
+    {"sprite kind", "background"},
+    {"sprite kind", "button"},
     {"sprite kind", "flipbook"},
+    {"sprite kind", "marker"},
     {"sprite kind", "region"},
+    {"sprite kind", "static"},
     {"sprite kind", "string"},
 };
 
