@@ -1,8 +1,11 @@
 // The reference scene through the real renderer and back end on the software
 // device: a 1024 x 768 back buffer, a full-screen opaque background and 100
 // alpha-blended 128 x 128 DXT5 sprites, a fifth of them scaled or rotated.
+// Everything runs on the calling thread, so the figures are one core's; the
+// label names the vector width the rasterizer's loops ran at.
 
 #include "core/app.h"
+#include "platform/compat/swr/row_ops.h"
 #include "platform/compat/testing.h"
 #include "platform/render/renderer.h"
 #include "platform/render/renderer_factory.h"
@@ -148,6 +151,7 @@ void BM_ReferenceScene(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["Mpixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * pixels / 1e6,
                                                      benchmark::Counter::kIsRate);
+    state.SetLabel(compat::swr::rowOpsFor(compat::swr::VectorWidth::Avx2) ? "AVX2" : "SSE2");
 }
 BENCHMARK(BM_ReferenceScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 

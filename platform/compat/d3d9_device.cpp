@@ -334,11 +334,9 @@ private:
         return false;
     }
 
-    void fillDiscarded()
-    {
-        std::uint32_t* pixels = backBuffer_->pixels();
-        std::fill(pixels, pixels + backBuffer_->byteSize() / 4, options().discardFill | 0xFF000000u);
-    }
+    // The fill is written when the buffer is next read or drawn on, unless
+    // that draw covers it whole (a frame's opaque background).
+    void fillDiscarded() { backBuffer_->discard(options().discardFill | 0xFF000000u); }
 
     // The defaults of a new or reset device.
     void resetStates()

@@ -2,7 +2,10 @@
 
 // Per-pixel arithmetic of the rasterizer on 0xAARRGGBB values: bilinear
 // interpolation with 8-bit weights, modulation and the blends, all rounded to
-// nearest, two channels at a time where the factor is shared.
+// nearest, two channels at a time where the factor is shared. The vector
+// loops compute exactly these values, several pixels at a time.
+
+#include "platform/compat/swr/draw.h"
 
 #include <cstdint>
 
@@ -58,6 +61,25 @@ namespace compat::swr {
         out |= (sum > 255 ? 255 : sum) << shift;
     }
     return out;
+}
+
+// One source pixel stored over a target pixel: the target keeps its value
+// where the source is clear, and gets opaque alpha where it changes.
+template <Blend B>
+[[gnu::always_inline]] inline void storePixel(std::uint32_t& target, std::uint32_t source)
+{
+    if constexpr (B == Blend::Off) {
+        target = source | 0xFF000000u;
+    } else if constexpr (B == Blend::Alpha) {
+        std::uint32_t alpha = source >> 24;
+        if (alpha == 255)
+            target = source;
+        else if (alpha != 0)
+            target = blendAlpha(source, target);
+    } else {
+        if ((source >> 24) != 0)
+            target = blendAdd(source, target);
+    }
 }
 
 } // namespace compat::swr

@@ -1,5 +1,6 @@
 #include "platform/compat/swr/surface.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace compat::swr {
@@ -46,10 +47,20 @@ Surface::Surface(int width, int height, Format format) : width_(width), height_(
     store_.assign((bytes + 3) / 4, 0);
 }
 
+void Surface::fillDiscarded() const
+{
+    if (discarded_) {
+        discarded_ = false;
+        std::fill(store_.begin(), store_.end(), fill_);
+        decodedValid_ = false;
+    }
+}
+
 const std::uint32_t* Surface::argb() const
 {
     if (!isBlockCompressed())
-        return store_.data();
+        return pixels();
+    fillDiscarded();
     if (!decodedValid_) {
         decoded_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
         decodeBlocks(*this, decoded_.data());

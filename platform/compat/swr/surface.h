@@ -35,11 +35,31 @@ public:
     // 4 x 4 blocks (sizes that are not multiples of 4 are padded).
     int pitch() const { return pitch_; }
     std::size_t byteSize() const { return static_cast<std::size_t>(pitch_) * rows_; }
-    std::uint8_t* bytes() { return reinterpret_cast<std::uint8_t*>(store_.data()); }
-    const std::uint8_t* bytes() const { return reinterpret_cast<const std::uint8_t*>(store_.data()); }
+    std::uint8_t* bytes() { return reinterpret_cast<std::uint8_t*>(pixels()); }
+    const std::uint8_t* bytes() const { return reinterpret_cast<const std::uint8_t*>(pixels()); }
     // The 32-bit formats' pixels, row after row (pitch = width x 4).
-    std::uint32_t* pixels() { return store_.data(); }
-    const std::uint32_t* pixels() const { return store_.data(); }
+    std::uint32_t* pixels()
+    {
+        fillDiscarded();
+        return store_.data();
+    }
+    const std::uint32_t* pixels() const
+    {
+        fillDiscarded();
+        return store_.data();
+    }
+
+    // The contents are given up (a presented back buffer): every 32-bit
+    // word reads as `fill` from now on, unless a draw covering every pixel
+    // comes first, which then need not wait for the fill.
+    void discard(std::uint32_t fill)
+    {
+        discarded_ = true;
+        fill_ = fill;
+    }
+    bool isDiscarded() const { return discarded_; }
+    // Every pixel is about to be overwritten: the fill is not needed.
+    void dropDiscarded() { discarded_ = false; }
 
     // The stored bytes were written: block formats are decoded again at the
     // next sampling.
@@ -48,14 +68,19 @@ public:
     const std::uint32_t* argb() const;
 
 private:
+    void fillDiscarded() const;
+
     int width_;
     int height_;
     Format format_;
     int pitch_;
     int rows_;
-    std::vector<std::uint32_t> store_;
+    // Mutable for the pending fill of a discarded surface.
+    mutable std::vector<std::uint32_t> store_;
     mutable std::vector<std::uint32_t> decoded_;
     mutable bool decodedValid_ = false;
+    mutable bool discarded_ = false;
+    std::uint32_t fill_ = 0;
 };
 
 // Decodes a block-compressed surface's blocks into width x height pixels.
