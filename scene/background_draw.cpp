@@ -35,6 +35,10 @@ int BackgroundSprite::getDrawData(SpriteDrawData& data, float[2])
         std::uint32_t frame = player.current;
         // A frame file that does not decode shows what stands in for frames.
         if (ImageJob* file = frameFile(frame)) {
+            // After a jump of the player the file on screen is decoded out
+            // of turn: only it and the one a worker decodes stay decoded.
+            if (!file->poll())
+                releasePagesExcept(frame / kFramesPerFile, pendingPage);
             file->decodeNow();
             file->poll();
             if (file->image)

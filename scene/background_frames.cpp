@@ -139,6 +139,13 @@ void BackgroundSprite::releasePages()
     pendingPage = kNoPage;
 }
 
+void BackgroundSprite::releasePagesExcept(std::uint32_t kept, std::uint32_t alsoKept)
+{
+    for (std::uint32_t file = 0; file < pages.size(); ++file)
+        if (file != kept && file != alsoKept)
+            pages[file]->releaseImage();
+}
+
 ImageJob* BackgroundSprite::frameFile(std::uint32_t frame) const
 {
     std::uint32_t file = frame / kFramesPerFile;
@@ -184,9 +191,7 @@ void BackgroundSprite::update()
         return;
     auto shown = std::min(player.current / kFramesPerFile, static_cast<std::uint32_t>(pages.size() - 1));
     std::uint32_t next = nextPage(shown);
-    for (std::uint32_t file = 0; file < pages.size(); ++file)
-        if (file != shown && file != next)
-            pages[file]->releaseImage();
+    releasePagesExcept(shown, next);
     ImageJob& current = *pages[shown];
     ImageJob& coming = *pages[next];
     if (current.poll() && current.image && !coming.poll()) {

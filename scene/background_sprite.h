@@ -131,6 +131,9 @@ private:
     void endHolding();
     // True when the pending file has decoded, or is decoded now when forced.
     bool finishPendingPage(bool force);
+    // Drops the decoded images of every frame file but these two (once
+    // their workers have ended).
+    void releasePagesExcept(std::uint32_t kept, std::uint32_t alsoKept);
     // The frame file of a frame; null past the last one.
     ImageJob* frameFile(std::uint32_t frame) const;
     // The next frame file the player will need.

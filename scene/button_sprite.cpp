@@ -1,6 +1,5 @@
 #include "scene/button_sprite.h"
 
-#include "actions/default_click.h"
 #include "core/xml_element.h"
 #include "platform/audio/wave.h"
 #include "scene/hit_masks.h"
@@ -134,6 +133,12 @@ void ButtonSprite::playClick() const
     } else if (!defaultClickWave().empty()) {
         playWave(defaultClickWave());
     }
+}
+
+std::string& defaultClickWave()
+{
+    static std::string wave;
+    return wave;
 }
 
 void registerButtonSprite()

@@ -53,6 +53,10 @@ private:
     void playClick() const;
 };
 
+// The wave a button without a click sound of its own plays when it is
+// released ("set_default_click"); empty for none.
+std::string& defaultClickWave();
+
 // Registers the kind "button".
 void registerButtonSprite();
 

@@ -1,7 +1,6 @@
 // Buttons: their four images from the element, the image each pointer state
 // shows, the click sound of a release, masks by click mode and clones.
 
-#include "actions/default_click.h"
 #include "scene/button_sprite.h"
 #include "tests/support/mask_images.h"
 #include "tests/support/recording_wave.h"
