@@ -38,23 +38,15 @@ bool BackgroundSprite::isLoadingFrames() const
 bool BackgroundSprite::loadStep()
 {
     if (documentPending) {
-        XmlElement* root = nullptr;
-        if (!fetchXmlDocument(backgroundDocumentPath(backgroundName).c_str(), root))
+        if (!readPendingDocument(backgroundName, documentPending, &BackgroundSprite::readDocument))
             return true;
-        documentPending = false;
-        readDocument(root);
-        freeXmlDocument(root);
     } else {
         for (const auto& page : pages)
             page->fetchStep();
     }
     if (sourceDocumentPending) {
-        XmlElement* root = nullptr;
-        if (!fetchXmlDocument(backgroundDocumentPath(frameSourceName).c_str(), root))
+        if (!readPendingDocument(frameSourceName, sourceDocumentPending, &BackgroundSprite::readFrameSourceDocument))
             return true;
-        sourceDocumentPending = false;
-        readFrameSourceDocument(root);
-        freeXmlDocument(root);
     } else {
         advanceFrameSource();
     }
@@ -63,6 +55,18 @@ bool BackgroundSprite::loadStep()
     setVisible(true);
     player.restartMovingMode();
     return false;
+}
+
+bool BackgroundSprite::readPendingDocument(const std::string& name, bool& pending,
+                                           void (BackgroundSprite::*read)(const XmlElement*))
+{
+    XmlElement* root = nullptr;
+    if (!fetchXmlDocument(backgroundDocumentPath(name).c_str(), root))
+        return false;
+    pending = false;
+    (this->*read)(root);
+    freeXmlDocument(root);
+    return true;
 }
 
 // A document that cannot be read or parsed is a background without frames.

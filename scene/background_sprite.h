@@ -138,6 +138,11 @@ private:
     ImageJob* frameFile(std::uint32_t frame) const;
     // The next frame file the player will need.
     std::uint32_t nextPage(std::uint32_t currentPage) const;
+    // Once the pending ".kbg" of the name has arrived (or cannot be read),
+    // clears the flag and hands its root, null when it did not parse, to
+    // the reader; false while it has not arrived.
+    bool readPendingDocument(const std::string& name, bool& pending,
+                             void (BackgroundSprite::*read)(const XmlElement*));
     void readDocument(const XmlElement* root);
     void readFrameSourceDocument(const XmlElement* root);
     void requestFrameSourceFile(std::uint32_t frameIndex);

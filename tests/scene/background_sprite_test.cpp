@@ -63,6 +63,19 @@ protected:
         return sprite;
     }
 
+    // A looping background whose first file is on screen and whose second
+    // is being decoded on a worker.
+    std::unique_ptr<BackgroundSprite> decodingSecondFile(const std::string& name)
+    {
+        auto sprite = animated(name, kPlayModeLoop);
+        sprite->update();
+        drawData(*sprite);
+        sprite->update();
+        EXPECT_EQ(sprite->pendingPage, 1u);
+        EXPECT_TRUE(sprite->pages[1]->worker);
+        return sprite;
+    }
+
     // Steps the loading until it ends; false when it keeps going.
     static bool load(BackgroundSprite& sprite)
     {
@@ -206,11 +219,7 @@ TEST_F(BackgroundSpriteTest, WhilePlayingTheNextFileIsDecodedOnAWorkerAndAtMostT
 TEST_F(BackgroundSpriteTest, AJumpWhileAWorkerDecodesKeepsThatWorkersFileAndTheOneOnScreen)
 {
     test::writeBackground(folder, "dusk", 8, R"(<b frame_rate="10" frame_count="8"/>)");
-    auto sprite = animated("dusk", kPlayModeLoop);
-    sprite->update();
-    drawData(*sprite);
-    sprite->update();
-    ASSERT_EQ(sprite->pendingPage, 1u);
+    auto sprite = decodingSecondFile("dusk");
     ASSERT_EQ(decodedFiles(*sprite), (Files{0, 1}));
 
     sprite->setPage(6);
@@ -276,11 +285,7 @@ TEST_F(BackgroundSpriteTest, TheHeldFrameWhoseFileAWorkerDecodesIsTakenOnceTheWo
 {
     test::writeBackground(folder, "dusk", 6, R"(<b frame_rate="10" frame_count="6"/>)");
     test::writeBackground(folder, "dawn", 2, R"(<b frame_rate="10" frame_count="2"/>)");
-    auto sprite = animated("dusk", kPlayModeLoop);
-    sprite->update();
-    drawData(*sprite);
-    sprite->update();
-    ASSERT_EQ(sprite->pendingPage, 1u);
+    auto sprite = decodingSecondFile("dusk");
     // Frame 3 is in the file the worker decodes; nothing has drawn it yet.
     sprite->setPage(3);
     sprite->setBackground("dawn", kPlayModeFirst, easeLinear, false);
@@ -297,11 +302,7 @@ TEST_F(BackgroundSpriteTest, DestroyingOrSwitchingWhileAWorkerDecodesWaitsForIt)
 {
     test::writeBackground(folder, "dusk", 6, R"(<b frame_rate="10" frame_count="6"/>)");
     for (bool destroy : {true, false}) {
-        auto sprite = animated("dusk", kPlayModeLoop);
-        sprite->update();
-        drawData(*sprite);
-        sprite->update();
-        ASSERT_TRUE(sprite->pages[1]->worker);
+        auto sprite = decodingSecondFile("dusk");
         if (destroy) {
             sprite.reset();
             continue;
