@@ -471,6 +471,29 @@ TEST_F(BackgroundSpriteTest, SavedStateRestartsTheBackgroundOnItsFirstFrameBefor
     EXPECT_FALSE(untouched->documentPending);
 }
 
+TEST_F(BackgroundSpriteTest, ACloneLoadsTheFramesAnewWithABandRecordOfItsOwn)
+{
+    test::writeBackground(folder, "dusk", 4, R"(<b frame_rate="10" frame_count="4"/>)");
+    auto source = animated("dusk", kPlayModeLoop);
+    SpriteSet set("followers");
+    source->setLockStepSet(&set);
+
+    std::unique_ptr<Sprite> copy(source->clone(Clock::get("")));
+    auto& clone = static_cast<BackgroundSprite&>(*copy);
+    EXPECT_EQ(clone.kindId(), source->kindId());
+    EXPECT_EQ(clone.backgroundName, "dusk");
+    EXPECT_TRUE(clone.documentPending) << "its frames load anew";
+    EXPECT_TRUE(clone.pages.empty());
+    EXPECT_EQ(clone.player.mode, kPlayModeLoop);
+    EXPECT_EQ(clone.lockStepSet, &set);
+    ASSERT_EQ(clone.attached.size(), 1u) << "its own bottom-band record";
+    EXPECT_NE(clone.attached[0], source->attached[0]);
+    ASSERT_TRUE(load(clone));
+    SpriteDrawData data = drawData(clone);
+    EXPECT_EQ(data.image.get(), clone.pages[0]->image.get());
+    EXPECT_NE(data.image.get(), source->pages[0]->image.get()) << "its own frame files";
+}
+
 TEST_F(BackgroundSpriteTest, FlipbookSpritesOfTheLockStepSetStandOnTheBackgroundsFrame)
 {
     test::writeBackground(folder, "dusk", 6, R"(<b frame_rate="10" frame_count="6"/>)");
