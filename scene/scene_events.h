@@ -31,16 +31,16 @@ struct EventSpriteAttributeUpdatedArgListType {
     std::string name;
 };
 
-// Fired by a sprite set's destructor, so that holders of the set drop it.
-struct EventDestroyingSpriteSetArgListType {
-    using Policy = SafeDispatcher;
-    SpriteSet* set = nullptr;
-};
-
 // Fired when a container is destroyed, before anything is released.
 struct EventDestroyingLayerArgListType {
     using Policy = SafeDispatcher;
     SpriteContainer* container = nullptr;
+};
+
+// Fired by a sprite set's destructor, so that its holders drop it.
+struct EventDestroyingSpriteSetArgListType {
+    using Policy = SafeDispatcher;
+    SpriteSet* set = nullptr;
 };
 
 // Fired when a container is shown or hidden, or the layers change: the item

@@ -29,8 +29,8 @@ SpriteContainer::~SpriteContainer()
     if (LayerStack::state().levelLayer == this)
         LayerStack::setLevelLayer(nullptr);
     forgetDrawnWithContainer(this);
-    if (background)
-        background->releaseFiles();
+    if (BackgroundSprite* animated = backgroundSprite())
+        animated->releaseFiles();
     // A sprite's destruction may look for others in the container (a copy's
     // record removes the copy), so each leaves the lists before it is deleted.
     std::vector<Sprite*> owned = std::move(sprites);
@@ -73,6 +73,11 @@ SolveState* SpriteContainer::solveBlock(std::string_view)
 }
 
 NavigationNetwork* SpriteContainer::navigationNetwork()
+{
+    return nullptr;
+}
+
+ParticleField* SpriteContainer::particleField()
 {
     return nullptr;
 }
@@ -132,24 +137,23 @@ int SpriteContainer::moveDuration(Sprite* sprite, KestoPoint target, SpriteConta
     return duration;
 }
 
-void SpriteContainer::setBackground(BackgroundSprite* backgroundSprite, unsigned newWidth, unsigned newHeight)
+void SpriteContainer::setBackground(Sprite* sprite, unsigned newWidth, unsigned newHeight)
 {
-    background = backgroundSprite;
+    background = sprite;
     width = newWidth;
     height = newHeight;
-    view = ContainerView{};
-    view.width = static_cast<float>(width);
-    view.height = static_cast<float>(height);
-    view.centerX = view.width / 2;
-    view.centerY = view.height / 2;
-    if (height != 0)
-        aspect = view.width / view.height;
+    setView(nullptr);
+}
+
+BackgroundSprite* SpriteContainer::backgroundSprite() const
+{
+    return dynamic_cast<BackgroundSprite*>(background);
 }
 
 void SpriteContainer::setBackgroundLockStep(SpriteSet* set)
 {
-    if (background)
-        background->setLockStepSet(set);
+    if (BackgroundSprite* animated = backgroundSprite())
+        animated->setLockStepSet(set);
 }
 
 void SpriteContainer::runStartActions()

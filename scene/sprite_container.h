@@ -21,6 +21,7 @@ namespace kesto {
 class BackgroundSprite;
 class Clock;
 class NavigationNetwork;
+class ParticleField;
 class Pointer;
 class SolveState;
 class Sprite;
@@ -65,6 +66,7 @@ public:
     virtual bool removeSpriteSet(SpriteSet* set);
     virtual SolveState* solveBlock(std::string_view blockName);
     virtual NavigationNetwork* navigationNetwork();
+    virtual ParticleField* particleField();
     // True when solved; a container without solve items always is.
     virtual bool updateSolveState();
     virtual int solveTotal();
@@ -86,7 +88,8 @@ public:
     // Draws the container below `cover` suppressed (see the layer stack's
     // opaque cover); false only while it is loading.
     virtual bool draw(SpriteContainer* cover);
-    // Steps the load while loading; else updates every sprite.
+    // Steps the load while loading; else updates the particle field and every
+    // sprite.
     virtual void update();
     // The topmost sprite that hides everything under it in the container's
     // view; null when none does, or the container is not drawn.
@@ -138,10 +141,29 @@ public:
 
     // Binds the background (or none) and makes the container width x height
     // with the default view of that size: centred on its middle, upright.
-    void setBackground(BackgroundSprite* backgroundSprite, unsigned newWidth, unsigned newHeight);
+    void setBackground(Sprite* sprite, unsigned newWidth, unsigned newHeight);
+    // The bound background when it is of the background kind; null without
+    // one, or when a sprite of another kind gave the container its size.
+    BackgroundSprite* backgroundSprite() const;
     // The sprite set whose flipbook sprites follow the background's frame
     // ("lock_step"); nothing without a background.
     void setBackgroundLockStep(SpriteSet* set);
+
+    // Copies the view, or without one takes the default view of the
+    // container's size; the aspect follows.
+    void setView(const ContainerView* newView);
+    void setZoomLimits(float minimum, float maximum);
+    // Keeps the view's size within the zoom limits of the container's size,
+    // and the view within its bounds (centred between bounds narrower than it).
+    void clampView();
+    // Two pointers on the container pan and pinch-zoom its view, and turn it
+    // with `rotate`; the view stays within `bounds`.
+    void enablePan(bool rotate, const IntRect& bounds);
+    void disablePan();
+    // The pointer code's calls for the container under a pointer.
+    void panPointerPressed(Pointer* pointer);
+    void panPointerMoved(Pointer* pointer);
+    void panPointerReleased(Pointer* pointer);
 
     // Points of the container's view space and display pixels of the
     // letterboxed display area; a view or display without extent maps nothing.
@@ -172,7 +194,7 @@ public:
     // The size of the container's space; nothing is drawn while either is 0.
     unsigned width = 0;
     unsigned height = 0;
-    BackgroundSprite* background = nullptr;
+    Sprite* background = nullptr;
     ContainerView view;
     // View width over view height, kept by zooming.
     float aspect = 1.0f;

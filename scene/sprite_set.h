@@ -7,11 +7,13 @@ namespace kesto {
 
 class Sprite;
 class SpriteContainer;
+struct Context;
+struct EventDestroyingLayerArgListType;
+struct XmlElement;
 
-// A named, ordered group of sprites, possibly from several containers, that
-// actions treat as one target. The set does not own its sprites; the same
-// sprite may be in it more than once. Its destruction is announced so that
-// holders of the set drop it.
+// A named, ordered group of sprites, possibly of several containers, that
+// actions treat as one target. It does not own its sprites; the members of a
+// container leave when that container is destroyed.
 class SpriteSet {
 public:
     struct Entry {
@@ -19,17 +21,29 @@ public:
         Sprite* sprite = nullptr;
     };
 
-    explicit SpriteSet(std::string setName) : name(std::move(setName)) {}
+    explicit SpriteSet(std::string setName);
+    // A "sprite_set" element: its "sprite" children, each the sprite its
+    // "name" path finds in the context (one that finds none adds nothing).
+    SpriteSet(const XmlElement* element, const Context& context);
+    // Tells the holders of the set that it goes.
     ~SpriteSet();
 
     SpriteSet(const SpriteSet&) = delete;
     SpriteSet& operator=(const SpriteSet&) = delete;
 
-    // Appends the sprite; nothing for null.
+    // Appends a member; nothing for a null sprite or while the set is busy.
     void addSprite(Sprite* sprite, SpriteContainer* container);
+    bool contains(const Sprite* sprite) const;
 
     std::vector<Entry> entries;
     std::string name;
+    // Holds of walkers that must not see the membership change.
+    int busyCount = 0;
+
+private:
+    void onDestroyingLayer(const EventDestroyingLayerArgListType& args);
+
+    int layerConnection_ = 0;
 };
 
 } // namespace kesto

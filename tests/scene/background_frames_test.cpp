@@ -45,7 +45,7 @@ protected:
         for (int tick = 0; tick < 20 && room->isLoading(); ++tick)
             LayerStack::updateAll();
         ASSERT_FALSE(room->isLoading());
-        ASSERT_TRUE(room->background);
+        ASSERT_TRUE(room->backgroundSprite());
     }
 
     void TearDown() override
@@ -60,7 +60,7 @@ protected:
 
 TEST_F(BackgroundFramesTest, ALoopingBackgroundShowsEachFrameWithItsBottomBand)
 {
-    BackgroundSprite& back = *room->background;
+    BackgroundSprite& back = *room->backgroundSprite();
     EXPECT_EQ(room->width, 400u);
     back.setBackground("dusk", kPlayModeLoop, easeLinear, false);
     for (int step = 0; step < 20 && back.loadStep(); ++step) {

@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "scene/background_sprite.h"
 #include "scene/sprite_kinds.h"
+#include "tests/support/document_fuzz.h"
 #include "tests/support/renderer_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/xml_documents.h"
@@ -23,9 +24,9 @@ namespace {
 constexpr const char* kDocument =
     R"(<b frame_rate="10" frame_count="4"><f name="a" index="1"/><f name="b" index="3"/></b>)";
 
-// Every truncation of the bytes, then random damage: bytes overwritten,
+// Every truncation of the file, then random damage: bytes overwritten,
 // dropped or repeated.
-std::vector<std::string> damagedCopies(const std::string& bytes, unsigned seed)
+std::vector<std::string> damagedFiles(const std::string& bytes, unsigned seed)
 {
     std::vector<std::string> copies;
     for (std::size_t length = 0; length < bytes.size(); ++length)
@@ -97,11 +98,10 @@ TEST_F(BackgroundFuzzTest, DamagedDocumentsLoadQuietly)
 {
     folder.write("kesto_win/backgrounds/f0.kct", frameFile);
     folder.write("kesto_win/backgrounds/f1.kct", frameFile);
-    for (const std::string& text : damagedCopies(kDocument, 17)) {
-        SCOPED_TRACE(text);
-        folder.write("kesto_win/backgrounds/f.kbg", scrambledDocument(text));
+    forEachDamagedDocument(kDocument, 17, [this](const std::string& stored) {
+        folder.write("kesto_win/backgrounds/f.kbg", stored);
         playBackground();
-    }
+    });
 }
 
 TEST_F(BackgroundFuzzTest, DamagedFrameFilesDecodeQuietly)
@@ -110,7 +110,7 @@ TEST_F(BackgroundFuzzTest, DamagedFrameFilesDecodeQuietly)
     folder.write("kesto_win/backgrounds/f0.kct", frameFile);
     // The second file is the one decoded on a worker while the first shows,
     // and the frame source's (the last frame) decoded at once.
-    for (const std::string& bytes : damagedCopies(frameFile, 23)) {
+    for (const std::string& bytes : damagedFiles(frameFile, 23)) {
         folder.write("kesto_win/backgrounds/f1.kct", bytes);
         playBackground();
     }
