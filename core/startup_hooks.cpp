@@ -10,6 +10,7 @@
 #include "platform/text/font_settings.h"
 #include "platform/window_config.h"
 #include "scene/actor_template.h"
+#include "scene/advertisement.h"
 #include "scene/character.h"
 #include "scene/drawn_with_layer.h"
 #include "scene/flipbook_cache.h"
@@ -97,6 +98,7 @@ void connectStartupHooks()
     connectHitMaskHooks();
     connectFlagHooks();
     SystemSettings::connectStartupHooks();
+    connectAdvertisementHooks();
     connectPlatformExit();
 }
 
