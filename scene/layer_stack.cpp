@@ -136,10 +136,25 @@ void LayerStack::insert(SpriteContainer* container, SpriteContainer* before)
         stack.insert(at, container);
 }
 
+// A container held in the topmost slot must not stay there once it is on the
+// stack too: it would be destroyed twice.
 void LayerStack::move(SpriteContainer* container, SpriteContainer* before)
 {
+    if (state().topmostLayer == container)
+        state().topmostLayer = nullptr;
     std::erase(state().stack, container);
     insert(container, before);
+}
+
+void LayerStack::putTopmost(SpriteContainer* container)
+{
+    State& lists = state();
+    if (lists.topmostLayer != container && lists.topmostLayer)
+        removeTopmost();
+    if (lists.floatTop && !lists.stack.empty() && lists.stack.back() == container)
+        lists.floatTop = false;
+    std::erase(lists.stack, container);
+    lists.topmostLayer = container;
 }
 
 void LayerStack::removeTop()

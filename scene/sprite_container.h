@@ -202,6 +202,9 @@ public:
     // The named layer flags.
     std::set<std::string, std::less<>> flags;
     bool shown = true;
+    // Holds on the container's removal: a "remove_layer" of it waits (hidden)
+    // until every hold has been released.
+    unsigned removeHold = 0;
     // A pick that reaches this container stops here even when no sprite is hit.
     bool blockHitTest = false;
     // The bindings of the container's own pointer and gesture events.

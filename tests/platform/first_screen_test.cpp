@@ -1,9 +1,9 @@
 // From start-up to the first screen, end to end: the real program on the
 // null host with data built by kesto-pack. The splash shows while the game
 // data loads, one step per tick; the game data's start list sets the screen
-// "title" (through a test action standing in for the screen actions); the
-// loading screen shows while "title" loads its sprites, points and document,
-// and hides once it has loaded; the frames then show the title's sprites.
+// "title"; the loading screen shows while "title" loads its sprites, points
+// and document, and hides once it has loaded; the frames then show the
+// title's sprites.
 
 #include "core/clock.h"
 #include "core/element_registries.h"
@@ -116,7 +116,7 @@ TEST_F(FirstScreenTest, FromTheSplashToTheFramesOfTheTitle)
                                     "<colors><color name=\"night\" red=\"16\" green=\"24\" blue=\"64\"/></colors>"
                                     "<loading_screen screen=\"loading\"/>"
                                     "<test_three_steps/>"
-                                    "<start_actions><test_set_screen screen=\"title\"/></start_actions>"
+                                    "<start_actions><set_screen screen=\"title\"/></start_actions>"
                                     "</gamedata>"},
          {"kesto_win/loading/loading.kel",
           "<layer version=\"2\"><test_picture name=\"veil\" backdrop=\"1\" right=\"799\" bottom=\"599\""
