@@ -13,13 +13,13 @@
 #include "scene/layer.h"
 #include "scene/layer_stack.h"
 #include "scene/sprite.h"
+#include "tests/platform/frame_colours.h"
 #include "tests/platform/program_fixture.h"
 #include "tests/support/kesto_pack.h"
 #include "tests/support/test_actions.h"
 #include "tests/support/test_picture.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -53,14 +53,6 @@ struct Paint {
     std::uint32_t centre = 0;
     std::uint32_t sun = 0;
 };
-
-bool near(std::uint32_t colour, std::uint32_t expected)
-{
-    for (int shift = 0; shift < 24; shift += 8)
-        if (std::abs(static_cast<int>((colour >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > 2)
-            return false;
-    return true;
-}
 
 class FirstScreenTest : public ProgramFixture {
 protected:
@@ -147,7 +139,7 @@ TEST_F(FirstScreenTest, FromTheSplashToTheFramesOfTheTitle)
     while (splash < paints.size() && paints[splash].bottom == "KestoSplash")
         ++splash;
     ASSERT_GT(splash, 80u) << "the splash stays at least 1400 ms";
-    EXPECT_FALSE(near(paints[splash - 1].centre, 0xFF000000)) << "the splash's picture";
+    EXPECT_FALSE(nearColour(paints[splash - 1].centre, 0xFF000000)) << "the splash's picture";
     EXPECT_FALSE(paints[splash - 1].loadingShown) << "the splash is drawn: nothing loads";
 
     std::size_t loaded = splash;
@@ -157,13 +149,13 @@ TEST_F(FirstScreenTest, FromTheSplashToTheFramesOfTheTitle)
     ASSERT_GT(loaded - splash, 2u) << "over a few ticks";
     for (std::size_t i = splash; i < loaded; ++i) {
         EXPECT_TRUE(paints[i].loadingShown) << "paint " << i;
-        EXPECT_TRUE(near(paints[i].centre, 0xFFC80000)) << "the loading screen, paint " << i;
+        EXPECT_TRUE(nearColour(paints[i].centre, 0xFFC80000)) << "the loading screen, paint " << i;
     }
     EXPECT_EQ(paints[loaded].sunPoints, (std::vector<IntPoint>{{5, 6}}));
     for (std::size_t i = loaded; i < paints.size(); ++i) {
         EXPECT_FALSE(paints[i].loadingShown) << "paint " << i;
-        EXPECT_TRUE(near(paints[i].centre, 0xFF101840)) << "the title's colour, named in the game data";
-        EXPECT_TRUE(near(paints[i].sun, 0xFFFFDC00)) << "the title's sprite";
+        EXPECT_TRUE(nearColour(paints[i].centre, 0xFF101840)) << "the title's colour, named in the game data";
+        EXPECT_TRUE(nearColour(paints[i].sun, 0xFFFFDC00)) << "the title's sprite";
     }
     EXPECT_EQ(markLog(), (std::vector<std::string>{"title started", "loading hidden"}));
 }
