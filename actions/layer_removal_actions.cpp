@@ -3,6 +3,7 @@
 #include "actions/action_attributes.h"
 #include "core/event.h"
 #include "scene/layer_events.h"
+#include "scene/layer_stack.h"
 #include "scene/scene_events.h"
 #include "scene/sprite_container.h"
 #include "script/action_registry.h"
@@ -46,7 +47,7 @@ int RemoveLayer::run(Context* context, void** state)
         if (!layer)
             return kActionDone;
         if (layer->removeHold == 0) {
-            postEvent<EventRemoveLayerArgListType>(layer);
+            LayerStack::postRemove(layer);
             return kActionDone;
         }
         layer->setShown(false);
@@ -57,7 +58,7 @@ int RemoveLayer::run(Context* context, void** state)
     if (layer && layer->removeHold > 0)
         return kActionSuspend;
     if (layer)
-        postEvent<EventRemoveLayerArgListType>(layer);
+        LayerStack::postRemove(layer);
     delete data;
     *state = nullptr;
     return kActionDone;

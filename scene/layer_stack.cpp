@@ -49,6 +49,17 @@ void pushOnTop(SpriteContainer* container)
     }
 }
 
+// A container destroyed since the posting (two removals of it, or a screen
+// change posted before) may have left its address to a new container, which
+// must stay. The serial is read only from a container that is held.
+void onRemoveLayer(const EventRemoveLayerArgListType& args)
+{
+    const LayerStack::State& lists = LayerStack::state();
+    bool held = args.container == lists.topmostLayer || isIn(lists.stack, args.container);
+    if (held && args.container->serial == args.serial)
+        LayerStack::remove(args.container);
+}
+
 void onDestroyingSprite(const EventDestroyingSpriteArgListType& args)
 {
     DisplayCaptureRequest& capture = LayerStack::state().displayCapture;
@@ -190,6 +201,11 @@ void LayerStack::remove(SpriteContainer* container)
     fireEvent<EventUpdateItemListArgListType>();
 }
 
+void LayerStack::postRemove(SpriteContainer* container)
+{
+    postEvent<EventRemoveLayerArgListType>(container, container->serial);
+}
+
 void LayerStack::removeTopmost()
 {
     SpriteContainer* topmost = state().topmostLayer;
@@ -272,8 +288,7 @@ void LayerStack::destroyRemaining()
 void LayerStack::connectStartupHooks()
 {
     connectForProcess<EventDestroyingSpriteArgListType>(onDestroyingSprite);
-    connectForProcess<EventRemoveLayerArgListType>(
-        [](const EventRemoveLayerArgListType& args) { remove(args.container); });
+    connectForProcess<EventRemoveLayerArgListType>(onRemoveLayer);
     connectForProcess<EventRemoveTopLayerArgListType>([](const EventRemoveTopLayerArgListType&) { removeTop(); });
     connectForProcess<EventRemoveTopmostLayerArgListType>(
         [](const EventRemoveTopmostLayerArgListType&) { removeTopmost(); });

@@ -98,6 +98,9 @@ void removeTop();
 // Destroys the container: the topmost layer, or one of the stack; nothing
 // when it is neither.
 void remove(SpriteContainer* container);
+// Posts the removal of the container, made at the next tick when the
+// container still exists then.
+void postRemove(SpriteContainer* container);
 void removeTopmost();
 // The top container becomes the topmost layer, in place of the one there.
 void lockTop();

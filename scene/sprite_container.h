@@ -179,6 +179,9 @@ public:
     Sprite* blockDisplay = nullptr;
     bool blockDisplayFromZero = false;
     std::string name;
+    // Never the same for two containers of one run, unlike their addresses,
+    // which a new container may take over from a destroyed one.
+    const std::uint64_t serial;
     // The "version" of the container's sprite file; 0 until it is read.
     unsigned version = 0;
     // Whether the container has a document for the loader to walk.

@@ -116,7 +116,7 @@ TEST_F(LayerRemovalTest, AWaitingRemovalEndsWhenItsLayerGoes)
 {
     runActions(panel, "<suspend_remove_layer/>");
     EXPECT_FALSE(runActions(nullptr, R"(<remove_layer layer="panel" block="1"/><test_mark tag="after"/>)"));
-    postEvent<EventRemoveLayerArgListType>(panel);
+    LayerStack::postRemove(panel);
     DestroyedLog destroyed;
     tickScene();
     EXPECT_EQ(destroyed.names, (Names{"panel"}));
@@ -133,7 +133,7 @@ TEST_F(LayerRemovalTest, ARemovalRunningInALayerThatGoesIsCancelledAndTheLayerSt
     runActions(panel, "<suspend_remove_layer/>");
     SpriteContainer* top = LayerStack::top();
     runActions(top, R"(<remove_layer layer="panel"/>)");
-    postEvent<EventRemoveLayerArgListType>(top);
+    LayerStack::postRemove(top);
     tickScene();
     runActions(panel, "<resume_remove_layer/>");
     tickScene();
@@ -141,6 +141,15 @@ TEST_F(LayerRemovalTest, ARemovalRunningInALayerThatGoesIsCancelledAndTheLayerSt
     EXPECT_EQ(stackNames(), (Names{"base", "panel"})) << "the layer stays where it is, hidden";
     EXPECT_FALSE(panel->shown);
     EXPECT_EQ(actionRunRecordCount(), 0u);
+}
+
+// The screen change destroys the layer before its removal comes, and the new
+// screen may take over the layer's address.
+TEST_F(LayerRemovalTest, ARemovalPostedBehindAScreenChangeLeavesTheNewScreen)
+{
+    runActions(LayerStack::top(), R"(<set_screen screen="b"/><remove_layer/>)");
+    tickScene();
+    EXPECT_EQ(stackNames(), (Names{"b"}));
 }
 
 TEST_F(LayerRemovalTest, ALoadOfTheLayerTakesItBackFromTheWaitingRemoval)

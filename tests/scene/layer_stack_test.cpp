@@ -201,7 +201,7 @@ TEST_F(LayerStackTest, LayerEventsChangeTheStackAtTheNextTick)
     topmost("t");
     cache("kept");
 
-    postEvent<EventRemoveLayerArgListType>(b);
+    LayerStack::postRemove(b);
     postEvent<EventRemoveTopLayerArgListType>();
     EXPECT_EQ(stackNames(), (Names{"a", "b", "c"})) << "posted: nothing happens yet";
     DeferredCallQueue::instance().run();
