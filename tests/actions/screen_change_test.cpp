@@ -170,8 +170,9 @@ TEST_F(ScreenChangeTest, ALoadingScreenTakesTheTopmostSlotFromTheLayerThere)
 
 TEST_F(ScreenChangeTest, TheLoadStepStopsWaitingForAScreenDestroyedBeforeItLoaded)
 {
-    ASSERT_TRUE(pack({layerFiles("b", kSlowScreen), layerFiles("veil")}));
+    ASSERT_TRUE(pack({layerFiles("b", kSlowScreen), layerFiles("c"), layerFiles("veil", kVeil)}));
     Layer* veil = loadedTopmost("veil");
+    markLog().clear();
     runActions(nullptr, R"(<set_screen screen="b"/>)");
     DeferredCallQueue::instance().run();
     ASSERT_EQ(stackNames(), (Names{"b"}));
@@ -182,7 +183,20 @@ TEST_F(ScreenChangeTest, TheLoadStepStopsWaitingForAScreenDestroyedBeforeItLoade
     tickScene();
     EXPECT_EQ(actionRunRecordCount(), 0u) << "the step's run ended with its screen";
     EXPECT_EQ(topmost(), veil);
-    EXPECT_TRUE(veil->shown);
+    EXPECT_TRUE(markLog().empty()) << "the topmost layer stays shown";
+
+    // A second screen change stops the first one's step and destroys its
+    // screen with the stack.
+    runActions(nullptr, R"(<set_screen screen="b"/>)");
+    tickScene();
+    runActions(nullptr, R"(<set_screen screen="c"/>)");
+    tickScene();
+    EXPECT_EQ(stackNames(), (Names{"c"}));
+    EXPECT_GT(test::ticksToLoad(LayerStack::top()), 0);
+    tickScene();
+    EXPECT_EQ(markLog(), (Names{"veil hidden"})) << "by the second change's step alone";
+    EXPECT_EQ(topmost(), nullptr);
+    EXPECT_EQ(actionRunRecordCount(), 0u);
 }
 
 TEST_F(ScreenChangeTest, TheTopmostScreenLoadsAtTheNextDispatchAndRemovingItHidesItFirst)
