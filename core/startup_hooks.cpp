@@ -1,5 +1,6 @@
 #include "core/startup_hooks.h"
 
+#include "actions/scene_action_registration.h"
 #include "core/app.h"
 #include "core/random_stream.h"
 #include "core/system_settings.h"
@@ -58,6 +59,7 @@ void registerNames()
     registerActions();
     registerSceneElements();
     registerSpriteKinds();
+    registerSceneActions();
     registerGameStateNames();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "script/action.h"
+#include "script/delayed_action_events.h"
 #include "script/layer_ref.h"
 #include "script/name_expression.h"
 #include "script/object_ref.h"
