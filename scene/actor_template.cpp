@@ -1,5 +1,6 @@
 #include "scene/actor_template.h"
 
+#include "actions/action_attributes.h"
 #include "core/app_events.h"
 #include "core/element_registries.h"
 #include "core/element_registry.h"
@@ -37,12 +38,6 @@ const SharedPtr<ActorTemplate>& emptyTemplate()
 {
     static const SharedPtr<ActorTemplate> empty(new ActorTemplate());
     return empty;
-}
-
-std::string attributeText(const XmlElement* element, const char* attributeName)
-{
-    const char* text = element->findAttribute(attributeName);
-    return text ? text : "";
 }
 
 // Declares the template on the first call; every call reports its load step,

@@ -1,6 +1,7 @@
 // The properties of a character document: its bounds, physics, click mode,
 // inertia, speed, clock and animations.
 
+#include "actions/action_attributes.h"
 #include "core/clock.h"
 #include "core/element_registries.h"
 #include "core/element_registry.h"
@@ -14,12 +15,6 @@
 
 namespace kesto {
 namespace {
-
-std::string attributeText(const XmlElement* element, const char* attributeName)
-{
-    const char* text = element->findAttribute(attributeName);
-    return text ? text : "";
-}
 
 // The properties only mean something to a character.
 Character* characterOf(SpriteContainer* document)

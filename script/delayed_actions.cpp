@@ -1,5 +1,6 @@
 #include "script/delayed_actions.h"
 
+#include "actions/action_attributes.h"
 #include "core/event.h"
 #include "core/startup_hooks.h"
 #include "core/xml_element.h"
@@ -15,12 +16,6 @@
 
 namespace kesto {
 namespace {
-
-std::string attributeText(const XmlElement* element, const char* attributeName)
-{
-    const char* text = element->findAttribute(attributeName);
-    return text ? text : "";
-}
 
 // With no context a bare name is found only in the cache list.
 void onQueueDelayedActions(const EventQueueDelayedActionsArgListType& args)

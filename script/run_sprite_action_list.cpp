@@ -1,5 +1,6 @@
 #include "script/run_sprite_action_list.h"
 
+#include "actions/action_attributes.h"
 #include "core/xml_element.h"
 #include "script/action_runs.h"
 #include "script/named_lookup.h"
@@ -28,12 +29,6 @@ RecordPool<ListState>& statePool()
 {
     static RecordPool<ListState> pool;
     return pool;
-}
-
-std::string attributeText(const XmlElement* element, const char* attributeName)
-{
-    const char* text = element->findAttribute(attributeName);
-    return text ? text : "";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "script/waiting_actions.h"
 
+#include "actions/action_attributes.h"
 #include "core/xml_element.h"
 #include "scene/flipbook_sprite.h"
 #include "scene/watched.h"
@@ -19,12 +20,6 @@ RecordPool<WaitRecord>& waitPool()
 {
     static RecordPool<WaitRecord> pool;
     return pool;
-}
-
-std::string attributeText(const XmlElement* element, const char* attributeName)
-{
-    const char* text = element->findAttribute(attributeName);
-    return text ? text : "";
 }
 
 void beginWait(void** state, Sprite* found)
