@@ -99,6 +99,33 @@ void Canvas::draw(const Canvas& source, int x, int y)
                 blend(x + sx, y + sy, source.at(sx, sy), 1.0f);
 }
 
+void Canvas::bleedEdges(int passes)
+{
+    std::vector<bool> coloured(pixels_.size());
+    for (std::size_t i = 0; i < pixels_.size(); ++i)
+        coloured[i] = pixels_[i].alpha > 0.0f;
+    for (int pass = 0; pass < passes; ++pass) {
+        std::vector<bool> nextColoured = coloured;
+        for (int y = 0; y < height_; ++y) {
+            for (int x = 0; x < width_; ++x) {
+                if (coloured[index(x, y)])
+                    continue;
+                for (auto [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}}) {
+                    int nx = x + dx;
+                    int ny = y + dy;
+                    if (nx < 0 || nx >= width_ || ny < 0 || ny >= height_ || !coloured[index(nx, ny)])
+                        continue;
+                    const Colour& source = at(nx, ny);
+                    pixels_[index(x, y)] = {source.red, source.green, source.blue, 0.0f};
+                    nextColoured[index(x, y)] = true;
+                    break;
+                }
+            }
+        }
+        coloured = std::move(nextColoured);
+    }
+}
+
 float circleDistance(float x, float y, float centreX, float centreY, float radius)
 {
     return std::hypot(x - centreX, y - centreY) - radius;

@@ -46,6 +46,11 @@ public:
     // Another canvas laid over this one with its top left at (x, y).
     void draw(const Canvas& source, int x, int y);
 
+    // Gives fully transparent pixels the colour of a coloured neighbour
+    // (`passes` pixels out from the shapes), so that filtering between a
+    // shape's edge and the clear pixels beside it does not darken the edge.
+    void bleedEdges(int passes);
+
 private:
     std::size_t index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
 

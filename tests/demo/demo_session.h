@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kesto::test {
+
+// What the demo shows at one presented frame: the name of the top container
+// of the layer stack ("" when the stack is empty) and the frame's hash.
+struct SessionLook {
+    int frame = 0;
+    std::string screen;
+    std::uint64_t hash = 0;
+
+    friend bool operator==(const SessionLook&, const SessionLook&) = default;
+};
+
+// The player's side of the session, as one host delivers it: input goes
+// through the host to the program's window, frames come back from it.
+class SessionPlayer {
+public:
+    virtual ~SessionPlayer() = default;
+
+    // Client pixels of the 800 x 600 window.
+    virtual void movePointer(int x, int y) = 0;
+    virtual void leftButton(bool down) = 0;
+    virtual void key(int virtualKey, bool down) = 0;
+    virtual void closeWindow() = 0;
+    // The hash of the frame the window shows now.
+    virtual std::uint64_t shownFrameHash() = 0;
+    // Called first after every presented frame, before the session's step.
+    virtual void framePresented(int frame) { (void)frame; }
+};
+
+// Plays the scripted session with the real program (the host is chosen by the
+// compat options): it runs in the working directory, which must hold the
+// packed demo as kesto_win/1.aeg. The pointer moves onto the title's "Play"
+// button and clicks it, Escape is pressed, the window is closed. Answers what
+// WinMain returned; `looks` gets what was shown at the frames of
+// expectedDemoLooks.
+int playDemoSession(SessionPlayer& player, std::vector<SessionLook>& looks);
+
+// What the session must show at its looks, on every host.
+std::vector<SessionLook> expectedDemoLooks();
+
+// The configuration the session leaves behind as config.kgc.
+std::string expectedDemoConfig();
+
+} // namespace kesto::test
