@@ -70,16 +70,23 @@ Rgb rgbOf(std::uint32_t pixel)
             static_cast<int>(pixel & 0xFF)};
 }
 
-// A four-colour block: end points with the first above the second, so the
-// decoder never takes the block for the three-colour mode.
+// A four-colour block: the two colours of the block farthest apart are the
+// end points, the first above the second, so the decoder never takes the
+// block for the three-colour mode.
 void appendColourBlock(std::string& out, const std::array<std::uint32_t, 16>& pixels)
 {
-    Rgb low{255, 255, 255};
-    Rgb high{0, 0, 0};
-    for (std::uint32_t pixel : pixels) {
-        Rgb c = rgbOf(pixel);
-        low = {std::min(low.red, c.red), std::min(low.green, c.green), std::min(low.blue, c.blue)};
-        high = {std::max(high.red, c.red), std::max(high.green, c.green), std::max(high.blue, c.blue)};
+    Rgb high = rgbOf(pixels[0]);
+    Rgb low = high;
+    int widest = -1;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        for (std::size_t j = i; j < pixels.size(); ++j) {
+            int apart = distance(rgbOf(pixels[i]), rgbOf(pixels[j]));
+            if (apart > widest) {
+                widest = apart;
+                high = rgbOf(pixels[i]);
+                low = rgbOf(pixels[j]);
+            }
+        }
     }
     unsigned c0 = to565(high);
     unsigned c1 = to565(low);

@@ -29,22 +29,26 @@ int clampTo(int value, int low, int high)
     return std::clamp(value, low, high);
 }
 
-// One frame into the half of the file that starts at `top`. Every pixel next
-// to a part is filled from the nearest frame pixel, so filtering at a part's
-// border never reads another part's pixels.
-void placeFrame(const Canvas& frame, Canvas& file, int top)
+// One frame into the half of the file that starts at `top`. Every pixel of
+// the half is filled from the nearest pixel of the part it borders, so that
+// filtering at a part's edge never reads another part: the top's last rows
+// repeat beneath it, and the half's last rows repeat the next frame's first
+// row, which the lower frame's top edge is filtered with.
+void placeFrame(const Canvas& frame, const Canvas* nextFrame, Canvas& file, int top)
 {
-    for (int y = 0; y < kHalfHeight; ++y)
-        for (int x = 0; x <= kFrameWidth; ++x)
-            file.set(x, top + y, frame.at(clampTo(x, 0, kFrameWidth - 1), clampTo(y, 0, kTopHeight - 1)));
-    // File row top + 1 + r is screen column r of the piece; file column
-    // c + k is screen row 599 - k of the band.
-    for (int piece = 0; piece < 2; ++piece) {
-        for (int row = 0; row <= kPieceWidth + 1; ++row) {
-            for (int k = -1; k <= kBandHeight; ++k) {
-                int screenX = clampTo(piece * kPieceWidth + row - 1, 0, kFrameWidth - 1);
-                int screenY = clampTo(kTopHeight + kBandHeight - 1 - k, kTopHeight, kTopHeight + kBandHeight - 1);
-                file.set(kPieceColumns[piece] + k, top + row, frame.at(screenX, screenY));
+    for (int row = 0; row < kHalfHeight; ++row) {
+        for (int column = 0; column < kFrameFileSide; ++column) {
+            const Canvas& source = nextFrame && row >= kHalfHeight - 6 ? *nextFrame : frame;
+            int piece = column < kPieceColumns[1] - 1 ? 0 : 1;
+            if (column <= kFrameWidth) {
+                int y = &source == &frame ? std::min(row, kTopHeight - 1) : 0;
+                file.set(column, top + row, source.at(std::min(column, kFrameWidth - 1), y));
+            } else {
+                // File row top + 1 + r is screen column r of the piece; file
+                // column c + k is screen row 599 - k of the band.
+                int screenX = piece * kPieceWidth + clampTo(row - 1, 0, kPieceWidth - 1);
+                int k = clampTo(column - kPieceColumns[piece], 0, kBandHeight - 1);
+                file.set(column, top + row, frame.at(screenX, kTopHeight + kBandHeight - 1 - k));
             }
         }
     }
@@ -81,8 +85,8 @@ std::string hitMaskFile(const Canvas& canvas)
 bool backgroundFrameFile(const Canvas& upperFrame, const Canvas& lowerFrame, std::string& file)
 {
     Canvas picture(kFrameFileSide, kFrameFileSide, {0.0f, 0.0f, 0.0f, 1.0f});
-    placeFrame(upperFrame, picture, 0);
-    placeFrame(lowerFrame, picture, kHalfHeight);
+    placeFrame(upperFrame, &lowerFrame, picture, 0);
+    placeFrame(lowerFrame, nullptr, picture, kHalfHeight);
     std::string dds = opaquePictureFile(picture);
     return compressBlob(dds.data(), dds.size(), file);
 }
