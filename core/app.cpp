@@ -140,7 +140,7 @@ void shutdown()
     removeAllAds();
     advertisementProviders().clear();
     metricSinks().clear();
-    LayerStack::destroyAll();
+    LayerStack::destroyRemaining();
     releaseAllImages();
     shutdownAudio();
     stopFreeType();

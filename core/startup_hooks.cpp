@@ -14,11 +14,15 @@
 #include "scene/game_data.h"
 #include "scene/sprite_kinds.h"
 #include "scene/hit_masks.h"
+#include "scene/layer.h"
 #include "scene/layer_stack.h"
+#include "scene/scene_elements.h"
 #include "scene/sprite_kind_registry.h"
 #include "scene/temp_textures.h"
 #include "script/action_registration.h"
 #include "script/action_runs.h"
+#include "state/flags_section.h"
+#include "state/state_registration.h"
 
 #include <utility>
 #include <vector>
@@ -47,7 +51,9 @@ void detail::rememberStartupConnection(void (*disconnect)(int), int id)
 void registerNames()
 {
     registerActions();
+    registerSceneElements();
     registerSpriteKinds();
+    registerGameStateNames();
 }
 
 // Units connect in this order. It is the one order in which every event's
@@ -57,9 +63,11 @@ void registerNames()
 //   renderer settings, system specification, file loader (user folders),
 //   window, gesture recognisers, fonts, action-list and action-set references,
 //   pointer events, random streams, action runs, flipbook cache, audio,
-//   particles, item transformers, cursors, layer stack, drawn-with-layer list,
+//   particles, item transformers, cursors, layer stack (its lists, then the
+//   screen changes), drawn-with-layer list,
 //   game data, application loop,
-//   pointers, drawing helpers, hit masks, game state, system settings,
+//   pointers, drawing helpers, hit masks, game state (the flags of the
+//   system configuration first), system settings,
 //   card game, advertisements, platform exit.
 void connectStartupHooks()
 {
@@ -72,11 +80,13 @@ void connectStartupHooks()
     connectActionRunHooks();
     connectFlipbookCacheHooks();
     LayerStack::connectStartupHooks();
+    connectLayerHooks();
     connectDrawWithLayerHooks();
     GameData::connectStartupHooks();
     App::connectStartupHooks();
     connectTempTextureHooks();
     connectHitMaskHooks();
+    connectFlagHooks();
     SystemSettings::connectStartupHooks();
     connectPlatformExit();
 }

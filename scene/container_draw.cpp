@@ -4,6 +4,7 @@
 
 #include "actions/point_conversion.h"
 #include "core/app.h"
+#include "particles/particle_field.h"
 #include "scene/drawn_with_layer.h"
 #include "scene/layer_stack.h"
 #include "scene/region_sprite.h"
@@ -49,6 +50,8 @@ void SpriteContainer::update()
         return;
     }
     LayerStack::state().updatingContainer = this;
+    if (ParticleField* field = particleField())
+        field->update();
     // A sprite's update may add sprites to the container; the walk goes by
     // index so that the list may grow under it.
     for (std::size_t i = 0; i < sprites.size(); ++i) {

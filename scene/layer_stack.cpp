@@ -2,6 +2,7 @@
 
 #include "core/event.h"
 #include "core/startup_hooks.h"
+#include "scene/layer_events.h"
 #include "scene/region_sprite.h"
 #include "scene/scene_events.h"
 #include "scene/sprite_container.h"
@@ -11,7 +12,7 @@
 namespace kesto {
 namespace {
 
-using ContainerList = std::vector<SpriteContainer*>;
+using LayerStack::ContainerList;
 
 SpriteContainer* namedIn(const ContainerList& list, std::string_view name)
 {
@@ -21,12 +22,30 @@ SpriteContainer* namedIn(const ContainerList& list, std::string_view name)
     return nullptr;
 }
 
-void destroyList(ContainerList& list)
+bool isIn(const ContainerList& list, const SpriteContainer* container)
 {
-    while (!list.empty()) {
-        SpriteContainer* container = list.back();
-        list.pop_back();
-        LayerStack::destroy(container);
+    return std::find(list.begin(), list.end(), container) != list.end();
+}
+
+// The container leaves the character map through its own destructor when it
+// is a character.
+void destroyTopOf(ContainerList& list)
+{
+    SpriteContainer* container = list.back();
+    list.pop_back();
+    LayerStack::destroy(container);
+    fireEvent<EventUpdateItemListArgListType>();
+}
+
+void pushOnTop(SpriteContainer* container)
+{
+    LayerStack::State& lists = LayerStack::state();
+    if (lists.floatTop && !lists.stack.empty()) {
+        SpriteContainer* floating = lists.stack.back();
+        lists.stack.back() = container;
+        lists.stack.push_back(floating);
+    } else {
+        lists.stack.push_back(container);
     }
 }
 
@@ -57,11 +76,24 @@ SpriteContainer* LayerStack::top()
     return stack.empty() ? nullptr : stack.back();
 }
 
+SpriteContainer* LayerStack::above(const SpriteContainer* container)
+{
+    const ContainerList& stack = state().stack;
+    auto at = std::find(stack.begin(), stack.end(), container);
+    return at == stack.end() || at + 1 == stack.end() ? nullptr : *(at + 1);
+}
+
 SpriteContainer* LayerStack::below(const SpriteContainer* container)
 {
     const ContainerList& stack = state().stack;
     auto at = std::find(stack.begin(), stack.end(), container);
     return at == stack.end() || at == stack.begin() ? nullptr : *(at - 1);
+}
+
+std::string LayerStack::bottomName()
+{
+    SpriteContainer* container = bottom();
+    return container ? container->name : std::string();
 }
 
 SpriteContainer* LayerStack::findByName(std::string_view name)
@@ -74,6 +106,21 @@ SpriteContainer* LayerStack::findByName(std::string_view name)
     return namedIn(lists.stack, name);
 }
 
+bool LayerStack::isCached(std::string_view name)
+{
+    return namedIn(state().preloadList, name) != nullptr;
+}
+
+bool LayerStack::contains(const SpriteContainer* container)
+{
+    return isIn(state().stack, container);
+}
+
+bool LayerStack::isResident(const SpriteContainer* container)
+{
+    return isIn(state().cacheList, container);
+}
+
 void LayerStack::setLevelLayer(SpriteContainer* container)
 {
     state().levelLayer = container;
@@ -83,37 +130,49 @@ void LayerStack::insert(SpriteContainer* container, SpriteContainer* before)
 {
     ContainerList& stack = state().stack;
     auto at = before ? std::find(stack.begin(), stack.end(), before) : stack.end();
-    stack.insert(at, container);
+    if (at == stack.end())
+        pushOnTop(container);
+    else
+        stack.insert(at, container);
+}
+
+void LayerStack::move(SpriteContainer* container, SpriteContainer* before)
+{
+    std::erase(state().stack, container);
+    insert(container, before);
+}
+
+void LayerStack::removeTop()
+{
+    State& lists = state();
+    if (lists.stack.empty())
+        return;
+    if (!lists.floatTop) {
+        destroyTopOf(lists.stack);
+        return;
+    }
+    SpriteContainer* floating = lists.stack.back();
+    lists.stack.pop_back();
+    if (!lists.stack.empty())
+        destroyTopOf(lists.stack);
+    lists.stack.push_back(floating);
 }
 
 void LayerStack::remove(SpriteContainer* container)
 {
-    ContainerList& stack = state().stack;
-    auto found = std::find(stack.begin(), stack.end(), container);
-    if (found == stack.end())
+    State& lists = state();
+    if (container && container == lists.topmostLayer) {
+        removeTopmost();
         return;
-    stack.erase(found);
+    }
+    auto found = std::find(lists.stack.begin(), lists.stack.end(), container);
+    if (found == lists.stack.end())
+        return;
+    if (lists.floatTop && container == lists.stack.back())
+        lists.floatTop = false;
+    lists.stack.erase(found);
     destroy(container);
-}
-
-void LayerStack::addToCache(SpriteContainer* container)
-{
-    state().cacheList.push_back(container);
-}
-
-bool LayerStack::contains(const SpriteContainer* container)
-{
-    const ContainerList& stack = state().stack;
-    return std::find(stack.begin(), stack.end(), container) != stack.end();
-}
-
-void LayerStack::destroy(SpriteContainer* container)
-{
-    fireEvent<EventDestroyingLayerArgListType>(container);
-    container->unload();
-    if (state().displayCapture.container == container)
-        state().displayCapture = DisplayCaptureRequest{};
-    delete container;
+    fireEvent<EventUpdateItemListArgListType>();
 }
 
 void LayerStack::removeTopmost()
@@ -122,47 +181,100 @@ void LayerStack::removeTopmost()
     state().topmostLayer = nullptr;
     if (topmost)
         destroy(topmost);
+    fireEvent<EventUpdateItemListArgListType>();
 }
 
-void LayerStack::updateAll()
+void LayerStack::lockTop()
 {
-    // A container's update may change the stack; a copy keeps the walk valid
-    // and skips containers removed on the way.
-    ContainerList copy = state().stack;
-    for (SpriteContainer* container : copy)
-        if (contains(container))
-            container->update();
-    state().updatingContainer = nullptr;
+    State& lists = state();
+    if (lists.topmostLayer)
+        removeTopmost();
+    if (!lists.stack.empty()) {
+        lists.topmostLayer = lists.stack.back();
+        lists.stack.pop_back();
+    }
+    lists.floatTop = false;
 }
 
-void LayerStack::drawAll()
+void LayerStack::unlockTop()
 {
-    for (SpriteContainer* container : state().stack)
-        container->draw(nullptr);
-    state().displayCapture = DisplayCaptureRequest{};
+    State& lists = state();
+    if (!lists.topmostLayer)
+        return;
+    lists.stack.push_back(lists.topmostLayer);
+    lists.topmostLayer = nullptr;
+}
+
+void LayerStack::removeAll()
+{
+    resetScreenState();
+    destroyAll(state().stack);
+}
+
+void LayerStack::destroyAll(ContainerList& list)
+{
+    state().floatTop = false;
+    while (!list.empty())
+        destroyTopOf(list);
+}
+
+void LayerStack::addToCache(SpriteContainer* container)
+{
+    state().cacheList.push_back(container);
+}
+
+void LayerStack::destroy(SpriteContainer* container)
+{
+    if (state().updatePassRunning)
+        state().destroyedDuringUpdate.push_back(container);
+    fireEvent<EventDestroyingLayerArgListType>(container);
+    container->unload();
+    if (state().displayCapture.container == container)
+        state().displayCapture = DisplayCaptureRequest{};
+    delete container;
 }
 
 void LayerStack::shutdown()
 {
     resetScreenState();
-    destroyAll();
-}
-
-void LayerStack::destroyAll()
-{
     removeTopmost();
     State& lists = state();
-    destroyList(lists.stack);
-    destroyList(lists.cacheList);
+    destroyAll(lists.stack);
+    destroyAll(lists.cacheList);
+    destroyAll(lists.preloadList);
+}
+
+void LayerStack::destroyRemaining()
+{
+    State& lists = state();
+    if (lists.topmostLayer)
+        removeTopmost();
+    destroyAll(lists.stack);
+    destroyAll(lists.cacheList);
+    destroyAll(lists.preloadList);
 }
 
 void LayerStack::connectStartupHooks()
 {
     connectForProcess<EventDestroyingSpriteArgListType>(onDestroyingSprite);
+    connectForProcess<EventRemoveLayerArgListType>(
+        [](const EventRemoveLayerArgListType& args) { remove(args.container); });
+    connectForProcess<EventRemoveTopLayerArgListType>([](const EventRemoveTopLayerArgListType&) { removeTop(); });
+    connectForProcess<EventRemoveTopmostLayerArgListType>(
+        [](const EventRemoveTopmostLayerArgListType&) { removeTopmost(); });
+    connectForProcess<EventLockTopmostLayerArgListType>([](const EventLockTopmostLayerArgListType&) { lockTop(); });
+    connectForProcess<EventRemoveAllLayersArgListType>([](const EventRemoveAllLayersArgListType&) { removeAll(); });
 }
 
 void resetScreenState()
 {
+    LayerStack::State& lists = LayerStack::state();
+    lists.checkSolveActions.reset();
+    lists.solveDisplay = nullptr;
+    lists.solveDisplayFromZero = false;
+    lists.blockDisplay = nullptr;
+    lists.blockDisplayFromZero = false;
+    lists.allSolvedActions.reset();
     fireEvent<EventLayerTransitionArgListType>();
 }
 

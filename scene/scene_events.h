@@ -8,6 +8,7 @@ namespace kesto {
 
 class Sprite;
 class SpriteContainer;
+class SpriteSet;
 
 // Fired when the scene moves to another screen; every run and per-screen
 // state ends.
@@ -34,6 +35,12 @@ struct EventSpriteAttributeUpdatedArgListType {
 struct EventDestroyingLayerArgListType {
     using Policy = SafeDispatcher;
     SpriteContainer* container = nullptr;
+};
+
+// Fired by a sprite set's destructor, so that its holders drop it.
+struct EventDestroyingSpriteSetArgListType {
+    using Policy = SafeDispatcher;
+    SpriteSet* set = nullptr;
 };
 
 // Fired when a container is shown or hidden, or the layers change: the item

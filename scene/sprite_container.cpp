@@ -74,6 +74,11 @@ NavigationNetwork* SpriteContainer::navigationNetwork()
     return nullptr;
 }
 
+ParticleField* SpriteContainer::particleField()
+{
+    return nullptr;
+}
+
 bool SpriteContainer::updateSolveState()
 {
     return true;
@@ -134,13 +139,7 @@ void SpriteContainer::setBackground(Sprite* backgroundSprite, unsigned newWidth,
     background = backgroundSprite;
     width = newWidth;
     height = newHeight;
-    view = ContainerView{};
-    view.width = static_cast<float>(width);
-    view.height = static_cast<float>(height);
-    view.centerX = view.width / 2;
-    view.centerY = view.height / 2;
-    if (height != 0)
-        aspect = view.width / view.height;
+    setView(nullptr);
 }
 
 void SpriteContainer::runStartActions()

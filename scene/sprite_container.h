@@ -20,6 +20,7 @@ namespace kesto {
 
 class Clock;
 class NavigationNetwork;
+class ParticleField;
 class Pointer;
 class SolveState;
 class Sprite;
@@ -63,6 +64,7 @@ public:
     virtual bool removeSpriteSet(SpriteSet* set);
     virtual SolveState* solveBlock(std::string_view blockName);
     virtual NavigationNetwork* navigationNetwork();
+    virtual ParticleField* particleField();
     // True when solved; a container without solve items always is.
     virtual bool updateSolveState();
     virtual int solveTotal();
@@ -84,7 +86,8 @@ public:
     // Draws the container below `cover` suppressed (see the layer stack's
     // opaque cover); false only while it is loading.
     virtual bool draw(SpriteContainer* cover);
-    // Steps the load while loading; else updates every sprite.
+    // Steps the load while loading; else updates the particle field and every
+    // sprite.
     virtual void update();
     // The topmost sprite that hides everything under it in the container's
     // view; null when none does, or the container is not drawn.
@@ -137,6 +140,22 @@ public:
     // Binds the background (or none) and makes the container width x height
     // with the default view of that size: centred on its middle, upright.
     void setBackground(Sprite* backgroundSprite, unsigned newWidth, unsigned newHeight);
+
+    // Copies the view, or without one takes the default view of the
+    // container's size; the aspect follows.
+    void setView(const ContainerView* newView);
+    void setZoomLimits(float minimum, float maximum);
+    // Keeps the view's size within the zoom limits of the container's size,
+    // and the view within its bounds (centred between bounds narrower than it).
+    void clampView();
+    // Two pointers on the container pan and pinch-zoom its view, and turn it
+    // with `rotate`; the view stays within `bounds`.
+    void enablePan(bool rotate, const IntRect& bounds);
+    void disablePan();
+    // The pointer code's calls for the container under a pointer.
+    void panPointerPressed(Pointer* pointer);
+    void panPointerMoved(Pointer* pointer);
+    void panPointerReleased(Pointer* pointer);
 
     // Points of the container's view space and display pixels of the
     // letterboxed display area; a view or display without extent maps nothing.

@@ -74,6 +74,20 @@ void cancelOwnerRuns(void* owner, bool keepCallbacks)
     cancelActionRuns(newRuns(), owner, keepCallbacks);
 }
 
+bool ownerHasRuns(void* owner)
+{
+    for (ActionRuns* runs : {&activeRuns(), &newRuns()}) {
+        for (ActionRun* run : *runs) {
+            if (!run || run->owner != owner)
+                continue;
+            bool underWay = run->kind == kDetachedRun ? run->action != nullptr : !run->isPastEnd();
+            if (underWay)
+                return true;
+        }
+    }
+    return false;
+}
+
 void connectActionRunHooks()
 {
     connectForProcess<EventDestroyingLayerArgListType>(onDestroyingLayer);

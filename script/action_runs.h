@@ -47,6 +47,8 @@ ActionRuns& activeRuns();
 // run still gets its callback at the next runs step.
 void cancelActionRuns(ActionRuns& runs, void* owner, bool keepCallbacks);
 void cancelOwnerRuns(void* owner, bool keepCallbacks);
+// Whether a run started with that owner tag is still under way in either list.
+bool ownerHasRuns(void* owner);
 
 // Used together to stop and forget every run: cancels what waits, then gives
 // every record back without calling anything.

@@ -139,29 +139,38 @@ void expectQuad(const test::RecordingRenderer::Quad& quad, const QuadRect& expec
     EXPECT_EQ(quad.color, untinted(color));
 }
 
+// With nothing on the layer stack the paint draws the black backdrop of the
+// empty scene (in a view of 100 x 100), then the bars.
+void expectBackdrop(const test::RecordingRenderer::Quad& quad)
+{
+    expectQuad(quad, fillRectQuad(-1, 101, -1, 101), 0xFF000000);
+}
+
 TEST(AppView, PaintDrawsTheLetterboxBars)
 {
     test::RecordingRenderer renderer;
     layoutClient(1280, 720);
     App::paint();
-    ASSERT_EQ(renderer.quads.size(), 2u);
-    expectQuad(renderer.quads[0], fillRectQuad(-170, 0, -10, 730), 0xFF000000);
-    expectQuad(renderer.quads[1], fillRectQuad(960, 1140, -10, 730), 0xFF000000);
-    EXPECT_EQ(renderer.quads[0].blendMode, 3) << "opaque";
-    EXPECT_EQ(renderer.quads[0].textureMode, 3) << "untextured";
+    ASSERT_EQ(renderer.quads.size(), 3u);
+    expectBackdrop(renderer.quads[0]);
+    expectQuad(renderer.quads[1], fillRectQuad(-170, 0, -10, 730), 0xFF000000);
+    expectQuad(renderer.quads[2], fillRectQuad(960, 1140, -10, 730), 0xFF000000);
+    EXPECT_EQ(renderer.quads[1].blendMode, 3) << "opaque";
+    EXPECT_EQ(renderer.quads[1].textureMode, 3) << "untextured";
     EXPECT_EQ(App::logicalWidth(), 960);
 
     renderer.quads.clear();
     layoutClient(800, 800);
     App::paint();
-    ASSERT_EQ(renderer.quads.size(), 2u);
-    expectQuad(renderer.quads[0], fillRectQuad(-10, 810, -110, 0), 0xFF000000);
-    expectQuad(renderer.quads[1], fillRectQuad(-10, 810, 600, 720), 0xFF000000);
+    ASSERT_EQ(renderer.quads.size(), 3u);
+    expectQuad(renderer.quads[1], fillRectQuad(-10, 810, -110, 0), 0xFF000000);
+    expectQuad(renderer.quads[2], fillRectQuad(-10, 810, 600, 720), 0xFF000000);
 
     renderer.quads.clear();
     layoutClient(800, 600);
     App::paint();
-    EXPECT_TRUE(renderer.quads.empty());
+    ASSERT_EQ(renderer.quads.size(), 1u) << "no bars";
+    expectBackdrop(renderer.quads[0]);
 }
 
 TEST(AppView, LostFocusTintCoversTheViewWhileInactive)
@@ -170,14 +179,14 @@ TEST(AppView, LostFocusTintCoversTheViewWhileInactive)
     layoutClient(800, 600);
     appState().lostFocusTint = 0x80102030;
     App::paint();
-    ASSERT_EQ(renderer.quads.size(), 1u);
-    expectQuad(renderer.quads[0], fillRectQuad(-10, 810, -10, 610), 0x80102030);
-    EXPECT_EQ(renderer.quads[0].blendMode, 1) << "blended";
+    ASSERT_EQ(renderer.quads.size(), 2u);
+    expectQuad(renderer.quads[1], fillRectQuad(-10, 810, -10, 610), 0x80102030);
+    EXPECT_EQ(renderer.quads[1].blendMode, 1) << "blended";
 
     renderer.quads.clear();
     App::setAppFocus(true);
     App::paint();
-    EXPECT_TRUE(renderer.quads.empty());
+    EXPECT_EQ(renderer.quads.size(), 1u) << "the backdrop alone";
 }
 
 TEST(AppView, CurrentViewIsStoredUnrotatedAndProjectedRotated)

@@ -14,9 +14,35 @@ namespace {
 // A unit that registers names adds them here; the test fails on any
 // difference, and on any name registered twice.
 const std::vector<RegisteredName> kManifest = {
+    {"base element", "if"},
+    {"base element", "sprite"},
+    {"base element", "action_list"},
+    {"base element", "action_set"},
+    {"base element", "action_sequence"},
+    {"base element", "start_actions"},
+    {"layer element", "solve_state"},
+    {"layer element", "secondary_solve_state"},
+    {"layer element", "sprite_set"},
+    {"layer element", "load_actions"},
+    {"layer element", "shown_actions"},
+    {"layer element", "hidden_actions"},
+    {"layer element", "navigation_network"},
+    {"layer element", "particle_field"},
+    {"layer element", "solve_block"},
+    {"layer element", "bypass_actions"},
+    {"layer element", "solve_actions"},
+    {"layer element", "unsolve_actions"},
+    {"layer element", "start_actions"},
+    {"layer element", "all_found_actions"},
+    {"game data section", "colors"},
+    {"game data section", "screen_sequence"},
+    {"game data section", "loading_screen"},
     {"sprite kind", "flipbook"},
     {"sprite kind", "region"},
     {"sprite kind", "string"},
+    {"profile section", "flags"},
+    {"profile section", "item_list"},
+    {"resource item", "resource_layer"},
 };
 
 TEST(RegistrationManifest, EngineRegistersExactlyTheManifestOnce)

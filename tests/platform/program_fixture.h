@@ -33,6 +33,8 @@ protected:
     void writeSysConfig(std::string_view text) { folder_.write("kesto_win/sysconfig.kgc", scrambledDocument(text)); }
     // The user configuration, as the previous run would have left it.
     void writeUserConfig(std::string_view text) { folder_.write("config.kgc", text); }
+    // The working folder the program runs in.
+    const TempFolder& folder() const { return folder_; }
     // The user configuration the program wrote at exit.
     std::string writtenUserConfig() const { return folder_.exists("config.kgc") ? folder_.read("config.kgc") : ""; }
 

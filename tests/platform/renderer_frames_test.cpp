@@ -4,11 +4,14 @@
 
 #include "core/app.h"
 #include "core/app_state.h"
+#include "core/element_registries.h"
 #include "platform/render/dds.h"
 #include "platform/render/renderer.h"
 #include "platform/window.h"
+#include "scene/layer_stack.h"
 #include "scene/sprite_drawing.h"
 #include "tests/support/renderer_fixture.h"
+#include "tests/support/test_container.h"
 
 #include <cmath>
 #include <cstdio>
@@ -117,18 +120,27 @@ TEST_F(GoldenFrames, RotatedAndScaledSprite)
 
 TEST_F(GoldenFrames, LetterboxBarsAndLostFocusTint)
 {
+    // A scene of one blue container, so that the bars show against it.
+    auto* scene = new TestContainer(baseElementRegistry(), "scene", false);
+    while (scene->loadStep()) {
+    }
+    scene->setBackground(nullptr, 160, 120);
+    scene->backgroundColor = 0xFF3060A0;
+    LayerStack::insert(scene, nullptr);
+
     // A wide window: the 4:3 view is centred between black bars.
     mainWindow()->restoredWidth = 200;
     renderer()->onWindowSized(mainWindow(), mainWindow()->hwnd, SIZE_RESTORED, 200 | (120 << 16));
     ASSERT_TRUE(renderer()->beginFrame());
     EXPECT_EQ(App::letterbox().left, 20);
     App::paint();
-    expectFrame(0x7540a97bbe210b55ull, "letterbox_bars");
+    expectFrame(0x9fe8eeecd720d915ull, "letterbox_bars");
 
     appState().focused = false;
     appState().lostFocusTint = 0x80000000;
     App::paint();
-    expectFrame(0x571c8243d0f9ae15ull, "lost_focus_tint");
+    expectFrame(0xf7f3f5103a45f815ull, "lost_focus_tint");
+    LayerStack::destroyRemaining();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "scene/sprite.h"
 #include "scene/sprite_kind_registry.h"
 #include "scene/sprite_kinds.h"
+#include "tests/support/document_fuzz.h"
 #include "tests/support/recording_renderer.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_container.h"
@@ -17,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
 #include <string>
 
 namespace kesto {
@@ -64,35 +64,12 @@ protected:
     // Every truncation and some mutations of one file, the other kept whole.
     void fuzz(const std::string& text, bool spriteFile, std::uint32_t seed)
     {
-        auto store = [&](const std::string& damaged) {
-            std::string stored = test::scrambledDocument(damaged);
+        test::forEachDamagedDocument(text, seed, [&](const std::string& stored) {
             if (spriteFile)
                 exercise(stored, test::scrambledDocument(kPoints));
             else
                 exercise(test::scrambledDocument(kSprites), stored);
-        };
-        for (std::size_t length = 0; length < text.size(); ++length)
-            store(text.substr(0, length));
-        std::mt19937 random(seed);
-        std::uniform_int_distribution<std::size_t> position(0, text.size() - 1);
-        std::uniform_int_distribution<int> byte(0, 255);
-        for (int round = 0; round < 300; ++round) {
-            std::string damaged = text;
-            int changes = 1 + round % 4;
-            for (int i = 0; i < changes; ++i)
-                damaged[position(random)] = static_cast<char>(byte(random));
-            if (round % 3 == 0) {
-                // Damage to the stored bytes unscrambles to other bytes again.
-                std::string stored = test::scrambledDocument(text);
-                stored[position(random)] = static_cast<char>(byte(random));
-                if (spriteFile)
-                    exercise(stored, test::scrambledDocument(kPoints));
-                else
-                    exercise(test::scrambledDocument(kSprites), stored);
-            } else {
-                store(damaged);
-            }
-        }
+        });
     }
 
     test::TempFolder folder;

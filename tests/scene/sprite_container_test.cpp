@@ -27,14 +27,9 @@
 namespace kesto {
 namespace {
 
+using test::CoveringSprite;
+using test::DisplaySprite;
 using test::TestSprite;
-
-// A sprite that hides the whole view when it is opaque and shown.
-class CoveringSprite : public TestSprite {
-public:
-    using TestSprite::TestSprite;
-    bool covers(const ContainerView&) const override { return true; }
-};
 
 // A sprite that records its refreshes and updates in one log.
 class LoggingSprite : public TestSprite {
@@ -46,35 +41,8 @@ private:
     std::vector<std::string>& log_;
 };
 
-class SpriteContainerTest : public test::SceneTest {
+class SpriteContainerTest : public test::DrawingSceneTest {
 protected:
-    // A loaded container of 100 x 100 on the stack.
-    static test::TestContainer* loadedContainer(std::string containerName, unsigned size = 100)
-    {
-        test::TestContainer* container = push(std::move(containerName));
-        while (container->loadStep()) {
-        }
-        container->setBackground(nullptr, size, size);
-        return container;
-    }
-    // A sprite in a colour of its own at the middle of the container, hit
-    // within 20 units of its location once drawn.
-    static TestSprite* coloured(SpriteContainer* container, std::string spriteName, std::uint32_t color)
-    {
-        TestSprite* sprite = addSprite(container, std::move(spriteName));
-        sprite->color = color;
-        sprite->location = {50.0f, 50.0f};
-        sprite->clickMode = 1;
-        sprite->maskRect = {-1, 1, -1, 1};
-        return sprite;
-    }
-    std::vector<std::uint32_t> drawnColours() const
-    {
-        std::vector<std::uint32_t> colours;
-        for (const auto& quad : device.quads)
-            colours.push_back(quad.color);
-        return colours;
-    }
     static Sprite* pickAt(SpriteContainer* container, float x, float y, bool* stopped = nullptr)
     {
         const float point[2] = {x, y};
@@ -85,8 +53,6 @@ protected:
             *stopped = stop;
         return result.sprite;
     }
-
-    test::RecordingRenderer device;
 };
 
 TEST_F(SpriteContainerTest, SpritesDrawFirstToLastAndArePickedLastToFirst)
@@ -381,18 +347,6 @@ TEST_F(SpriteContainerTest, AMoveInAnotherSpaceIsConvertedIntoThisOne)
     EXPECT_FLOAT_EQ(delta.x, 30.0f) << "the hud's (160, 40) is the room's (80, 20)";
     EXPECT_FLOAT_EQ(delta.y, -30.0f);
 }
-
-// A display with a given number of pages.
-class DisplaySprite : public TestSprite {
-public:
-    explicit DisplaySprite(std::uint32_t frames) : TestSprite("display"), player(nullptr)
-    {
-        player.frameCount = frames;
-        player.current = 99;
-    }
-    FlipbookPlayer* flipbookPlayer() override { return &player; }
-    FlipbookPlayer player;
-};
 
 TEST(SolveDisplay, PlaysToTheShareOfTheWayFromTheBaselineToTheTotal)
 {

@@ -1,6 +1,8 @@
 #include "tests/support/test_picture.h"
 
+#include "scene/sprite_container.h"
 #include "scene/sprite_kind_registry.h"
+#include "script/bool_attribute.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +17,11 @@ TestPicture::TestPicture(SpriteContainer* container, const std::string& folder, 
 {
     readPoint(element, location);
     loadImageRect(picture, folder, element, container);
+    if (container && getBoolAttribute(element, "backdrop", false)) {
+        const IntRect& rect = picture.sourceRect;
+        container->setBackground(this, static_cast<unsigned>(std::max(rect.right - rect.left + 1, 0)),
+                                 static_cast<unsigned>(std::max(rect.bottom - rect.top + 1, 0)));
+    }
 }
 
 TestPicture::TestPicture(const TestPicture& source, Clock* clock) : Sprite(source, clock), picture(source.picture) {}

@@ -8,7 +8,9 @@ namespace kesto::test {
 // A sprite kind for container documents in tests, "test_picture": at "x",
 // "y", the "image" of the container's folder under the rectangle "left",
 // "right", "top", "bottom", or without an image an untextured box of that
-// rectangle's size in the sprite's colour. It is hit within its box.
+// rectangle's size in the sprite's colour. It is hit within its box. With
+// "backdrop"="1" it is its container's background, and the container takes
+// the size of its rectangle, as background sprites make it do.
 class TestPicture : public Sprite {
 public:
     TestPicture(SpriteContainer* container, const std::string& folder, const XmlElement* element, Clock* clock);

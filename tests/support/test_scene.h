@@ -2,15 +2,19 @@
 
 #include "core/element_registries.h"
 #include "scene/attached_object.h"
+#include "scene/flipbook_player.h"
 #include "scene/layer_stack.h"
 #include "scene/sprite.h"
 #include "scene/sprite_attachments.h"
+#include "tests/support/recording_renderer.h"
 #include "tests/support/test_container.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace kesto::test {
 
@@ -64,6 +68,27 @@ public:
     int changes = 0;
 };
 
+// A sprite that hides the whole view when it is opaque and shown.
+class CoveringSprite : public TestSprite {
+public:
+    using TestSprite::TestSprite;
+    bool covers(const ContainerView&) const override { return true; }
+};
+
+// A solve display with a given number of pages, showing page 99 at first.
+class DisplaySprite : public TestSprite {
+public:
+    explicit DisplaySprite(std::uint32_t frames) : TestSprite("display"), player(nullptr)
+    {
+        player.frameCount = frames;
+        player.current = 99;
+    }
+    FlipbookPlayer* flipbookPlayer() override { return &player; }
+    // The page the display shows or is playing to.
+    std::uint32_t page() const { return player.mode == kPlayModePlayToPage ? player.target : player.current; }
+    FlipbookPlayer player;
+};
+
 // A record of a kind of its own (as a filter would hang on a sprite) that
 // gives itself back when detached.
 inline AttachedObject* foreignRecord(std::string recordName)
@@ -110,6 +135,40 @@ protected:
         container->addSprite(sprite, nullptr);
         return sprite;
     }
+    // A loaded container of size x size on top of the stack.
+    static TestContainer* loadedContainer(std::string name, unsigned size = 100)
+    {
+        TestContainer* container = push(std::move(name));
+        while (container->loadStep()) {
+        }
+        container->setBackground(nullptr, size, size);
+        return container;
+    }
+    // A sprite in a colour of its own at the middle of a container of 100,
+    // hit within 20 units of its location once drawn.
+    static TestSprite* coloured(SpriteContainer* container, std::string name, std::uint32_t color)
+    {
+        TestSprite* sprite = addSprite(container, std::move(name));
+        sprite->color = color;
+        sprite->location = {50.0f, 50.0f};
+        sprite->clickMode = 1;
+        sprite->maskRect = {-1, 1, -1, 1};
+        return sprite;
+    }
+};
+
+// Scenes drawn through a renderer that records the quads.
+class DrawingSceneTest : public SceneTest {
+protected:
+    std::vector<std::uint32_t> drawnColours() const
+    {
+        std::vector<std::uint32_t> colours;
+        for (const auto& quad : device.quads)
+            colours.push_back(quad.color);
+        return colours;
+    }
+
+    RecordingRenderer device;
 };
 
 // The stack holds hall, room and hud (top); room is the container the tests

@@ -1,0 +1,114 @@
+#include "particles/particle_field.h"
+
+#include "core/clock.h"
+#include "core/random_stream.h"
+#include "core/xml_element.h"
+
+#include <cmath>
+
+namespace kesto {
+namespace {
+
+constexpr float kRadiansPerDegree = 0.017453292f;
+
+float lengthSquared(KestoPoint p)
+{
+    return p.x * p.x + p.y * p.y;
+}
+
+} // namespace
+
+ParticleField* ParticleField::read(const XmlElement* element)
+{
+    auto* field = new ParticleField();
+    element->readUnsigned("width", field->width, 0);
+    element->readUnsigned("height", field->height, 0);
+    element->readFloat("decay_rate", field->decayRate, 0.0f);
+    element->readFloat("smooth_rate", field->smoothRate, 0.0f);
+    const char* clockName = element->findAttribute("clock");
+    field->clock = Clock::get(clockName ? clockName : "");
+    float maxNoise = -1.0f;
+    element->readFloat("max_noise", maxNoise, -1.0f);
+    field->noiseLimitSquared = maxNoise * maxNoise;
+    element->readFloat("min_noise", field->noiseStep, -1.0f);
+    float force = 0.0f;
+    if (element->readFloat("force", force, 0.0f)) {
+        float angle = 0.0f;
+        element->readFloat("angle", angle, 0.0f);
+        field->baseForce = KestoPoint{0.0f, -force};
+        field->baseForce.rotate(angle * kRadiansPerDegree);
+    }
+
+    std::uint64_t nodes = (std::uint64_t{field->width} + 1) * (std::uint64_t{field->height} + 1);
+    if (field->width != 0 && field->height != 0 && nodes <= kMaxNodes) {
+        field->grid.resize(nodes);
+        if (field->noiseStep > 0.0f)
+            field->noiseGrid.resize(nodes);
+    }
+    field->lastTime = field->clock->now();
+    return field;
+}
+
+void ParticleField::update()
+{
+    std::uint32_t now = clock->now();
+    lastElapsed = now - lastTime;
+    if (lastElapsed == 0)
+        return;
+    float seconds = static_cast<float>(lastElapsed) * 0.001f;
+    lastTime = now;
+    if (!hasGrid())
+        return;
+    float share = smoothRate * seconds;
+    float decay = std::pow(decayRate, seconds);
+    addNoise(decay);
+    for (KestoPoint& node : grid) {
+        node.x += baseForce.x * seconds;
+        node.y += baseForce.y * seconds;
+    }
+    smoothPairs(share, true);
+    smoothPairs(share, false);
+    for (KestoPoint& node : grid) {
+        node.x *= decay;
+        node.y *= decay;
+    }
+}
+
+void ParticleField::addNoise(float decay)
+{
+    if (noiseGrid.empty())
+        return;
+    RandomStream* stream = RandomStream::get("");
+    for (KestoPoint& node : noiseGrid) {
+        float r1 = stream->nextFloat();
+        float r2 = stream->nextFloat();
+        node.x += decay * (2.0f * r2 * noiseStep - noiseStep);
+        node.y += decay * (2.0f * r1 * noiseStep - noiseStep);
+        float length = lengthSquared(node);
+        if (length > noiseLimitSquared) {
+            float scale = noiseLimitSquared / length;
+            node.x *= scale;
+            node.y *= scale;
+        }
+    }
+}
+
+void ParticleField::smoothPairs(float share, bool across)
+{
+    std::size_t columns = std::size_t{width} + 1;
+    std::size_t rows = std::size_t{height} + 1;
+    std::size_t step = across ? 1 : columns;
+    for (std::size_t row = 0; row < (across ? rows : rows - 1); ++row) {
+        for (std::size_t column = 0; column < (across ? columns - 1 : columns); ++column) {
+            KestoPoint& first = grid[row * columns + column];
+            KestoPoint& second = grid[row * columns + column + step];
+            bool firstWeaker = lengthSquared(first) <= lengthSquared(second);
+            KestoPoint& weaker = firstWeaker ? first : second;
+            const KestoPoint& stronger = firstWeaker ? second : first;
+            weaker.x += share * (stronger.x - weaker.x);
+            weaker.y += share * (stronger.y - weaker.y);
+        }
+    }
+}
+
+} // namespace kesto

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/angles.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kesto {
+
+class Clock;
+struct XmlElement;
+
+// A grid of force vectors stretched over a whole layer (layer section
+// "particle_field"), on a clock of its own. Every tick it decays, takes its
+// base force and is smoothed between neighbours; with noise, a second grid
+// wanders at random within a limit.
+class ParticleField {
+public:
+    // Cells across and down beyond which a field keeps no grid: the grids are
+    // allocated at once, and a damaged count must not ask for gigabytes.
+    static constexpr std::uint64_t kMaxNodes = 1u << 20;
+
+    // The field of a "particle_field" element. A field with no cells on an
+    // axis, or too many nodes, has no grid: it never changes and pushes and
+    // samples find nothing.
+    static ParticleField* read(const XmlElement* element);
+
+    // The per-tick step, on the field's clock; nothing while no time passed.
+    void update();
+    bool hasGrid() const { return !grid.empty(); }
+
+    // Cells; the grid has (width + 1) x (height + 1) nodes, row by row.
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<KestoPoint> grid;
+    // Only with a positive noise step.
+    std::vector<KestoPoint> noiseGrid;
+    // Added to every node per second.
+    KestoPoint baseForce;
+    Clock* clock = nullptr;
+    std::uint32_t lastTime = 0;
+    // Milliseconds of the last update with time passing; 0 before it.
+    std::uint32_t lastElapsed = 0;
+    // Half the width of a noise node's random change per update.
+    float noiseStep = -1.0f;
+    float noiseLimitSquared = 1.0f;
+    // What remains of a node after one second.
+    float decayRate = 0.0f;
+    // The share per second by which a weaker node moves toward a stronger neighbour.
+    float smoothRate = 0.0f;
+
+private:
+    void addNoise(float decay);
+    // Each pair of neighbours (step 1 across a row, width + 1 down a column):
+    // the weaker moves toward the stronger; on a tie the first of the pair
+    // counts as the weaker.
+    void smoothPairs(float share, bool across);
+};
+
+} // namespace kesto

@@ -1,0 +1,16 @@
+#include "scene/scene_elements.h"
+
+#include "scene/game_data_resources.h"
+#include "scene/game_data_sections.h"
+#include "scene/layer_sections.h"
+
+namespace kesto {
+
+void registerSceneElements()
+{
+    registerGameDataResources();
+    registerLayerSections();
+    registerGameDataSections();
+}
+
+} // namespace kesto

@@ -1,0 +1,34 @@
+#include "state/state_registration.h"
+
+#include "core/element_registry.h"
+#include "state/flags_section.h"
+#include "state/item_list_section.h"
+#include "state/resource_item_registry.h"
+#include "state/resource_layer_item.h"
+
+namespace kesto {
+namespace {
+
+template <class T>
+ProfileSection* createSection()
+{
+    return new T();
+}
+
+// Section types register in the order of the sections in the profiles file.
+void registerProfileSections()
+{
+    profileSections::Flags::registeredIndex = registerProfileSection("flags", createSection<profileSections::Flags>);
+    profileSections::ItemList::registeredIndex =
+        registerProfileSection("item_list", createSection<profileSections::ItemList>);
+}
+
+} // namespace
+
+void registerGameStateNames()
+{
+    registerProfileSections();
+    registerResourceLayerItem();
+}
+
+} // namespace kesto

@@ -1,0 +1,130 @@
+// The particle field of a layer: reading its element, and its per-tick step
+// on its own clock (decay, base force, smoothing between neighbours, noise).
+
+#include "core/clock.h"
+#include "particles/particle_field.h"
+#include "platform/compat/testing.h"
+#include "tests/support/xml_documents.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace kesto {
+namespace {
+
+class ParticleFieldTest : public ::testing::Test {
+protected:
+    ParticleFieldTest()
+    {
+        compat::useVirtualTime(1000);
+        updateGlobalTime();
+    }
+
+    static std::unique_ptr<ParticleField> read(const std::string& elementText)
+    {
+        test::ParsedDocument element(elementText);
+        return std::unique_ptr<ParticleField>(ParticleField::read(element.get()));
+    }
+
+    static void pass(DWORD milliseconds)
+    {
+        compat::advanceVirtualTime(milliseconds);
+        updateGlobalTime();
+    }
+};
+
+TEST_F(ParticleFieldTest, ReadingTheElement)
+{
+    auto bare = read("<particle_field/>");
+    EXPECT_FALSE(bare->hasGrid()) << "no cells";
+    EXPECT_FLOAT_EQ(bare->noiseLimitSquared, 1.0f);
+    EXPECT_FLOAT_EQ(bare->noiseStep, -1.0f);
+    EXPECT_FLOAT_EQ(bare->decayRate, 0.0f);
+    EXPECT_EQ(bare->clock, Clock::get(""));
+
+    auto field = read("<particle_field width=\"4\" height=\"2\" force=\"2\" angle=\"90\" max_noise=\"3\""
+                      " clock=\"wind\"/>");
+    EXPECT_EQ(field->grid.size(), 15u) << "(4 + 1) x (2 + 1) nodes";
+    EXPECT_TRUE(field->noiseGrid.empty()) << "no noise step";
+    EXPECT_NEAR(field->baseForce.x, 2.0f, 1e-5f) << "up, turned a quarter clockwise";
+    EXPECT_NEAR(field->baseForce.y, 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(field->noiseLimitSquared, 9.0f);
+    EXPECT_EQ(field->clock, Clock::get("wind"));
+
+    EXPECT_EQ(read("<particle_field width=\"2\" height=\"2\" min_noise=\"0.1\"/>")->noiseGrid.size(), 9u);
+    EXPECT_FALSE(read("<particle_field width=\"4294967295\" height=\"3\"/>")->hasGrid()) << "too many nodes";
+    EXPECT_FALSE(read("<particle_field width=\"-1\" height=\"-1\"/>")->hasGrid());
+    EXPECT_FALSE(read("<particle_field width=\"5\"/>")->hasGrid());
+}
+
+TEST_F(ParticleFieldTest, TheBaseForceDecaysWithTheRate)
+{
+    struct Case {
+        const char* decay;
+        float after;
+    };
+    // Half a second of a force of 10 upward: -5, then the decay of half a second.
+    for (const Case& c : {Case{"0", 0.0f}, Case{"1", -5.0f}, Case{"0.25", -2.5f}}) {
+        auto field = read(std::string("<particle_field width=\"1\" height=\"1\" force=\"10\" decay_rate=\"") +
+                          c.decay + "\"/>");
+        pass(500);
+        field->update();
+        EXPECT_EQ(field->lastElapsed, 500u);
+        for (const KestoPoint& node : field->grid) {
+            EXPECT_NEAR(node.x, 0.0f, 1e-5f);
+            EXPECT_NEAR(node.y, c.after, 1e-5f) << c.decay;
+        }
+    }
+}
+
+TEST_F(ParticleFieldTest, WeakerNeighboursMoveTowardStrongerOnes)
+{
+    auto field = read("<particle_field width=\"1\" height=\"1\" decay_rate=\"1\" smooth_rate=\"1\"/>");
+    field->grid[0] = KestoPoint{4.0f, 0.0f};
+    pass(500);
+    field->update();
+    // Across first (row by row), then down (column by column), in place.
+    EXPECT_FLOAT_EQ(field->grid[0].x, 4.0f);
+    EXPECT_FLOAT_EQ(field->grid[1].x, 2.0f);
+    EXPECT_FLOAT_EQ(field->grid[2].x, 2.0f);
+    EXPECT_FLOAT_EQ(field->grid[3].x, 1.0f);
+}
+
+TEST_F(ParticleFieldTest, NoiseWandersWithinItsLimitAndDecaysWithTheGrid)
+{
+    auto frozen = read("<particle_field width=\"2\" height=\"1\" min_noise=\"0.5\"/>");
+    auto wandering = read("<particle_field width=\"2\" height=\"1\" min_noise=\"0.8\" decay_rate=\"1\"/>");
+    bool moved = false;
+    for (int tick = 0; tick < 50; ++tick) {
+        pass(16);
+        frozen->update();
+        wandering->update();
+        for (const KestoPoint& node : frozen->noiseGrid)
+            EXPECT_TRUE(node.x == 0.0f && node.y == 0.0f) << "a decay of 0 scales every noise step to 0";
+        for (const KestoPoint& node : wandering->noiseGrid) {
+            EXPECT_LE(node.x * node.x + node.y * node.y, 1.0f) << "within the limit of length 1";
+            moved = moved || node.x != 0.0f;
+        }
+    }
+    EXPECT_TRUE(moved);
+}
+
+TEST_F(ParticleFieldTest, AnUpdateWithoutTimePassingChangesNothing)
+{
+    auto field = read("<particle_field width=\"1\" height=\"1\" force=\"10\" decay_rate=\"1\"/>");
+    pass(100);
+    field->update();
+    float y = field->grid[0].y;
+    field->update();
+    EXPECT_EQ(field->lastElapsed, 0u);
+    EXPECT_FLOAT_EQ(field->grid[0].y, y);
+    field->clock->pause();
+    pass(100);
+    field->update();
+    EXPECT_FLOAT_EQ(field->grid[0].y, y) << "the field's clock is paused";
+}
+
+} // namespace
+} // namespace kesto

@@ -1,0 +1,172 @@
+// From start-up to the first screen, end to end: the real program on the
+// null host with data built by kesto-pack. The splash shows while the game
+// data loads, one step per tick; the game data's start list sets the screen
+// "title" (through a test action standing in for the screen actions); the
+// loading screen shows while "title" loads its sprites, points and document,
+// and hides once it has loaded; the frames then show the title's sprites.
+
+#include "core/clock.h"
+#include "core/element_registries.h"
+#include "core/element_registry.h"
+#include "core/event.h"
+#include "scene/game_data.h"
+#include "scene/layer.h"
+#include "scene/layer_stack.h"
+#include "scene/sprite.h"
+#include "tests/platform/program_fixture.h"
+#include "tests/support/kesto_pack.h"
+#include "tests/support/test_actions.h"
+#include "tests/support/test_picture.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace kesto::test {
+namespace {
+
+// The global times of the calls of a game-data section that stays busy for
+// three calls.
+std::vector<std::uint32_t>& sectionCalls()
+{
+    static std::vector<std::uint32_t> calls;
+    return calls;
+}
+
+bool beginThreeStepSection(const XmlElement*, SpriteContainer*, DocumentLoader*, void**)
+{
+    sectionCalls().push_back(globalTime());
+    return sectionCalls().size() < 3;
+}
+
+// One paint: what the scene was when it was painted, and what it showed.
+// A frame is presented when the next one begins, so each present shows the
+// paint before it, and the scene it painted is the one noted at that earlier
+// present (after the tick that came before that paint).
+struct Paint {
+    std::string bottom;
+    bool titleLoading = false;
+    // The points of the title's sprite "sun", from the title's ".ked" file.
+    std::vector<IntPoint> sunPoints;
+    bool loadingShown = false;
+    std::uint32_t centre = 0;
+    std::uint32_t sun = 0;
+};
+
+bool near(std::uint32_t colour, std::uint32_t expected)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(static_cast<int>((colour >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > 2)
+            return false;
+    return true;
+}
+
+class FirstScreenTest : public ProgramFixture {
+protected:
+    FirstScreenTest()
+    {
+        registerTestActions();
+        TestPicture::registerKind();
+        // Deferred, so that the walk holds at it and each step calls it once.
+        ElementRegistry::registerElement("test_three_steps", gameDataSectionRegistry(), beginThreeStepSection,
+                                         nullptr, true);
+        loadEvents_ = Event<EventLoadGameDataArgListType>::connect(
+            [this](const EventLoadGameDataArgListType&) { ++loadEventsFired; });
+    }
+    ~FirstScreenTest() override { Event<EventLoadGameDataArgListType>::disconnect(loadEvents_); }
+
+    // Runs the program for that many frames; the paints they showed.
+    std::vector<Paint> runFrames(int count)
+    {
+        std::vector<Paint> paints(1);
+        for (int frame = 1; frame < count; ++frame) {
+            at(frame, [&paints] {
+                Paint& shown = paints.back();
+                Layer* loading = gameDataLoadingScreen();
+                shown.loadingShown = loading && loading->shown;
+                shown.centre = compat::lastFrame().at(400, 300);
+                shown.sun = compat::lastFrame().at(200, 150);
+                Paint& next = paints.emplace_back();
+                next.bottom = LayerStack::bottomName();
+                SpriteContainer* title = LayerStack::findByName("title");
+                next.titleLoading = title && title->isLoading();
+                if (Sprite* sun = title ? title->findSprite("sun") : nullptr)
+                    next.sunPoints = sun->points;
+            });
+        }
+        EXPECT_EQ(run(count), 0);
+        // The first present shows the first paint; the last paint is not shown.
+        paints.erase(paints.begin());
+        paints.pop_back();
+        return paints;
+    }
+
+    int loadEventsFired = 0;
+
+private:
+    int loadEvents_ = 0;
+};
+
+TEST_F(FirstScreenTest, FromTheSplashToTheFramesOfTheTitle)
+{
+    ASSERT_TRUE(buildArchive(
+        folder(), "kesto_win/1.aeg",
+        {{"kesto_win/gamedata.kls", "<gamedata>"
+                                    "<colors><color name=\"night\" red=\"16\" green=\"24\" blue=\"64\"/></colors>"
+                                    "<loading_screen screen=\"loading\"/>"
+                                    "<test_three_steps/>"
+                                    "<start_actions><test_set_screen screen=\"title\"/></start_actions>"
+                                    "</gamedata>"},
+         {"kesto_win/loading/loading.kel",
+          "<layer version=\"2\"><test_picture name=\"veil\" backdrop=\"1\" right=\"799\" bottom=\"599\""
+          " x=\"400\" y=\"300\" red=\"200\"/></layer>"},
+         {"kesto_win/loading/loading.kls",
+          "<layer><hidden_actions><test_mark tag=\"loading hidden\"/></hidden_actions></layer>"},
+         {"kesto_win/title/title.kel",
+          "<layer version=\"2\">"
+          "<test_picture name=\"frame\" backdrop=\"1\" right=\"799\" bottom=\"599\" x=\"400\" y=\"300\" alpha=\"0\"/>"
+          "<test_picture name=\"sun\" x=\"200\" y=\"150\" right=\"99\" bottom=\"99\" red=\"255\" green=\"220\"/>"
+          "</layer>"},
+         {"kesto_win/title/title.ked", "<points><sprite name=\"sun\"><point x=\"5\" y=\"6\"/></sprite></points>"},
+         {"kesto_win/title/title.kls", "<layer color=\"night\">"
+                                       "<action_list name=\"welcome\"/>"
+                                       "<start_actions><test_mark tag=\"title started\"/></start_actions>"
+                                       "</layer>"}}));
+    markLog().clear();
+    std::vector<Paint> paints = runFrames(140);
+    ASSERT_EQ(paints.size(), 138u);
+
+    // The game data walked one step per tick while the splash showed.
+    ASSERT_EQ(sectionCalls().size(), 3u);
+    EXPECT_LT(sectionCalls()[0], sectionCalls()[1]);
+    EXPECT_LT(sectionCalls()[1], sectionCalls()[2]);
+    EXPECT_GE(loadEventsFired, 1) << "the splash posted the game-data event";
+
+    std::size_t splash = 0;
+    while (splash < paints.size() && paints[splash].bottom == "KestoSplash")
+        ++splash;
+    ASSERT_GT(splash, 80u) << "the splash stays at least 1400 ms";
+    EXPECT_FALSE(near(paints[splash - 1].centre, 0xFF000000)) << "the splash's picture";
+    EXPECT_FALSE(paints[splash - 1].loadingShown) << "the splash is drawn: nothing loads";
+
+    std::size_t loaded = splash;
+    while (loaded < paints.size() && (paints[loaded].bottom != "title" || paints[loaded].titleLoading))
+        ++loaded;
+    ASSERT_LT(loaded, paints.size()) << "the title loads";
+    ASSERT_GT(loaded - splash, 2u) << "over a few ticks";
+    for (std::size_t i = splash; i < loaded; ++i) {
+        EXPECT_TRUE(paints[i].loadingShown) << "paint " << i;
+        EXPECT_TRUE(near(paints[i].centre, 0xFFC80000)) << "the loading screen, paint " << i;
+    }
+    EXPECT_EQ(paints[loaded].sunPoints, (std::vector<IntPoint>{{5, 6}}));
+    for (std::size_t i = loaded; i < paints.size(); ++i) {
+        EXPECT_FALSE(paints[i].loadingShown) << "paint " << i;
+        EXPECT_TRUE(near(paints[i].centre, 0xFF101840)) << "the title's colour, named in the game data";
+        EXPECT_TRUE(near(paints[i].sun, 0xFFFFDC00)) << "the title's sprite";
+    }
+    EXPECT_EQ(markLog(), (std::vector<std::string>{"title started", "loading hidden"}));
+}
+
+} // namespace
+} // namespace kesto::test

@@ -1,0 +1,128 @@
+// Layer and game data documents on damaged data: every truncation of a valid
+// document and random mutations of it. Each must load within a bounded
+// number of steps, and the layer or game data must then update, check its
+// solve state, draw and go away without reading or writing outside a buffer
+// (the sanitizer build runs this too).
+
+#include "core/deferred_call_queue.h"
+#include "scene/game_data.h"
+#include "scene/layer.h"
+#include "scene/layer_stack.h"
+#include "script/action_runs.h"
+#include "tests/support/document_fuzz.h"
+#include "tests/support/layer_scene.h"
+#include "tests/support/recording_renderer.h"
+#include "tests/support/test_actions.h"
+#include "tests/support/xml_documents.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kesto {
+namespace {
+
+const std::string kSprites = "<layer version=\"2\">"
+                             "<test_picture name=\"door\" backdrop=\"1\" right=\"63\" bottom=\"47\"/>"
+                             "<test_picture name=\"key\" x=\"10\" y=\"10\" right=\"3\" bottom=\"3\"/>"
+                             "</layer>";
+
+const std::string kLayerDocument =
+    "<layer color=\"night\" block_mouse=\"1\">"
+    "<test_item id=\"early\"/>"
+    "<solve_state><test_item id=\"a\" targets=\"2\"/>"
+    "<solve_block name=\"b\" bypass_flag=\"(layer)_seen\"><test_item id=\"b\"/>"
+    "<bypass_actions><test_mark tag=\"x\"/></bypass_actions><start_actions/><solve_actions/></solve_block>"
+    "<unsolve_actions/><solve_actions/><all_found_actions/></solve_state>"
+    "<secondary_solve_state name=\"s\"><solve_block/><test_item id=\"s\" solved=\"1\"/></secondary_solve_state>"
+    "<load_actions wait=\"1\"><test_wait runs=\"1\"/></load_actions>"
+    "<sprite_set name=\"set\"><sprite name=\"key\"/><sprite name=\"door~x\"/><other name=\"set\"/></sprite_set>"
+    "<shown_actions/><hidden_actions/>"
+    "<navigation_network><n name=\"door\"><l sprite=\"key\" weight=\"-1\" name=\"l\"/><l/></n><n/>"
+    "</navigation_network>"
+    "<particle_field width=\"3\" height=\"2\" min_noise=\"0.5\" max_noise=\"2\" decay_rate=\"1\" force=\"1e30\""
+    " smooth_rate=\"2\"/>"
+    "<if flag=\"f\"><action_list name=\"l\"/><false><sprite name=\"key\" action_set=\"\"/></false></if>"
+    "<start_actions><test_mark tag=\"s\"/></start_actions>"
+    "</layer>";
+
+const std::string kGameDataDocument =
+    "<gamedata>"
+    "<colors><c name=\"night\" red=\"16\" alpha=\"300\"/><c/></colors>"
+    "<screen_sequence name=\"q\"><s bypass=\"f\"><n name=\"room\"/></s><s/></screen_sequence>"
+    "<loading_screen screen=\"room\"/>"
+    "<resource_layer resource=\"(layer)_extra\"/>"
+    "<action_set name=\"set\"/><action_sequence name=\"seq\"/>"
+    "<if flag=\"\"><true/><false><colors/></false></if>"
+    "<start_actions><test_mark tag=\"go\"/></start_actions>"
+    "</gamedata>";
+
+class SceneDocumentFuzzTest : public test::LayerScene {
+protected:
+    SceneDocumentFuzzTest()
+    {
+        data.folder.write("kesto_win/room/room.kel", test::scrambledDocument(kSprites));
+        data.folder.write("kesto_win/GameData_extra/GameData_extra.kls", test::scrambledDocument("<r/>"));
+    }
+
+    static void loadBounded(SpriteContainer* container)
+    {
+        int steps = 0;
+        while (container->loadStep() && steps < 300) {
+            updateActionRuns();
+            ++steps;
+        }
+        ASSERT_LT(steps, 300) << "the load must end";
+    }
+
+    test::RecordingRenderer device;
+};
+
+TEST_F(SceneDocumentFuzzTest, DamagedLayerDocuments)
+{
+    // The whole document first: every section of it is read.
+    data.folder.write("kesto_win/room/room.kls", test::scrambledDocument(kLayerDocument));
+    auto* whole = new Layer("room", true);
+    LayerStack::insert(whole, nullptr);
+    loadBounded(whole);
+    EXPECT_EQ(whole->solveState.items.size(), 1u);
+    EXPECT_EQ(whole->secondaryStates.size(), 1u);
+    EXPECT_NE(whole->findSpriteSet("set"), nullptr);
+    EXPECT_NE(whole->navigationNetwork(), nullptr);
+    EXPECT_NE(whole->particleField(), nullptr);
+    EXPECT_EQ(test::markLog(), (std::vector<std::string>{"created b", "loaded b", "created ", "loaded ", "s"}));
+    LayerStack::removeAll();
+
+    test::forEachDamagedDocument(kLayerDocument, 20240611, [this](const std::string& stored) {
+        data.folder.write("kesto_win/room/room.kls", stored);
+        auto* room = new Layer("room", true);
+        LayerStack::insert(room, nullptr);
+        loadBounded(room);
+        for (int tick = 0; tick < 3; ++tick) {
+            LayerStack::updateAll();
+            LayerStack::checkSolveState();
+            LayerStack::drawAll();
+            updateActionRuns();
+        }
+        LayerStack::removeAll();
+    });
+}
+
+TEST_F(SceneDocumentFuzzTest, DamagedGameDataDocuments)
+{
+    test::forEachDamagedDocument(kGameDataDocument, 20240612, [this](const std::string& stored) {
+        data.folder.write("kesto_win/gamedata.kls", stored);
+        GameData* gameData = GameData::instance();
+        loadBounded(gameData);
+        gameData->runStartActions();
+        gameData->playScreenSequence("q");
+        DeferredCallQueue::instance().run();
+        LayerStack::updateAll();
+        LayerStack::drawAll();
+        LayerStack::shutdown();
+    });
+}
+
+} // namespace
+} // namespace kesto

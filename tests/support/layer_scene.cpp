@@ -1,0 +1,41 @@
+#include "tests/support/layer_scene.h"
+
+#include "core/startup_hooks.h"
+#include "platform/compat/testing.h"
+#include "scene/layer.h"
+#include "scene/layer_stack.h"
+#include "script/action_runs.h"
+#include "scene/scene_elements.h"
+#include "state/profile_manager.h"
+#include "state/state_registration.h"
+#include "tests/support/recording_section.h"
+#include "tests/support/test_actions.h"
+#include "tests/support/test_picture.h"
+#include "tests/support/test_solve_item.h"
+
+namespace kesto::test {
+
+LayerScene::LayerScene()
+{
+    compat::useVirtualTime(1000);
+    registerSceneElements();
+    registerGameStateNames();
+    RecordingSection::registerType();
+    TestSolveItem::registerKind();
+    registerTestActions();
+    TestPicture::registerKind();
+    ProfileManager::init();
+    connectActionRunHooks();
+    LayerStack::connectStartupHooks();
+    connectLayerHooks();
+    markLog().clear();
+}
+
+LayerScene::~LayerScene()
+{
+    LayerStack::shutdown();
+    ProfileManager::shutdown();
+    disconnectStartupHooks();
+}
+
+} // namespace kesto::test

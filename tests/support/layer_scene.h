@@ -1,0 +1,22 @@
+#pragma once
+
+#include "tests/support/packed_data.h"
+
+#include <gtest/gtest.h>
+
+namespace kesto::test {
+
+// Layers loaded from packed data on virtual time: the scene's element types,
+// the game state's names with a section recording the solve-block
+// notifications, the test solve item, actions and picture kind, the default
+// profile, and the listeners of the runs, the layer stack and the screen
+// changes. The layer stack is shut down at the end.
+class LayerScene : public ::testing::Test {
+protected:
+    LayerScene();
+    ~LayerScene() override;
+
+    PackedData data;
+};
+
+} // namespace kesto::test
