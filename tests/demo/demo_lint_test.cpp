@@ -27,11 +27,6 @@ struct MissingName {
 const std::vector<MissingName>& knownMissing()
 {
     static const std::vector<MissingName> names = {
-        // The game data's sections and resources, the layers' sections.
-        {"element", "action_list", "issue 11"},
-        {"element", "colors", "issue 11"},
-        {"element", "sprite", "issue 11"},
-        {"element", "start_actions", "issue 11"},
         {"action", "set_screen", "issue 12"},
         {"action", "exit_game", "issue 15"},
         {"action", "set_escape_actions", "issue 21"},

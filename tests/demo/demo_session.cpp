@@ -2,6 +2,8 @@
 
 #include "platform/compat/testing.h"
 #include "platform/compat/win32.h"
+#include "scene/game_data.h"
+#include "scene/layer.h"
 #include "scene/layer_stack.h"
 #include "scene/sprite_container.h"
 #include "tests/platform/splash_frame.h"
@@ -25,10 +27,16 @@ constexpr int kClose = 191;
 constexpr int kPlayX = 400;
 constexpr int kPlayY = 380;
 
+// The screen on top of what is drawn: the topmost layer, else the top of the
+// stack, else the game data's loading screen while it is shown.
 std::string currentScreen()
 {
-    SpriteContainer* top = LayerStack::top();
-    return top ? top->name : "";
+    if (SpriteContainer* topmost = LayerStack::state().topmostLayer)
+        return topmost->name;
+    if (SpriteContainer* top = LayerStack::top())
+        return top->name;
+    Layer* loading = gameDataLoadingScreen();
+    return loading && loading->shown ? loading->name : "";
 }
 
 std::uint64_t blackFrameHash()
@@ -78,19 +86,20 @@ int playDemoSession(SessionPlayer& player, std::vector<SessionLook>& looks)
 
 std::vector<SessionLook> expectedDemoLooks()
 {
-    // The game data loads behind the splash, but the engine does not yet
-    // register its elements, the screens' sprite kinds or the screen actions
-    // (the layer stack with layers and game data, issue 11; the static,
-    // button and background kinds, issue 17; set_screen, issue 12): once the
-    // splash has gone the stack stays empty and the frames are black. The
-    // title, the second screen and the title again take these looks' place
-    // as those land.
+    // The game data loads behind the splash, and with it the title, its
+    // loading screen, which shows once the splash has gone. Its buttons,
+    // its background and the screen actions are not registered yet (the
+    // button and background kinds, issue 17; set_screen, issue 12; the
+    // pointer's action sets, issue 13; the escape list, issue 21): the title
+    // has no size, so nothing of it is drawn and the frames are black, and
+    // neither the click nor Escape changes the screen. The second screen
+    // and the title again take the last looks' place as those land.
     std::uint64_t black = blackFrameHash();
     return {
         {kLookSplash, "KestoSplash", kSplashFrameHash},
-        {kLookTitle, "", black},
-        {kLookSecond, "", black},
-        {kLookBack, "", black},
+        {kLookTitle, "title", black},
+        {kLookSecond, "title", black},
+        {kLookBack, "title", black},
     };
 }
 

@@ -6,8 +6,8 @@
 
 namespace kesto::test {
 
-// What the demo shows at one presented frame: the name of the top container
-// of the layer stack ("" when the stack is empty) and the frame's hash.
+// What the demo shows at one presented frame: the name of the screen on top
+// of what is drawn ("" when none is) and the frame's hash.
 struct SessionLook {
     int frame = 0;
     std::string screen;

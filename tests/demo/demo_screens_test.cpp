@@ -1,0 +1,157 @@
+// The demo's game data and screens as the engine's scene loads them from the
+// archive the build packed: the game data with its colours and its loading
+// screen, the title and the second screen as layers with their sections, the
+// sprites whose kinds the engine registers built from the demo's documents,
+// pictures, font and string table, and the title drawn by the layer stack
+// through the software renderer.
+
+#include "core/clock.h"
+#include "core/file_loader.h"
+#include "core/string_table.h"
+#include "platform/compat/testing.h"
+#include "platform/render/image.h"
+#include "platform/text/freetype_library.h"
+#include "scene/flipbook_sprite.h"
+#include "scene/game_data.h"
+#include "scene/layer.h"
+#include "scene/layer_stack.h"
+#include "scene/scene_elements.h"
+#include "scene/sprite_kinds.h"
+#include "scene/string_sprite.h"
+#include "tests/demo/demo_folder.h"
+#include "tests/support/renderer_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kesto::test {
+namespace {
+
+constexpr std::uint32_t kGold = 0xFFFFD678;
+constexpr std::uint32_t kInk = 0xFF181E34;
+
+std::vector<std::string> spriteNames(const SpriteContainer& container)
+{
+    std::vector<std::string> names;
+    for (const Sprite* sprite : container.sprites)
+        names.push_back(sprite->name);
+    return names;
+}
+
+std::u16string textOf(SpriteContainer& container, const char* spriteName)
+{
+    std::u16string text;
+    if (auto* string = dynamic_cast<StringSprite*>(container.findSprite(spriteName)))
+        string->getText(text);
+    return text;
+}
+
+// The game data loaded as the splash's load event drives it, one step a
+// tick, with its start actions run at the end.
+class DemoScreensTest : public RendererFixture {
+protected:
+    void SetUp() override
+    {
+        folder.enter();
+        FileLoader::mountArchives();
+        startFreeType();
+        registerSceneElements();
+        registerSpriteKinds();
+        StringTable& table = StringTable::instance();
+        table.requestLanguage("en");
+        for (int polls = 0; polls < 100 && table.poll(); ++polls) {
+        }
+        ASSERT_FALSE(table.poll());
+        ASSERT_TRUE(start(800, 600));
+        updateGlobalTime();
+        gameData = GameData::instance();
+        for (int tick = 0; tick < 100 && gameData->loadStep(); ++tick) {
+        }
+        ASSERT_FALSE(gameData->isLoading());
+        gameData->runStartActions();
+        title = gameDataLoadingScreen();
+        ASSERT_NE(title, nullptr);
+    }
+
+    void TearDown() override
+    {
+        LayerStack::shutdown();
+        StringTable::destroyInstance();
+        releaseAllImages();
+        stopFreeType();
+        FileLoader::unmountAll();
+    }
+
+    // Moves virtual time on, updates the scene and draws it.
+    const compat::Frame& drawAfter(unsigned milliseconds)
+    {
+        compat::advanceVirtualTime(milliseconds);
+        updateGlobalTime();
+        LayerStack::updateAll();
+        LayerStack::drawAll();
+        return present();
+    }
+
+    DemoFolder folder;
+    GameData* gameData = nullptr;
+    Layer* title = nullptr;
+};
+
+TEST_F(DemoScreensTest, TheGameDataNamesItsColoursAndLoadsTheTitleBehindTheSplash)
+{
+    EXPECT_EQ(gameData->namedColors, (std::map<std::string, std::uint32_t>{{"gold", kGold}, {"ink", kInk}}));
+    EXPECT_EQ(title->name, "title");
+    EXPECT_FALSE(title->isLoading()) << "the game data's walk waits for its loading screen";
+    EXPECT_TRUE(layerFileExists("title"));
+    EXPECT_TRUE(layerFileExists("second"));
+
+    // The background and the two buttons wait for their kinds (issue 17).
+    EXPECT_EQ(spriteNames(*title),
+              (std::vector<std::string>{"heading", "tagline", "spinner", "play_label", "quit_label", "help"}));
+    EXPECT_EQ(title->findSprite("heading")->color, kGold) << "a colour the game data names";
+    EXPECT_EQ(title->actionLists.count("leave"), 1u) << "the title's own action list";
+
+    auto* spinner = dynamic_cast<FlipbookSprite*>(title->findSprite("spinner"));
+    ASSERT_TRUE(spinner && spinner->flipbook);
+    EXPECT_EQ(spinner->flipbook->pageCount(), 8u);
+    EXPECT_EQ(spinner->flipbook->frameRate, 10u);
+    EXPECT_EQ(spinner->points, (std::vector<IntPoint>{{0, -22}, {0, 22}})) << "the points of title.ked";
+    EXPECT_EQ(textOf(*title, "help"), u"Escape: back to the title, or quit") << "an entry of the string table's group";
+}
+
+TEST_F(DemoScreensTest, TheLayerStackShowsTheTitleWithItsGoldHeadingWhileNoScreenIsDrawn)
+{
+    // The background sprite gives a screen its size; until its kind is
+    // registered (issue 17) the test gives the title the size of its backdrop.
+    title->setBackground(nullptr, 800, 600);
+    auto* spinner = dynamic_cast<FlipbookSprite*>(title->findSprite("spinner"));
+    ASSERT_NE(spinner, nullptr);
+    expectHash(drawAfter(0), 0xd966aa91d2493b56ull, "demo_title_page_0");
+    EXPECT_TRUE(title->shown);
+    EXPECT_EQ(spinner->player.current, 0u);
+    expectHash(drawAfter(400), 0x8bb5fafc156fef50ull, "demo_title_page_4");
+    EXPECT_EQ(spinner->player.current, 4u);
+}
+
+TEST_F(DemoScreensTest, TheSecondScreenLoadsOnTheStackInTheGameDatasInk)
+{
+    Layer* second = loadLayer("second", true, true, nullptr);
+    for (int tick = 0; tick < 100 && second->isLoading(); ++tick)
+        LayerStack::updateAll();
+    ASSERT_FALSE(second->isLoading());
+    EXPECT_EQ(LayerStack::top(), second);
+
+    // The background, the panel and the button wait for their kinds (issue 17).
+    EXPECT_EQ(spriteNames(*second), (std::vector<std::string>{"heading", "hint", "back_label"}));
+    EXPECT_EQ(second->findSprite("heading")->color, kInk);
+    EXPECT_EQ(second->findSprite("hint")->color, kInk);
+    EXPECT_EQ(textOf(*second, "hint"), u"Back, or Escape, returns to the title.");
+    EXPECT_EQ(second->actionLists.count("to_title"), 1u);
+}
+
+} // namespace
+} // namespace kesto::test
