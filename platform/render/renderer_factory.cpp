@@ -6,6 +6,7 @@
 #include "platform/render/renderer.h"
 #include "platform/system_info.h"
 #include "platform/window.h"
+#include "scene/sprite_drawing.h"
 
 namespace kesto {
 
@@ -25,6 +26,9 @@ bool createRenderer(HWND window)
 
 void releaseRenderer()
 {
+    // The drawing helpers hold the picture drawn last; one that nothing else
+    // holds (a background frame) must give its texture back to this device.
+    resetRenderStateCache();
     delete renderer();
     setRenderer(nullptr);
     windowSettings().rendererExists = false;
