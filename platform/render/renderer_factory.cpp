@@ -26,8 +26,8 @@ bool createRenderer(HWND window)
 
 void releaseRenderer()
 {
-    // The drawing helpers hold the picture drawn last; one that nothing else
-    // holds (a background frame) must give its texture back to this device.
+    // The image bound last may be one that no name holds (a background's
+    // frame): its texture goes while the device that made it still exists.
     resetRenderStateCache();
     delete renderer();
     setRenderer(nullptr);
