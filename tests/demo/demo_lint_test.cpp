@@ -30,9 +30,6 @@ const std::vector<MissingName>& knownMissing()
         {"action", "set_screen", "issue 12"},
         {"action", "exit_game", "issue 15"},
         {"action", "set_escape_actions", "issue 21"},
-        {"sprite kind", "background", "issue 17"},
-        {"sprite kind", "button", "issue 17"},
-        {"sprite kind", "static", "issue 17"},
         // The scene actions of backgrounds and cursors are in no issue yet.
         {"action", "set_background", "no issue yet (background actions)"},
         {"action", "set_cursor_mode", "no issue yet (cursor and pointer actions)"},

@@ -25,7 +25,7 @@ public:
     void key(int virtualKey, bool down) override { compat::injectKey(virtualKey, down); }
     void closeWindow() override { compat::injectClose(); }
     std::uint64_t shownFrameHash() override { return compat::lastFrame().hash(); }
-    void framePresented(int) override
+    void framePresented(int, int) override
     {
         if (compat::WindowRecord* window = compat::mainWindowRecord())
             title = window->title;
@@ -61,8 +61,8 @@ TEST_F(DemoProgramTest, TheScriptedSessionShowsItsScreensAndLeavesTheConfigurati
     std::vector<SessionLook> expected = expectedDemoLooks();
     ASSERT_EQ(looks.size(), expected.size());
     for (std::size_t i = 0; i < looks.size(); ++i) {
-        EXPECT_EQ(looks[i].screen, expected[i].screen) << "frame " << looks[i].frame;
-        EXPECT_EQ(looks[i].hash, expected[i].hash) << "frame " << looks[i].frame << ": 0x" << std::hex << looks[i].hash;
+        EXPECT_EQ(looks[i].screen, expected[i].screen) << "tick " << looks[i].tick;
+        EXPECT_EQ(looks[i].hash, expected[i].hash) << "tick " << looks[i].tick << ": 0x" << std::hex << looks[i].hash;
     }
     EXPECT_EQ(player.title, u"Kesto Demo") << "the string table's title of the default language";
     EXPECT_EQ(folder_.read("config.kgc"), expectedDemoConfig());
@@ -73,7 +73,7 @@ TEST_F(DemoProgramTest, APlayerWhoChoseGermanGetsTheGermanTexts)
     folder_.write("config.kgc", "<config><language code=\"de\"/></config>");
     HeadlessPlayer player;
     compat::options().quitAfterFrames = 10;
-    compat::onPresent([&player](int frame) { player.framePresented(frame); });
+    compat::onPresent([&player](int frame) { player.framePresented(frame, 0); });
     EXPECT_EQ(compat::runProgram(), 0);
     EXPECT_EQ(player.title, u"Kesto-Demo");
 }

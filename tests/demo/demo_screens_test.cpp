@@ -6,11 +6,14 @@
 // through the software renderer.
 
 #include "core/clock.h"
+#include "core/easing.h"
 #include "core/file_loader.h"
 #include "core/string_table.h"
 #include "platform/compat/testing.h"
 #include "platform/render/image.h"
 #include "platform/text/freetype_library.h"
+#include "scene/background_sprite.h"
+#include "scene/flipbook_player.h"
 #include "scene/flipbook_sprite.h"
 #include "scene/game_data.h"
 #include "scene/layer.h"
@@ -86,6 +89,15 @@ protected:
         FileLoader::unmountAll();
     }
 
+    // The screen put on the stack as set_screen puts it, loaded over ticks.
+    static Layer* loadScreen(const std::string& name)
+    {
+        Layer* screen = loadLayer(name, true, true, nullptr);
+        for (int tick = 0; tick < 100 && screen->isLoading(); ++tick)
+            LayerStack::updateAll();
+        return screen;
+    }
+
     // Moves virtual time on, updates the scene and draws it.
     const compat::Frame& drawAfter(unsigned milliseconds)
     {
@@ -109,11 +121,14 @@ TEST_F(DemoScreensTest, TheGameDataNamesItsColoursAndLoadsTheTitleBehindTheSplas
     EXPECT_TRUE(layerFileExists("title"));
     EXPECT_TRUE(layerFileExists("second"));
 
-    // The background and the two buttons wait for their kinds (issue 17).
-    EXPECT_EQ(spriteNames(*title),
-              (std::vector<std::string>{"heading", "tagline", "spinner", "play_label", "quit_label", "help"}));
+    EXPECT_EQ(spriteNames(*title), (std::vector<std::string>{"", "heading", "tagline", "spinner", "play",
+                                                            "play_label", "quit", "quit_label", "help"}));
+    EXPECT_EQ(title->width, 800u) << "the size its background gives it";
+    EXPECT_EQ(title->height, 600u);
     EXPECT_EQ(title->findSprite("heading")->color, kGold) << "a colour the game data names";
     EXPECT_EQ(title->actionLists.count("leave"), 1u) << "the title's own action list";
+    for (const char* button : {"play", "quit"})
+        EXPECT_TRUE(title->findSprite(button)->actionSet) << button << " takes the set its document binds to it";
 
     auto* spinner = dynamic_cast<FlipbookSprite*>(title->findSprite("spinner"));
     ASSERT_TRUE(spinner && spinner->flipbook);
@@ -123,34 +138,54 @@ TEST_F(DemoScreensTest, TheGameDataNamesItsColoursAndLoadsTheTitleBehindTheSplas
     EXPECT_EQ(textOf(*title, "help"), u"Escape: back to the title, or quit") << "an entry of the string table's group";
 }
 
-TEST_F(DemoScreensTest, TheLayerStackShowsTheTitleWithItsGoldHeadingWhileNoScreenIsDrawn)
+TEST_F(DemoScreensTest, TheLayerStackShowsTheTitleWhileNoScreenOfItsOwnIsDrawn)
 {
-    // The background sprite gives a screen its size; until its kind is
-    // registered (issue 17) the test gives the title the size of its backdrop.
-    title->setBackground(nullptr, 800, 600);
     auto* spinner = dynamic_cast<FlipbookSprite*>(title->findSprite("spinner"));
     ASSERT_NE(spinner, nullptr);
-    expectHash(drawAfter(0), 0xd966aa91d2493b56ull, "demo_title_page_0");
+    expectHash(drawAfter(0), 0xe26e9b70f08677dbull, "demo_title_page_0");
     EXPECT_TRUE(title->shown);
     EXPECT_EQ(spinner->player.current, 0u);
-    expectHash(drawAfter(400), 0x8bb5fafc156fef50ull, "demo_title_page_4");
+    expectHash(drawAfter(400), 0xae267dd73a7a5ef1ull, "demo_title_page_4");
     EXPECT_EQ(spinner->player.current, 4u);
 }
 
-TEST_F(DemoScreensTest, TheSecondScreenLoadsOnTheStackInTheGameDatasInk)
+TEST_F(DemoScreensTest, TheSecondScreenLoadsOnTheStackAndIsDrawnInTheGameDatasInk)
 {
-    Layer* second = loadLayer("second", true, true, nullptr);
-    for (int tick = 0; tick < 100 && second->isLoading(); ++tick)
-        LayerStack::updateAll();
+    Layer* second = loadScreen("second");
     ASSERT_FALSE(second->isLoading());
     EXPECT_EQ(LayerStack::top(), second);
 
-    // The background, the panel and the button wait for their kinds (issue 17).
-    EXPECT_EQ(spriteNames(*second), (std::vector<std::string>{"heading", "hint", "back_label"}));
+    EXPECT_EQ(spriteNames(*second), (std::vector<std::string>{"", "heading", "panel", "hint", "back", "back_label"}));
+    EXPECT_EQ(second->width, 800u);
+    EXPECT_EQ(second->height, 600u);
+    EXPECT_TRUE(second->findSprite("back")->actionSet);
     EXPECT_EQ(second->findSprite("heading")->color, kInk);
     EXPECT_EQ(second->findSprite("hint")->color, kInk);
     EXPECT_EQ(textOf(*second, "hint"), u"Back, or Escape, returns to the title.");
     EXPECT_EQ(second->actionLists.count("to_title"), 1u);
+    // The sky waits for the background actions, so the backdrop shows.
+    expectHash(drawAfter(0), 0xf4bb842dec7a0f45ull, "demo_second");
+    EXPECT_FALSE(title->shown) << "a screen of the stack is drawn";
+}
+
+TEST_F(DemoScreensTest, TheSecondScreensSkyPlaysItsFramesFromTheGeneratedFrameFiles)
+{
+    Layer* second = loadScreen("second");
+    BackgroundSprite* background = second->backgroundSprite();
+    ASSERT_NE(background, nullptr);
+    // What the start list's set_background does once the background actions
+    // exist.
+    background->setBackground("sky", kPlayModeLoop, easeLinear, false);
+    for (int tick = 0; tick < 100 && background->loadStep(); ++tick) {
+    }
+    ASSERT_FALSE(background->isLoadingFrames());
+    EXPECT_EQ(background->player.frameCount, 6u);
+    EXPECT_EQ(background->pages.size(), 3u) << "two frames a file";
+    EXPECT_EQ(background->player.pageByName("dawn"), 0u);
+    EXPECT_EQ(background->player.pageByName("noon"), 3u);
+
+    background->setPage(background->player.pageByName("noon"));
+    expectHash(drawAfter(0), 0x9e0c45adc9e71e1eull, "demo_sky_noon");
 }
 
 } // namespace

@@ -1,26 +1,30 @@
 #include "tests/demo/demo_session.h"
 
+#include "core/event.h"
 #include "platform/compat/testing.h"
 #include "platform/compat/win32.h"
 #include "scene/game_data.h"
 #include "scene/layer.h"
 #include "scene/layer_stack.h"
 #include "scene/sprite_container.h"
+#include "tests/platform/program_fixture.h"
 #include "tests/platform/splash_frame.h"
 
 namespace kesto::test {
 namespace {
 
-// The script, by presented frame (60 a second of virtual time). The splash
-// shows for 1.4 s while the game data loads; the first screen follows.
-constexpr int kLookSplash = 5;
-constexpr int kLookTitle = 120;
-constexpr int kPlayDown = 125;
-constexpr int kPlayUp = 128;
-constexpr int kLookSecond = 160;
-constexpr int kEscapeUp = 162;
-constexpr int kLookBack = 190;
-constexpr int kClose = 191;
+// The script, by engine tick; a step runs at the first present after its
+// tick, and the input it sends arrives before the next tick. The game runs
+// 60 ticks a second of virtual time; the splash shows for 1.4 s while the
+// game data loads, and the first screen follows.
+constexpr int kLookSplash = 4;
+constexpr int kLookTitle = 119;
+constexpr int kPlayDown = 124;
+constexpr int kPlayUp = 127;
+constexpr int kLookSecond = 159;
+constexpr int kEscapeUp = 161;
+constexpr int kLookBack = 189;
+constexpr int kClose = 190;
 
 // The centre of the title's "Play" button, in client pixels of the 800 x 600
 // window (the 4:3 view fills it without bars).
@@ -39,26 +43,30 @@ std::string currentScreen()
     return loading && loading->shown ? loading->name : "";
 }
 
-std::uint64_t blackFrameHash()
-{
-    compat::Frame frame;
-    frame.width = 800;
-    frame.height = 600;
-    frame.pixels.assign(800 * 600, 0xFF000000u);
-    return frame.hash();
-}
-
 } // namespace
 
 int playDemoSession(SessionPlayer& player, std::vector<SessionLook>& looks)
 {
     std::vector<SessionLook> expected = expectedDemoLooks();
+    int ticks = 0;
+    int steppedTick = -1;
+    int counter = Event<TickProbeArgs>::connect([&ticks](const TickProbeArgs&) {
+        ++ticks;
+        postEvent<TickProbeArgs>();
+    });
     compat::onPresent([&](int frame) {
-        player.framePresented(frame);
+        if (frame == 1)
+            postEvent<TickProbeArgs>();
+        player.framePresented(frame, ticks);
+        // A repaint that the window system asked for between two ticks shows
+        // nothing new.
+        if (ticks == steppedTick)
+            return;
+        steppedTick = ticks;
         for (const SessionLook& look : expected)
-            if (look.frame == frame)
-                looks.push_back({frame, currentScreen(), player.shownFrameHash()});
-        switch (frame) {
+            if (look.tick == ticks)
+                looks.push_back({ticks, currentScreen(), player.shownFrameHash()});
+        switch (ticks) {
         case kLookTitle:
             player.movePointer(kPlayX, kPlayY);
             break;
@@ -81,25 +89,26 @@ int playDemoSession(SessionPlayer& player, std::vector<SessionLook>& looks)
             break;
         }
     });
-    return compat::runProgram();
+    int result = compat::runProgram();
+    Event<TickProbeArgs>::disconnect(counter);
+    return result;
 }
 
 std::vector<SessionLook> expectedDemoLooks()
 {
     // The game data loads behind the splash, and with it the title, its
-    // loading screen, which shows once the splash has gone. Its buttons,
-    // its background and the screen actions are not registered yet (the
-    // button and background kinds, issue 17; set_screen, issue 12; the
-    // pointer's action sets, issue 13; the escape list, issue 21): the title
-    // has no size, so nothing of it is drawn and the frames are black, and
-    // neither the click nor Escape changes the screen. The second screen
-    // and the title again take the last looks' place as those land.
-    std::uint64_t black = blackFrameHash();
+    // loading screen, which shows once the splash has gone: its backdrop,
+    // texts, buttons and turning spinner. Nothing of the session changes the
+    // screen yet: the pointer moves no button to its "over" or "down" state
+    // and runs no action set (pointers, issue 13), the button's list cannot
+    // change the screen (set_screen, issue 12) and Escape runs no list (the
+    // escape list, issue 21); the cursor is not drawn (issue 19). The second
+    // screen and the title again take the last looks' place as those land.
     return {
         {kLookSplash, "KestoSplash", kSplashFrameHash},
-        {kLookTitle, "title", black},
-        {kLookSecond, "title", black},
-        {kLookBack, "title", black},
+        {kLookTitle, "title", 0x00ee3e022a2ffacfull},
+        {kLookSecond, "title", 0x5c037b6007836fc5ull},
+        {kLookBack, "title", 0x51ca25d7e27a4b92ull},
     };
 }
 

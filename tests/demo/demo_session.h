@@ -6,10 +6,11 @@
 
 namespace kesto::test {
 
-// What the demo shows at one presented frame: the name of the screen on top
-// of what is drawn ("" when none is) and the frame's hash.
+// What the demo shows in the frame presented after an engine tick: the name
+// of the screen on top of what is drawn ("" when none is) and the frame's
+// hash.
 struct SessionLook {
-    int frame = 0;
+    int tick = 0;
     std::string screen;
     std::uint64_t hash = 0;
 
@@ -29,8 +30,13 @@ public:
     virtual void closeWindow() = 0;
     // The hash of the frame the window shows now.
     virtual std::uint64_t shownFrameHash() = 0;
-    // Called first after every presented frame, before the session's step.
-    virtual void framePresented(int frame) { (void)frame; }
+    // Called first after every presented frame, before the session's step,
+    // with the number of engine ticks run since the first frame.
+    virtual void framePresented(int frame, int ticks)
+    {
+        (void)frame;
+        (void)ticks;
+    }
 };
 
 // Plays the scripted session with the real program (the host is chosen by the

@@ -2,8 +2,8 @@
 // display: the pointer, the button, the key and the close reach the window
 // through the X server, and every look is a screenshot of the window's
 // client area taken from the server. The looks are those of the headless
-// run, frame for frame: virtual time moves with each presented frame as it
-// does on the null host.
+// run, tick for tick: virtual time moves with each presented frame as it
+// does on the null host, but not for the repaints the X server asks for.
 
 #include "platform/compat/testing.h"
 #include "platform/compat/win32.h"
@@ -104,12 +104,18 @@ public:
     }
 
     // As the null host does at each present: 1000 / 60 ms, the remainder
-    // carried to the next frame.
-    void framePresented(int frame) override
+    // carried to the next frame. A repaint that the X server asked for
+    // (an expose) between two ticks is not one of the null host's frames:
+    // it shows the same moment again.
+    void framePresented(int frame, int ticks) override
     {
-        remainder_ += 1000;
-        compat::advanceVirtualTime(static_cast<DWORD>(remainder_ / kRefresh));
-        remainder_ %= kRefresh;
+        bool repaint = frame > 1 && ticks == ticksShown_;
+        ticksShown_ = ticks;
+        if (!repaint) {
+            remainder_ += 1000;
+            compat::advanceVirtualTime(static_cast<DWORD>(remainder_ / kRefresh));
+            remainder_ %= kRefresh;
+        }
         // The window takes the keyboard as a window manager would give it.
         if (frame == 1) {
             if (Window window = programWindow())
@@ -162,6 +168,7 @@ private:
 
     Display* display_;
     int remainder_ = 0;
+    int ticksShown_ = 0;
 };
 
 TEST(DemoWindow, TheScriptedSessionShowsTheHeadlessFramesInTheWindow)
@@ -179,8 +186,8 @@ TEST(DemoWindow, TheScriptedSessionShowsTheHeadlessFramesInTheWindow)
     std::vector<SessionLook> expected = expectedDemoLooks();
     ASSERT_EQ(looks.size(), expected.size());
     for (std::size_t i = 0; i < looks.size(); ++i) {
-        EXPECT_EQ(looks[i].screen, expected[i].screen) << "frame " << looks[i].frame;
-        EXPECT_EQ(looks[i].hash, expected[i].hash) << "frame " << looks[i].frame << ": 0x" << std::hex << looks[i].hash;
+        EXPECT_EQ(looks[i].screen, expected[i].screen) << "tick " << looks[i].tick;
+        EXPECT_EQ(looks[i].hash, expected[i].hash) << "tick " << looks[i].tick << ": 0x" << std::hex << looks[i].hash;
     }
     EXPECT_TRUE(folder.exists("config.kgc")) << "the configuration is written at exit";
 }

@@ -18,11 +18,14 @@ Colour rgb(int red, int green, int blue, float alpha = 1.0f)
             alpha};
 }
 
-// A vertical gradient with soft round glows laid over it.
+// A screen's picture: a vertical gradient with soft round glows laid over
+// it, 800 x 600 and a column and a row more, in whole blocks of 4 x 4. A
+// background gives its screen the size right - left by bottom - top, so the
+// screens' documents take the rectangle 0 to 800 by 0 to 600 of it.
 Canvas backdrop(const Colour& top, const Colour& bottom, const std::vector<std::array<float, 4>>& glows,
                 const Colour& glowColour)
 {
-    Canvas canvas(800, 600);
+    Canvas canvas(804, 604);
     canvas.paint([&](float, float y) { return mix(top, bottom, y / 600.0f); });
     for (const auto& [x, y, radius, strength] : glows) {
         canvas.fillShape([&](float px, float py) { return circleDistance(px, py, x, y, radius); },
