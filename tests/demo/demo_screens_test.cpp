@@ -53,8 +53,9 @@ std::u16string textOf(SpriteContainer& container, const char* spriteName)
     return text;
 }
 
-// The game data loaded as the splash's load event drives it, one step a
-// tick, with its start actions run at the end.
+// The game data loaded as the splash drives it, one step a tick; its start
+// list, which sets the title, is the scripted session's to run. The screens
+// are put on the stack as set_screen puts them.
 class DemoScreensTest : public RendererFixture {
 protected:
     void SetUp() override
@@ -75,9 +76,6 @@ protected:
         for (int tick = 0; tick < 100 && gameData->loadStep(); ++tick) {
         }
         ASSERT_FALSE(gameData->isLoading());
-        gameData->runStartActions();
-        title = gameDataLoadingScreen();
-        ASSERT_NE(title, nullptr);
     }
 
     void TearDown() override
@@ -89,7 +87,7 @@ protected:
         FileLoader::unmountAll();
     }
 
-    // The screen put on the stack as set_screen puts it, loaded over ticks.
+    // The screen put on the stack and loaded over the ticks.
     static Layer* loadScreen(const std::string& name)
     {
         Layer* screen = loadLayer(name, true, true, nullptr);
@@ -110,22 +108,36 @@ protected:
 
     DemoFolder folder;
     GameData* gameData = nullptr;
-    Layer* title = nullptr;
 };
 
-TEST_F(DemoScreensTest, TheGameDataNamesItsColoursAndLoadsTheTitleBehindTheSplash)
+TEST_F(DemoScreensTest, TheGameDataNamesItsColoursAndLoadsItsLoadingScreenBehindTheSplash)
 {
     EXPECT_EQ(gameData->namedColors, (std::map<std::string, std::uint32_t>{{"gold", kGold}, {"ink", kInk}}));
-    EXPECT_EQ(title->name, "title");
-    EXPECT_FALSE(title->isLoading()) << "the game data's walk waits for its loading screen";
-    EXPECT_TRUE(layerFileExists("title"));
-    EXPECT_TRUE(layerFileExists("second"));
+    for (const char* screen : {"loading", "title", "second"})
+        EXPECT_TRUE(layerFileExists(screen)) << screen;
 
+    Layer* loading = gameDataLoadingScreen();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->name, "loading");
+    EXPECT_FALSE(loading->isLoading()) << "the game data's walk waits for its loading screen";
+    EXPECT_EQ(spriteNames(*loading), (std::vector<std::string>{"", "message"}));
+    EXPECT_EQ(loading->findSprite("message")->color, kGold) << "a colour the game data names";
+    EXPECT_EQ(textOf(*loading, "message"), u"Loading\u2026");
+
+    // With no screen on the stack yet, the loading screen is drawn.
+    expectHash(drawAfter(0), 0xb040b864ba0b1d39ull, "demo_loading");
+    EXPECT_TRUE(loading->shown);
+}
+
+TEST_F(DemoScreensTest, TheTitleLoadsOnTheStackWithItsSectionsAndHidesTheLoadingScreen)
+{
+    Layer* title = loadScreen("title");
+    ASSERT_FALSE(title->isLoading());
     EXPECT_EQ(spriteNames(*title), (std::vector<std::string>{"", "heading", "tagline", "spinner", "play",
                                                             "play_label", "quit", "quit_label", "help"}));
     EXPECT_EQ(title->width, 800u) << "the size its background gives it";
     EXPECT_EQ(title->height, 600u);
-    EXPECT_EQ(title->findSprite("heading")->color, kGold) << "a colour the game data names";
+    EXPECT_EQ(title->findSprite("heading")->color, kGold);
     EXPECT_EQ(title->actionLists.count("leave"), 1u) << "the title's own action list";
     for (const char* button : {"play", "quit"})
         EXPECT_TRUE(title->findSprite(button)->actionSet) << button << " takes the set its document binds to it";
@@ -136,14 +148,9 @@ TEST_F(DemoScreensTest, TheGameDataNamesItsColoursAndLoadsTheTitleBehindTheSplas
     EXPECT_EQ(spinner->flipbook->frameRate, 10u);
     EXPECT_EQ(spinner->points, (std::vector<IntPoint>{{0, -22}, {0, 22}})) << "the points of title.ked";
     EXPECT_EQ(textOf(*title, "help"), u"Escape: back to the title, or quit") << "an entry of the string table's group";
-}
 
-TEST_F(DemoScreensTest, TheLayerStackShowsTheTitleWhileNoScreenOfItsOwnIsDrawn)
-{
-    auto* spinner = dynamic_cast<FlipbookSprite*>(title->findSprite("spinner"));
-    ASSERT_NE(spinner, nullptr);
     expectHash(drawAfter(0), 0xe26e9b70f08677dbull, "demo_title_page_0");
-    EXPECT_TRUE(title->shown);
+    EXPECT_FALSE(gameDataLoadingScreen()->shown) << "every screen of the stack is drawn";
     EXPECT_EQ(spinner->player.current, 0u);
     expectHash(drawAfter(400), 0xae267dd73a7a5ef1ull, "demo_title_page_4");
     EXPECT_EQ(spinner->player.current, 4u);
@@ -165,7 +172,6 @@ TEST_F(DemoScreensTest, TheSecondScreenLoadsOnTheStackAndIsDrawnInTheGameDatasIn
     EXPECT_EQ(second->actionLists.count("to_title"), 1u);
     // The sky waits for the background actions, so the backdrop shows.
     expectHash(drawAfter(0), 0xf4bb842dec7a0f45ull, "demo_second");
-    EXPECT_FALSE(title->shown) << "a screen of the stack is drawn";
 }
 
 TEST_F(DemoScreensTest, TheSecondScreensSkyPlaysItsFramesFromTheGeneratedFrameFiles)

@@ -96,19 +96,19 @@ int playDemoSession(SessionPlayer& player, std::vector<SessionLook>& looks)
 
 std::vector<SessionLook> expectedDemoLooks()
 {
-    // The game data loads behind the splash, and with it the title, its
-    // loading screen, which shows once the splash has gone: its backdrop,
-    // texts, buttons and turning spinner. Nothing of the session changes the
-    // screen yet: the pointer moves no button to its "over" or "down" state
-    // and runs no action set (pointers, issue 13), the button's list cannot
-    // change the screen (set_screen, issue 12) and Escape runs no list (the
+    // The game data loads behind the splash; once the splash has gone its
+    // start list sets the title, which loads behind the loading screen:
+    // its backdrop, texts, buttons and turning spinner. Nothing of the
+    // session changes the screen yet: the pointer moves no button to its
+    // "over" or "down" state and runs no action set (pointers, issue 13), so
+    // the button's set_screen never runs, and Escape runs no list (the
     // escape list, issue 21); the cursor is not drawn (issue 19). The second
     // screen and the title again take the last looks' place as those land.
     return {
         {kLookSplash, "KestoSplash", kSplashFrameHash},
-        {kLookTitle, "title", 0x00ee3e022a2ffacfull},
-        {kLookSecond, "title", 0x5c037b6007836fc5ull},
-        {kLookBack, "title", 0x51ca25d7e27a4b92ull},
+        {kLookTitle, "title", 0xee20bdca5e3965f3ull},
+        {kLookSecond, "title", 0x00ee3e022a2ffacfull},
+        {kLookBack, "title", 0xe26e9b70f08677dbull},
     };
 }
 

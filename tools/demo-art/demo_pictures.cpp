@@ -51,6 +51,12 @@ Canvas titleBackdrop()
     return canvas;
 }
 
+// The loading screen's: one dark colour, which the blocks keep exactly.
+Canvas loadingBackdrop()
+{
+    return backdrop(rgb(24, 28, 48), rgb(24, 28, 48), {}, rgb(0, 0, 0));
+}
+
 Canvas secondBackdrop()
 {
     Canvas canvas = backdrop(rgb(18, 70, 78), rgb(40, 120, 100), {{400, 300, 260, 0.2f}}, rgb(200, 255, 230));
@@ -160,6 +166,7 @@ bool makeDemoPictures(std::vector<DataFile>& files)
 {
     files.emplace_back("kesto_win/title/backdrop.dds", opaquePictureFile(titleBackdrop()));
     files.emplace_back("kesto_win/second/backdrop.dds", opaquePictureFile(secondBackdrop()));
+    files.emplace_back("kesto_win/loading/backdrop.dds", opaquePictureFile(loadingBackdrop()));
 
     struct ButtonState {
         const char* name;
