@@ -173,7 +173,7 @@ ActionSetTracker& globalPointerTracker()
 void setGlobalPointerActionSet(SharedPtr<ActionSet> set)
 {
     GlobalPointerSet& global = globalSet();
-    global.tracker.reset(false);
+    global.tracker.reset(true);
     if (!(global.set == set))
         global.set = std::move(set);
     if (global.set) {
@@ -226,7 +226,8 @@ void updatePointers()
     globalSet().tracker.update();
 }
 
-// Pointer cursors are not drawn yet: no cursor has an image to draw.
+// Cursor images come from cursor documents, which are not read yet, so there
+// is no cursor to draw.
 void drawPointerCursors() {}
 
 void connectPointerHooks()

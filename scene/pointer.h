@@ -113,10 +113,14 @@ private:
     bool fireToSprite(Sprite* sprite, SpriteContainer* container, int eventId);
     bool fireToContainer(SpriteContainer* container, int eventId);
     void fireToDropTarget(int eventId);
+    // The drop target, when there is one, gets "drag_out" and is forgotten.
+    void leaveDropTarget();
     void fireToPressed(int eventId);
     void pressNewTarget();
     void offerMissed();
     void leavePan();
+    void forgetPressed();
+    void forgetHovered();
     // Free for the next contact.
     void reset();
 

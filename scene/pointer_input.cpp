@@ -106,11 +106,7 @@ void Pointer::release(int button)
         handler->pointerReleased(motion, button);
     if (isPressed())
         return;
-    if (dropTargetContainer) {
-        fireToDropTarget(kEventDragOut);
-        dropTarget = nullptr;
-        dropTargetContainer = nullptr;
-    }
+    leaveDropTarget();
     dragCancelled = false;
     fireToPressed(kEventUp);
     leavePan();
@@ -152,11 +148,7 @@ void Pointer::leavePan()
 
 void Pointer::cancel()
 {
-    if (dropTargetContainer) {
-        fireToDropTarget(kEventDragOut);
-        dropTarget = nullptr;
-        dropTargetContainer = nullptr;
-    }
+    leaveDropTarget();
     leavePan();
     if (isPressed() && hoveredSprite) {
         hoveredSprite->pressEnd();
@@ -174,10 +166,7 @@ void Pointer::reset()
     cursor.releaseCursors();
     cursor.inside = false;
     drawCursor = true;
-    hoveredSprite = nullptr;
-    hoveredContainer = nullptr;
-    grabPoint = IntPoint{};
-    panning = false;
+    forgetHovered();
     pressedSprite = nullptr;
     pressedContainer = nullptr;
     overTarget = nullptr;
@@ -219,9 +208,10 @@ void Pointer::cancelDrag()
         dragCancelled = true;
 }
 
+// The entries of a set given before that have not begun are dropped with it.
 void Pointer::setActionSet(SharedPtr<ActionSet> set)
 {
-    ownTracker.reset(false);
+    ownTracker.reset(true);
     if (!(actionSet == set))
         actionSet = std::move(set);
     if (actionSet) {

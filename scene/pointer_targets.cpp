@@ -119,6 +119,15 @@ void Pointer::fireToDropTarget(int eventId)
     }
 }
 
+void Pointer::leaveDropTarget()
+{
+    if (!dropTargetContainer)
+        return;
+    fireToDropTarget(kEventDragOut);
+    dropTarget = nullptr;
+    dropTargetContainer = nullptr;
+}
+
 void Pointer::fireToPressed(int eventId)
 {
     if (blocked || gesturesSuppressed)
@@ -149,21 +158,30 @@ void Pointer::fireGestureWithExtent(int id, int button)
     fireGesture(id, extent, button, 1);
 }
 
+void Pointer::forgetPressed()
+{
+    pressedSprite = nullptr;
+    pressedContainer = nullptr;
+    spriteTracker.clear();
+    containerTracker.clear();
+}
+
+// The container's pan keeps the pointer: pointers outlive every container.
+void Pointer::forgetHovered()
+{
+    hoveredSprite = nullptr;
+    hoveredContainer = nullptr;
+    grabPoint = IntPoint{};
+    panning = false;
+}
+
 void Pointer::onDestroyingSprite(const EventDestroyingSpriteArgListType& args)
 {
     Sprite* sprite = args.sprite;
-    if (sprite == pressedSprite) {
-        pressedSprite = nullptr;
-        pressedContainer = nullptr;
-        spriteTracker.clear();
-        containerTracker.clear();
-    }
-    if (sprite == hoveredSprite) {
-        hoveredSprite = nullptr;
-        hoveredContainer = nullptr;
-        grabPoint = IntPoint{};
-        panning = false;
-    }
+    if (sprite == pressedSprite)
+        forgetPressed();
+    if (sprite == hoveredSprite)
+        forgetHovered();
     if (sprite == dropTarget) {
         dropTarget = nullptr;
         dropTargetContainer = nullptr;
@@ -180,18 +198,10 @@ void Pointer::onDestroyingSprite(const EventDestroyingSpriteArgListType& args)
 void Pointer::onDestroyingLayer(const EventDestroyingLayerArgListType& args)
 {
     SpriteContainer* container = args.container;
-    if (container == pressedContainer) {
-        pressedSprite = nullptr;
-        pressedContainer = nullptr;
-        spriteTracker.clear();
-        containerTracker.clear();
-    }
-    if (container == hoveredContainer) {
-        hoveredSprite = nullptr;
-        hoveredContainer = nullptr;
-        grabPoint = IntPoint{};
-        panning = false;
-    }
+    if (container == pressedContainer)
+        forgetPressed();
+    if (container == hoveredContainer)
+        forgetHovered();
     if (container == dropTargetContainer) {
         dropTarget = nullptr;
         dropTargetContainer = nullptr;

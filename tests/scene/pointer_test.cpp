@@ -468,6 +468,51 @@ TEST_F(PointerTest, TrackersFollowPressesAndLayerTransitions)
     EXPECT_TRUE(markLog().empty()) << "cleared silently";
 }
 
+TEST_F(PointerTest, AListenerStartsTheNamedEntryAndASurrogateLendsItsContext)
+{
+    test::TestSprite* ball = spriteAt("ball", 30, 50);
+    test::TestSprite* stand = spriteAt("stand", 70, 50);
+    test::ParsedDocument document(R"(<set>
+        <e name="later" gesture="hold" count="1"/>
+        <e gesture="click"/>
+    </set>)");
+    Context context;
+    ball->setActionSet(ActionSet::create(document.get(), &context));
+
+    ball->activateListener(mouse, room, "later");
+    ball->activateListener(mouse, room, "sooner");
+    ball->activateListener(nullptr, room, "later");
+    const std::vector<TrackedEntry>& pending = mouse->spriteTracker.pendingEntries();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].patterns[0].id, gestureIdByName("hold"));
+    EXPECT_EQ(pending[0].context.sprite, ball);
+    EXPECT_EQ(pending[0].context.pointer, mouse);
+
+    ball->setSurrogate(room, stand);
+    ball->startActionSet(mouse, room);
+    ASSERT_EQ(pending.size(), 2u) << "only the unnamed entry";
+    EXPECT_EQ(pending[1].patterns[0].id, gestureIdByName("click"));
+    EXPECT_EQ(pending[1].context.sprite, stand);
+    EXPECT_EQ(pending[1].context.container, room);
+}
+
+TEST_F(PointerTest, NewPointersTakeTheNewPointerActionSet)
+{
+    pointerLimit() = 2;
+    SharedPtr<ActionSet> given = holdSet("new");
+    newPointerActionSet() = given;
+    Pointer* touch = createPointer("touch");
+    EXPECT_EQ(touch->actionSet, given);
+    EXPECT_EQ(touch->ownTracker.pendingEntries().size(), 1u);
+    EXPECT_FALSE(mouse->actionSet);
+
+    SharedPtr<ActionSet> all = holdSet("all");
+    setActionSetAllPointers(all);
+    EXPECT_EQ(mouse->actionSet, all);
+    EXPECT_EQ(touch->actionSet, all);
+    EXPECT_EQ(touch->ownTracker.pendingEntries().size(), 1u) << "the entries of the set it replaces are dropped";
+}
+
 TEST_F(PointerTest, PanningHidesMovesFromTheRecognisersAndSuppressesGesturesUntilTheRelease)
 {
     room->enablePan(false, IntRect{0, 100, 0, 100});
