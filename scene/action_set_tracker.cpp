@@ -259,6 +259,21 @@ void ActionSetTracker::forgetSprite(const Sprite* sprite)
     }
 }
 
+void ActionSetTracker::dropEntriesAbout(const Sprite* sprite, const SpriteContainer* container)
+{
+    auto about = [sprite, container](const TrackedEntry& entry) {
+        return (sprite && entry.context.sprite == sprite) || (container && entry.context.container == container);
+    };
+    std::erase_if(pending_, about);
+    if (iterating_ == 0) {
+        std::erase_if(running_, about);
+        return;
+    }
+    for (TrackedEntry& entry : running_)
+        if (about(entry))
+            entry = TrackedEntry{};
+}
+
 bool cursorModeMatches(const std::set<std::string, std::less<>>& cursorModes, std::string_view modeName,
                        const Context& context)
 {

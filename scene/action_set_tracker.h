@@ -15,6 +15,7 @@
 namespace kesto {
 
 class Sprite;
+class SpriteContainer;
 
 // The running record of one action-set entry that needs state: counts to
 // reach, a duration to wait, progress bars, and a false list for when it is
@@ -84,6 +85,9 @@ public:
     void restart();
     // Forgets the sprite as a progress bar.
     void forgetSprite(const Sprite* sprite);
+    // Drops the entries whose context is the sprite or the container, which
+    // are going away.
+    void dropEntriesAbout(const Sprite* sprite, const SpriteContainer* container);
 
     const std::vector<TrackedEntry>& runningEntries() const { return running_; }
     const std::vector<TrackedEntry>& pendingEntries() const { return pending_; }

@@ -10,6 +10,8 @@
 #include "scene/sprite_container.h"
 #include "script/context.h"
 
+#include <initializer_list>
+
 namespace kesto {
 namespace {
 
@@ -190,9 +192,10 @@ void Pointer::onDestroyingSprite(const EventDestroyingSpriteArgListType& args)
         overTarget = nullptr;
         overTargetContainer = nullptr;
     }
-    spriteTracker.forgetSprite(sprite);
-    containerTracker.forgetSprite(sprite);
-    ownTracker.forgetSprite(sprite);
+    for (ActionSetTracker* tracker : {&spriteTracker, &containerTracker, &ownTracker}) {
+        tracker->forgetSprite(sprite);
+        tracker->dropEntriesAbout(sprite, nullptr);
+    }
 }
 
 void Pointer::onDestroyingLayer(const EventDestroyingLayerArgListType& args)
@@ -206,6 +209,8 @@ void Pointer::onDestroyingLayer(const EventDestroyingLayerArgListType& args)
         dropTarget = nullptr;
         dropTargetContainer = nullptr;
     }
+    for (ActionSetTracker* tracker : {&spriteTracker, &containerTracker, &ownTracker})
+        tracker->dropEntriesAbout(nullptr, container);
 }
 
 void Pointer::onLayerTransition(const EventLayerTransitionArgListType&)

@@ -494,6 +494,14 @@ TEST_F(PointerTest, AListenerStartsTheNamedEntryAndASurrogateLendsItsContext)
     EXPECT_EQ(pending[1].patterns[0].id, gestureIdByName("click"));
     EXPECT_EQ(pending[1].context.sprite, stand);
     EXPECT_EQ(pending[1].context.container, room);
+
+    room->removeSprite(stand);
+    delete stand;
+    EXPECT_EQ(pending.size(), 1u) << "an entry about a destroyed sprite is dropped";
+    mouse->update();
+    room->removeSprite(ball);
+    delete ball;
+    EXPECT_TRUE(mouse->spriteTracker.runningEntries().empty());
 }
 
 TEST_F(PointerTest, NewPointersTakeTheNewPointerActionSet)
