@@ -12,6 +12,7 @@
 #include "script/name_expression.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace kesto {
 namespace {
@@ -247,15 +248,18 @@ void ActionSetTracker::restart()
     }
 }
 
+// Pending entries too: they show their bars once they run.
 void ActionSetTracker::forgetSprite(const Sprite* sprite)
 {
-    for (TrackedEntry& entry : running_) {
-        if (entry.countBar == sprite)
-            entry.countBar = nullptr;
-        if (entry.sizeBar == sprite)
-            entry.sizeBar = nullptr;
-        if (entry.timeBar == sprite)
-            entry.timeBar = nullptr;
+    for (std::vector<TrackedEntry>* entries : {&running_, &pending_}) {
+        for (TrackedEntry& entry : *entries) {
+            if (entry.countBar == sprite)
+                entry.countBar = nullptr;
+            if (entry.sizeBar == sprite)
+                entry.sizeBar = nullptr;
+            if (entry.timeBar == sprite)
+                entry.timeBar = nullptr;
+        }
     }
 }
 

@@ -228,12 +228,16 @@ TEST_F(TrackerTest, ProgressBarsPlayTowardThePageOfTheirShare)
     fire("click");
     EXPECT_EQ(bar->page(), 5u);
 
+    Context context{room};
+    set->start(&context, &tracker);
+    ASSERT_EQ(tracker.pendingEntries().size(), 1u);
     room->removeSprite(bar);
     tracker.forgetSprite(bar);
     delete bar;
+    EXPECT_EQ(tracker.pendingEntries()[0].countBar, nullptr);
     fire("click");
     fire("click");
-    EXPECT_EQ(markLog(), (std::vector<std::string>{"done"})) << "a destroyed bar is forgotten";
+    EXPECT_EQ(markLog(), (std::vector<std::string>{"done"})) << "a destroyed bar is forgotten, running or pending";
 }
 
 } // namespace
