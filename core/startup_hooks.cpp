@@ -1,5 +1,6 @@
 #include "core/startup_hooks.h"
 
+#include "actions/scene_action_registration.h"
 #include "core/app.h"
 #include "core/random_stream.h"
 #include "core/system_settings.h"
@@ -25,6 +26,7 @@
 #include "scene/temp_textures.h"
 #include "script/action_registration.h"
 #include "script/action_runs.h"
+#include "script/delayed_actions.h"
 #include "state/flags_section.h"
 #include "state/state_registration.h"
 
@@ -59,6 +61,7 @@ void registerNames()
     registerSceneElements();
     registerSpriteKinds();
     registerGestureRecognizers();
+    registerSceneActions();
     registerGameStateNames();
 }
 
@@ -68,7 +71,8 @@ void registerNames()
 // and destruction listeners. Units of later subsystems take their place in it:
 //   renderer settings, system specification, file loader (user folders),
 //   window, gesture recognisers, fonts, action-list and action-set references,
-//   pointer events, random streams, action runs, flipbook cache, audio,
+//   pointer events, random streams, action runs, delayed actions,
+//   flipbook cache, audio,
 //   particles, item transformers, cursors, layer stack (its lists, then the
 //   screen changes), drawn-with-layer list,
 //   game data, application loop,
@@ -85,6 +89,7 @@ void connectStartupHooks()
     connectPointerEventHooks();
     RandomStream::connectStartupHooks();
     connectActionRunHooks();
+    connectDelayedActionHooks();
     connectFlipbookCacheHooks();
     LayerStack::connectStartupHooks();
     connectLayerHooks();

@@ -62,7 +62,7 @@ TEST_F(ProgramFixture, AClickOnASpriteOfTheFirstScreenRunsItsDownListInsideThePr
     ASSERT_TRUE(buildArchive(
         folder(), "kesto_win/1.aeg",
         {{"kesto_win/gamedata.kls",
-          "<gamedata><start_actions><test_set_screen screen=\"title\"/></start_actions></gamedata>"},
+          "<gamedata><start_actions><set_screen screen=\"title\"/></start_actions></gamedata>"},
          {"kesto_win/title/title.kel",
           "<layer version=\"2\">"
           "<test_picture name=\"frame\" backdrop=\"1\" right=\"799\" bottom=\"599\" x=\"400\" y=\"300\"/>"
