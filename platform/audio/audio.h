@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace kesto {
 
 // Sound for the engine: started once the window exists, stepped every tick.
@@ -13,5 +15,10 @@ inline bool audioMuted = false;
 inline float masterVolume = 1.0f;
 // Recomputes and applies the effective volume of every stream and wave.
 void applyAllVolumes();
+
+// Whether a music stream, or a wave effect, is registered under the name.
+// The game data's audio resources register them.
+bool isStreamRegistered(const std::string& name);
+bool isWaveRegistered(const std::string& name);
 
 } // namespace kesto
