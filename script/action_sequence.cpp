@@ -134,8 +134,12 @@ void ActionSequence::advanceInstance(const InstanceHold& instance)
     hold->advancing = false;
 }
 
+// Steps that all complete at once would loop without end in an instance that
+// advances by itself and loops without a count: one advance passes over the
+// steps at most once, and then the instance waits for the next.
 void ActionSequence::advanceSteps(Instance& instance)
 {
+    std::size_t started = 0;
     if (instance.setupList) {
         // It runs only once.
         SharedPtr<ActionList> setup = instance.setupList;
@@ -151,6 +155,7 @@ void ActionSequence::advanceSteps(Instance& instance)
                 return;
             }
             const Step& step = steps[instance.step];
+            ++started;
             instance.autoAdvance = step.autoAdvance;
             SharedPtr<ActionList> list = step.list;
             AfterRun after = afterRun(instance, startRun(instance, list));
@@ -172,6 +177,8 @@ void ActionSequence::advanceSteps(Instance& instance)
             finishInstance(instance);
             return;
         }
+        if (started >= steps.size() && instance.loopCount == 0)
+            return;
         instance.pending = true;
         if (instance.advanceList && afterRun(instance, startRun(instance, instance.advanceList)) == AfterRun::Stop)
             return;

@@ -69,8 +69,11 @@ void onQueuedListDone(const SharedPtr<ActionList>& list, Context context, void* 
         startQueued(list, contextOfEntry(entry, context.pointer), record);
     }
     record->starting = false;
-    if (record->cancelled)
+    if (record->cancelled) {
+        // What the walk started after the cancel goes with the record.
+        cancelOwnerRuns(record, false);
         waitRecords().give(record);
+    }
 }
 
 // Every sprite of the set in order; with `sequential` the walk stops at the
