@@ -183,8 +183,7 @@ TEST_F(LayerStackTest, LockingTheTopMakesItTheTopmostLayer)
     EXPECT_EQ(stackNames(), (Names{"first", "second"}));
     EXPECT_EQ(destroyed.names, (Names{"old"}));
 
-    LayerStack::state().stack.clear();
-    LayerStack::destroy(second);
+    LayerStack::destroyAll(LayerStack::state().stack);
     topmost("alone");
     LayerStack::lockTop();
     EXPECT_EQ(LayerStack::state().topmostLayer, nullptr) << "with an empty stack only the topmost goes";
