@@ -78,14 +78,19 @@ bool& ActionListRef::defaultGlobal()
 
 void ActionListRef::readConfig(const XmlElement* root)
 {
-    if (const XmlElement* section = root ? root->findChild("actions") : nullptr)
-        defaultGlobal() = getBoolAttribute(section, "allow_default_global", false);
+    readDefaultGlobal(root, defaultGlobal());
 }
 
 void ActionListRef::connectStartupHooks()
 {
     connectForProcess<EventLoadSysConfigArgListType>(
         [](const EventLoadSysConfigArgListType& args) { readConfig(args.root); });
+}
+
+void readDefaultGlobal(const XmlElement* root, bool& defaultGlobal)
+{
+    if (const XmlElement* section = root ? root->findChild("actions") : nullptr)
+        defaultGlobal = getBoolAttribute(section, "allow_default_global", false);
 }
 
 bool runReferencedActionList(const ActionListRef& reference, const Context& resolveIn, const Context& runIn)

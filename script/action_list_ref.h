@@ -53,6 +53,11 @@ public:
     bool global = false;
 };
 
+// The "actions" section of a configuration root sets a default-global switch
+// to whether its "allow_default_global" is on; a root without the section
+// changes nothing.
+void readDefaultGlobal(const XmlElement* root, bool& defaultGlobal);
+
 // Resolves the reference in one context and starts the list as a top-level
 // run in another, without owner or callback. False, starting nothing, when
 // the reference is empty or names no list; true otherwise, whether the list

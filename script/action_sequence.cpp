@@ -95,22 +95,24 @@ void ActionSequence::startInstance(const std::string& name, const Context& conte
 
 void ActionSequence::advanceByName(const std::string& name)
 {
-    auto found = instances_.find(name);
-    if (found == instances_.end())
-        return;
-    InstanceHold instance = found->second;
-    cancelOwnerRuns(instance.get(), false);
-    advanceInstance(instance);
+    if (InstanceHold instance = endRunsOf(name))
+        advanceInstance(instance);
 }
 
 void ActionSequence::stopByName(const std::string& name)
 {
+    if (InstanceHold instance = endRunsOf(name))
+        finishInstance(*instance);
+}
+
+ActionSequence::InstanceHold ActionSequence::endRunsOf(const std::string& name)
+{
     auto found = instances_.find(name);
     if (found == instances_.end())
-        return;
+        return nullptr;
     InstanceHold instance = found->second;
     cancelOwnerRuns(instance.get(), false);
-    finishInstance(*instance);
+    return instance;
 }
 
 const ActionSequence::Instance* ActionSequence::findInstance(const std::string& name) const

@@ -91,6 +91,9 @@ public:
 private:
     using InstanceHold = std::shared_ptr<Instance>;
 
+    // The instance of the name with what it runs cancelled (callbacks
+    // dropped); null when none of that name runs.
+    InstanceHold endRunsOf(const std::string& name);
     void advanceInstance(const InstanceHold& instance);
     void advanceSteps(Instance& instance);
     void finishInstance(Instance& instance);

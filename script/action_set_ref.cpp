@@ -2,9 +2,8 @@
 
 #include "core/config_events.h"
 #include "core/startup_hooks.h"
-#include "core/xml_element.h"
 #include "scene/sprite.h"
-#include "script/bool_attribute.h"
+#include "script/action_list_ref.h"
 #include "script/named_lookup.h"
 
 namespace kesto {
@@ -74,8 +73,7 @@ bool& ActionSetRef::defaultGlobal()
 
 void ActionSetRef::readConfig(const XmlElement* root)
 {
-    if (const XmlElement* section = root ? root->findChild("actions") : nullptr)
-        defaultGlobal() = getBoolAttribute(section, "allow_default_global", false);
+    readDefaultGlobal(root, defaultGlobal());
 }
 
 void ActionSetRef::connectStartupHooks()
