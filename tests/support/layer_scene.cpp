@@ -4,8 +4,9 @@
 #include "platform/compat/testing.h"
 #include "scene/layer.h"
 #include "scene/layer_stack.h"
-#include "script/action_runs.h"
 #include "scene/scene_elements.h"
+#include "script/action_registration.h"
+#include "script/action_runs.h"
 #include "state/profile_manager.h"
 #include "state/state_registration.h"
 #include "tests/support/recording_section.h"
@@ -18,6 +19,7 @@ namespace kesto::test {
 LayerScene::LayerScene()
 {
     compat::useVirtualTime(1000);
+    registerActions();
     registerSceneElements();
     registerGameStateNames();
     RecordingSection::registerType();

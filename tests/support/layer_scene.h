@@ -6,7 +6,8 @@
 
 namespace kesto::test {
 
-// Layers loaded from packed data on virtual time: the scene's element types,
+// Layers loaded from packed data on virtual time: the script's actions, the
+// scene's element types,
 // the game state's names with a section recording the solve-block
 // notifications, the test solve item, actions and picture kind, the default
 // profile, and the listeners of the runs, the layer stack and the screen
