@@ -4,6 +4,7 @@
 #include "core/xml_element.h"
 #include "particles/particle_system_template.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/wave.h"
 #include "scene/item_transformer.h"
 #include "scene/sprite_container.h"
 #include "script/action_registry.h"

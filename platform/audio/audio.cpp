@@ -1,22 +1,34 @@
 #include "platform/audio/audio.h"
 
+#include "platform/audio/wave.h"
+
 namespace kesto {
 
 void initAudio() {}
 
 void updateAudio() {}
 
-void shutdownAudio() {}
+void shutdownAudio()
+{
+    waveMap().clear();
+}
 
 void applyAllVolumes() {}
 
-// No audio resource is read yet, so no name is registered.
-bool isStreamRegistered(const std::string&)
+std::map<int, VolumeGroup>& volumeGroups()
 {
-    return false;
+    static std::map<int, VolumeGroup> groups;
+    return groups;
 }
 
-bool isWaveRegistered(const std::string&)
+float getGroupVolume(int bit)
+{
+    auto group = volumeGroups().find(bit);
+    return group != volumeGroups().end() ? group->second.volume : 1.0f;
+}
+
+// No stream resource is read yet, so no name is registered.
+bool isStreamRegistered(const std::string&)
 {
     return false;
 }

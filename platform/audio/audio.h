@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 namespace kesto {
@@ -16,9 +17,21 @@ inline float masterVolume = 1.0f;
 // Recomputes and applies the effective volume of every stream and wave.
 void applyAllVolumes();
 
-// Whether a music stream, or a wave effect, is registered under the name.
-// The game data's audio resources register them.
+// A named volume that the waves and streams of the group are played at; the
+// group is known everywhere by its bit.
+struct VolumeGroup {
+    std::string name;
+    int bit = 0;
+    float volume = 1.0f;
+};
+
+// The groups by bit; groups are never removed.
+std::map<int, VolumeGroup>& volumeGroups();
+// The volume of the group with that bit; 1.0 when no group has it.
+float getGroupVolume(int bit);
+
+// Whether a music stream is registered under the name. The game data's audio
+// resources register them.
 bool isStreamRegistered(const std::string& name);
-bool isWaveRegistered(const std::string& name);
 
 } // namespace kesto

@@ -1,4 +1,5 @@
 #include "core/string_table.h"
+#include "platform/audio/wave.h"
 #include "platform/compat/testing.h"
 #include "scene/sprite_set.h"
 #include "script/action_set.h"
@@ -18,7 +19,8 @@ using Marks = std::vector<std::string>;
 
 // Layers hall and room (top); room holds the sprites a and b, the set
 // "crew", the list "a" and the action set "buttons", and b has a list bound
-// as "act". The string table holds the entry "hello" and the group "menu".
+// as "act". The string table holds the entry "hello" and the group "menu",
+// and the wave "chime" is registered.
 class ExistenceTest : public test::ActionScene {
 protected:
     ExistenceTest()
@@ -31,6 +33,7 @@ protected:
         room->actionSets["buttons"] = ActionSet::create(document("<action_set/>"), &none);
         b->bindActionList(listOf("<list/>"), "act");
         room->flags.insert("lit");
+        waveMap()["chime"] = RegisteredWave{0, SharedPtr<Wave>(new Wave)};
 
         compat::useVirtualTime(1000);
         folder_.enter();
@@ -42,7 +45,11 @@ protected:
         for (int polls = 0; polls < 100 && table.poll(); ++polls) {
         }
     }
-    ~ExistenceTest() override { StringTable::destroyInstance(); }
+    ~ExistenceTest() override
+    {
+        StringTable::destroyInstance();
+        waveMap().clear();
+    }
 
     // Which branch the condition element takes in the context: "true",
     // "false", or "" for neither.
@@ -108,6 +115,7 @@ TEST_F(ExistenceTest, IfExistsTestsOnlyTheFirstAttributeGiven)
         {"particle_system=\"smoke\"", "false"},
         {"transformer=\"oven\"", "false"},
         {"wave=\"bell\"", "false"},
+        {"wave=\"chime\"", "true"},
         {"", "false"},
     };
     for (const Case& c : cases)
