@@ -1,5 +1,6 @@
 #include "tests/support/layer_scene.h"
 
+#include "actions/scene_action_registration.h"
 #include "core/startup_hooks.h"
 #include "platform/compat/testing.h"
 #include "scene/layer.h"
@@ -7,6 +8,7 @@
 #include "scene/scene_elements.h"
 #include "script/action_registration.h"
 #include "script/action_runs.h"
+#include "script/delayed_actions.h"
 #include "state/profile_manager.h"
 #include "state/state_registration.h"
 #include "tests/support/recording_section.h"
@@ -21,6 +23,7 @@ LayerScene::LayerScene()
     compat::useVirtualTime(1000);
     registerActions();
     registerSceneElements();
+    registerSceneActions();
     registerGameStateNames();
     RecordingSection::registerType();
     TestSolveItem::registerKind();
@@ -28,6 +31,7 @@ LayerScene::LayerScene()
     TestPicture::registerKind();
     ProfileManager::init();
     connectActionRunHooks();
+    connectDelayedActionHooks();
     LayerStack::connectStartupHooks();
     connectLayerHooks();
     markLog().clear();
