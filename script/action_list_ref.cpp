@@ -70,6 +70,11 @@ const SharedPtr<ActionList>& ActionListRef::resolveInLayer(SpriteContainer* cont
                      [&] { return layer.resolveInLayer(container, spriteName); });
 }
 
+const SharedPtr<ActionList>& ActionListRef::resolveUnlessEmpty(const Context& context) const
+{
+    return isEmpty() ? SharedPtr<ActionList>::none() : resolve(context);
+}
+
 bool& ActionListRef::defaultGlobal()
 {
     static bool on = false;
@@ -95,9 +100,7 @@ void readDefaultGlobal(const XmlElement* root, bool& defaultGlobal)
 
 bool runReferencedActionList(const ActionListRef& reference, const Context& resolveIn, const Context& runIn)
 {
-    if (reference.isEmpty())
-        return false;
-    const SharedPtr<ActionList>& list = reference.resolve(resolveIn);
+    const SharedPtr<ActionList>& list = reference.resolveUnlessEmpty(resolveIn);
     if (!list)
         return false;
     runActionList(runIn, nullptr, nullptr, list, nullptr);

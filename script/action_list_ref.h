@@ -37,6 +37,9 @@ public:
     // and the sprite name given, and the container stands in for the
     // context's.
     const SharedPtr<ActionList>& resolveInLayer(SpriteContainer* container, const std::string& spriteName) const;
+    // resolve for a reference that is not empty; an empty one names no list,
+    // not even one of an empty name.
+    const SharedPtr<ActionList>& resolveUnlessEmpty(const Context& context) const;
 
     // Whether bare names of owners that allow it are searched globally; off
     // until a system configuration's "actions" section says otherwise.

@@ -19,11 +19,6 @@ enum class AfterRun {
     Advance,   // an advance was asked for meanwhile: the instance moves on
 };
 
-SharedPtr<ActionList> resolveIfGiven(const ActionListRef& reference, const Context& context)
-{
-    return reference.isEmpty() ? SharedPtr<ActionList>() : reference.resolve(context);
-}
-
 ActionSequence::Step readStep(const XmlElement* element, SpriteContainer* container)
 {
     ActionSequence::Step step;
@@ -82,9 +77,9 @@ void ActionSequence::startInstance(const std::string& name, const Context& conte
     if (instances_.count(name))
         return;
     auto instance = std::make_shared<Instance>();
-    instance->setupList = resolveIfGiven(setupRef, context);
-    instance->advanceList = resolveIfGiven(advanceRef, context);
-    instance->stopList = resolveIfGiven(stopRef, context);
+    instance->setupList = setupRef.resolveUnlessEmpty(context);
+    instance->advanceList = advanceRef.resolveUnlessEmpty(context);
+    instance->stopList = stopRef.resolveUnlessEmpty(context);
     instance->context = context;
     instance->autoAdvance = autoAdvance;
     instance->loop = loopGiven ? loopFlag : loop;
