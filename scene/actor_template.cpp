@@ -1,6 +1,5 @@
 #include "scene/actor_template.h"
 
-#include "actions/action_attributes.h"
 #include "core/app_events.h"
 #include "core/element_registries.h"
 #include "core/element_registry.h"
@@ -46,8 +45,8 @@ bool beginActorTemplate(const XmlElement* element, SpriteContainer* container, D
 {
     if (!*userData) {
         ActorTemplates& templates = actorTemplates();
-        std::string file = attributeText(element, "file");
-        std::string name = attributeText(element, "name");
+        std::string file = element->readText("file");
+        std::string name = element->readText("name");
         SharedPtr<ActorTemplate>& shared = templates.byFile[file];
         if (!shared)
             shared = SharedPtr<ActorTemplate>(new ActorTemplate(file, name));
@@ -108,7 +107,7 @@ void ActorTemplate::read(const XmlElement* root)
             child->readFloat("speed", speed, 0.0f);
         } else if (std::strcmp(child->name, "anim") == 0) {
             const char* path = child->findAttribute("path");
-            anims[attributeText(child, "name")] = getFlipbook(path ? path : name, attributeText(child, "object"));
+            anims[child->readText("name")] = getFlipbook(path ? path : name, child->readText("object"));
         }
     }
 }

@@ -1,7 +1,6 @@
 // The properties of a character document: its bounds, physics, click mode,
 // inertia, speed, clock and animations.
 
-#include "actions/action_attributes.h"
 #include "core/clock.h"
 #include "core/element_registries.h"
 #include "core/element_registry.h"
@@ -27,11 +26,11 @@ bool beginAnim(const XmlElement* element, SpriteContainer* document, DocumentLoa
     Character* character = characterOf(document);
     if (!character)
         return false;
-    std::string animationName = attributeText(element, "name");
+    std::string animationName = element->readText("name");
     if (!*userData) {
         const char* path = element->findAttribute("path");
         character->anims[animationName] =
-            getFlipbook(path ? path : character->name, attributeText(element, "object"));
+            getFlipbook(path ? path : character->name, element->readText("object"));
         *userData = character;
     }
     // The walk waits until the animation has loaded.
@@ -42,7 +41,7 @@ bool beginAnim(const XmlElement* element, SpriteContainer* document, DocumentLoa
 bool beginClock(const XmlElement* element, SpriteContainer* document, DocumentLoader*, void**)
 {
     if (Character* character = characterOf(document))
-        character->clock = Clock::get(attributeText(element, "name"));
+        character->clock = Clock::get(element->readText("name"));
     return false;
 }
 
@@ -74,7 +73,7 @@ bool beginPhysics(const XmlElement* element, SpriteContainer* document, Document
     if (Character* character = characterOf(document)) {
         character->followField = getBoolAttribute(element, "follow_field", false);
         element->readFloat("field_scale", character->fieldScale, 1.0f);
-        character->fieldLayer.parse(attributeText(element, "field_layer"));
+        character->fieldLayer.parse(element->readText("field_layer"));
     }
     return false;
 }

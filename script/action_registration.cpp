@@ -1,6 +1,9 @@
 #include "script/action_registration.h"
 
 #include "script/delayed_actions.h"
+#include "script/existence_conditions.h"
+#include "script/flow_actions.h"
+#include "script/sequence_actions.h"
 
 namespace kesto {
 
@@ -13,7 +16,10 @@ namespace kesto {
 // engine calls after this one (core/startup_hooks.cpp).
 void registerActions()
 {
+    registerSequenceActions();
+    registerFlowActions();
     registerDelayedActions();
+    registerExistenceConditions();
 }
 
 } // namespace kesto

@@ -1,6 +1,5 @@
 #include "script/delayed_actions.h"
 
-#include "actions/action_attributes.h"
 #include "core/event.h"
 #include "core/startup_hooks.h"
 #include "core/xml_element.h"
@@ -8,7 +7,6 @@
 #include "script/action_registry.h"
 #include "script/action_runs.h"
 #include "script/delayed_action_events.h"
-#include "script/named_lookup.h"
 #include "script/run_sprite_action_list.h"
 #include "script/waiting_actions.h"
 
@@ -17,10 +15,11 @@
 namespace kesto {
 namespace {
 
-// With no context a bare name is found only in the cache list.
+// Resolved about nothing: a bare name is found only among the resident
+// containers, ":name" anywhere, "layer:name" in that layer.
 void onQueueDelayedActions(const EventQueueDelayedActionsArgListType& args)
 {
-    const SharedPtr<ActionList>& list = findActionListFrom(args.listName, nullptr);
+    const SharedPtr<ActionList>& list = ActionListRef(args.listName, false).resolveUnlessEmpty(Context{});
     if (list)
         runActionList(Context{}, nullptr, nullptr, list, nullptr);
 }
@@ -41,7 +40,7 @@ Action* create(const XmlElement* element)
 
 namespace actions {
 
-QueueDelayedActions::QueueDelayedActions(const XmlElement* element) : actionList(attributeText(element, "action_list"))
+QueueDelayedActions::QueueDelayedActions(const XmlElement* element) : actionList(element->readText("action_list"))
 {
 }
 
@@ -52,8 +51,8 @@ int QueueDelayedActions::run(Context* context, void**)
 }
 
 RunDelayedActions::RunDelayedActions(const XmlElement* element)
-    : actionList(attributeText(element, "action_list")), layer(attributeText(element, "layer")),
-      sprite(attributeText(element, "sprite"))
+    : actionList(element->readText("action_list"), false), layer(element->readText("layer")),
+      sprite(element->readText("sprite"))
 {
 }
 
@@ -67,7 +66,7 @@ int RunDelayedActions::run(Context* context, void**)
         if (!later.sprite)
             later.container = nullptr;
     }
-    const SharedPtr<ActionList>& list = findActionListFrom(actionList.evaluate(*context), context->container);
+    const SharedPtr<ActionList>& list = actionList.resolveUnlessEmpty(*context);
     if (list)
         postEvent<EventRunDelayedActionsArgListType>(list, WatchedContext(later));
     return kActionDone;

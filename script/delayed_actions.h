@@ -1,6 +1,7 @@
 #pragma once
 
 #include "script/action.h"
+#include "script/action_list_ref.h"
 #include "script/delayed_action_events.h"
 #include "script/layer_ref.h"
 #include "script/name_expression.h"
@@ -33,7 +34,7 @@ public:
     int run(Context* context, void** state) override;
     void cancel(Context*, void**) override {}
 
-    NameExpression actionList;
+    ActionListRef actionList;
     LayerRef layer;
     ObjectRef sprite;
 };

@@ -84,11 +84,6 @@ const SharedPtr<ActionList>& findActionList(std::string_view name, const SpriteC
     return inScheme(&SpriteContainer::actionLists, name, container);
 }
 
-const SharedPtr<ActionList>& findActionListFrom(std::string_view name, const SpriteContainer* container)
-{
-    return container ? findActionList(name, container) : findActionListInCache(name);
-}
-
 const SharedPtr<ActionSet>& findActionSetInContainer(const SpriteContainer* container, std::string_view name)
 {
     return inContainer(container, &SpriteContainer::actionSets, name);

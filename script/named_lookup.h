@@ -23,9 +23,6 @@ class SpriteContainer;
 const SharedPtr<ActionList>& findActionListInContainer(const SpriteContainer* container, std::string_view name);
 const SharedPtr<ActionList>& findActionListInCache(std::string_view name);
 const SharedPtr<ActionList>& findActionList(std::string_view name, const SpriteContainer* container);
-// A list named by a bare name from a context: the scheme from the container,
-// or the cache list alone when there is no container.
-const SharedPtr<ActionList>& findActionListFrom(std::string_view name, const SpriteContainer* container);
 
 const SharedPtr<ActionSet>& findActionSetInContainer(const SpriteContainer* container, std::string_view name);
 const SharedPtr<ActionSet>& findActionSetInCache(std::string_view name);

@@ -1,9 +1,7 @@
 #include "script/run_sprite_action_list.h"
 
-#include "actions/action_attributes.h"
 #include "core/xml_element.h"
 #include "script/action_runs.h"
-#include "script/named_lookup.h"
 #include "script/record_pool.h"
 
 #include <string>
@@ -34,8 +32,8 @@ RecordPool<ListState>& statePool()
 } // namespace
 
 RunSpriteActionList::RunSpriteActionList(const XmlElement* element)
-    : LatentAction(element), queueSprite(attributeText(element, "queue_sprite")),
-      contextObject(attributeText(element, "context")), actionList(attributeText(element, "action_list"))
+    : LatentAction(element), queueSprite(element->readText("queue_sprite")),
+      contextObject(element->readText("context")), actionList(element->readText("action_list"), false)
 {
 }
 
@@ -50,7 +48,7 @@ LatentAction::State* RunSpriteActionList::createState(Context* context)
     Sprite* sprite = queueSprite.resolve(*context, &container);
     if (!sprite)
         return nullptr;
-    const SharedPtr<ActionList>& list = findActionListFrom(actionList.evaluate(*context), context->container);
+    const SharedPtr<ActionList>& list = actionList.resolveUnlessEmpty(*context);
     if (!list)
         return nullptr;
     return statePool().take(container, sprite, contextForObject(contextObject, *context), list);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "script/action_list_ref.h"
 #include "script/latent_action.h"
-#include "script/name_expression.h"
 #include "script/object_ref.h"
 
 #include <cstddef>
@@ -23,7 +23,7 @@ public:
 
     ObjectRef queueSprite;
     ObjectRef contextObject;
-    NameExpression actionList;
+    ActionListRef actionList;
 
 protected:
     State* createState(Context* context) override;

@@ -1,6 +1,5 @@
 #include "script/waiting_actions.h"
 
-#include "actions/action_attributes.h"
 #include "core/xml_element.h"
 #include "scene/flipbook_sprite.h"
 #include "scene/watched.h"
@@ -63,7 +62,7 @@ std::uint32_t playModesOf(std::string_view names)
 
 } // namespace
 
-WaitForSprite::WaitForSprite(const XmlElement* element) : sprite(attributeText(element, "sprite")) {}
+WaitForSprite::WaitForSprite(const XmlElement* element) : sprite(element->readText("sprite")) {}
 
 int WaitForSprite::run(Context* context, void** state)
 {
@@ -85,8 +84,8 @@ void WaitForSprite::cancel(Context*, void** state)
 }
 
 WaitFlipbookMode::WaitFlipbookMode(const XmlElement* element)
-    : flipbook(attributeText(element, "flipbook"), FlipbookSprite::registeredKindId()),
-      modes(playModesOf(attributeText(element, "mode"))), name(attributeText(element, "name"))
+    : flipbook(element->readText("flipbook"), FlipbookSprite::registeredKindId()),
+      modes(playModesOf(element->readText("mode"))), name(element->readText("name"))
 {
     anyPage = !element->readUnsigned("page", page, 0);
 }

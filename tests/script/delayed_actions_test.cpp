@@ -117,6 +117,20 @@ TEST_F(DelayedActionsTest, TwoQueuedListsBothStartNextTickInPostingOrder)
     expectNothingHeld();
 }
 
+TEST_F(DelayedActionsTest, AQueuedNameFindsListsAnywhereOrInOneLayerByItsForm)
+{
+    room->actionLists["three"] = test::listFromText("<test_mark tag=\"three\"/>");
+    hall->actionLists["four"] = test::listFromText("<test_mark tag=\"four\"/>");
+    room->actionLists[""] = test::listFromText("<test_mark tag=\"unnamed\"/>");
+    run("<queue_delayed_actions action_list=\":three\"/><queue_delayed_actions action_list=\"hall:four\"/>"
+        "<queue_delayed_actions action_list=\"room:four\"/><queue_delayed_actions/>"
+        "<run_delayed_actions action_list=\"\"/><run_sprite_action_list queue_sprite=\"key\"/>");
+    tick();
+    EXPECT_EQ(test::takeMarks(), (Log{"three", "four"}));
+    EXPECT_EQ(key->issued, 0u);
+    expectNothingHeld();
+}
+
 TEST_F(DelayedActionsTest, DelayedListsRunAboutTheLayerTheSpriteOrNothingButNeverThePostingContext)
 {
     addProbe(room, "probe");
