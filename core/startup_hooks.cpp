@@ -9,6 +9,7 @@
 #include "platform/system_specs.h"
 #include "platform/text/font_settings.h"
 #include "platform/window_config.h"
+#include "scene/cursor_cache.h"
 #include "scene/drawn_with_layer.h"
 #include "scene/flipbook_cache.h"
 #include "scene/game_data.h"
@@ -79,6 +80,7 @@ void connectStartupHooks()
     RandomStream::connectStartupHooks();
     connectActionRunHooks();
     connectFlipbookCacheHooks();
+    connectCursorHooks();
     LayerStack::connectStartupHooks();
     connectLayerHooks();
     connectDrawWithLayerHooks();

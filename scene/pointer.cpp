@@ -2,6 +2,7 @@
 
 #include "actions/matches_wildcard.h"
 #include "core/app.h"
+#include "scene/cursor_cache.h"
 
 namespace kesto {
 
@@ -97,7 +98,8 @@ void Pointer::reset()
 {
     active = false;
     kind.clear();
-    cursor = PointerCursor{};
+    cursor.releaseCursors();
+    cursor.inside = false;
     drawCursor = true;
     heldButtons.clear();
 }
@@ -106,8 +108,24 @@ void Pointer::reset()
 // there is no tracking to restart.
 void refreshPointersOverSprite(Sprite*) {}
 
-void updatePointers() {}
+void Pointer::update()
+{
+    cursor.update();
+}
 
-void drawPointerCursors() {}
+void updatePointers()
+{
+    for (auto& pointer : pointerList())
+        if (pointer->active)
+            pointer->update();
+    advanceCursorLoads();
+}
+
+void drawPointerCursors()
+{
+    for (auto& pointer : pointerList())
+        if (pointer->drawCursor)
+            pointer->cursor.draw();
+}
 
 } // namespace kesto

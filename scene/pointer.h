@@ -28,6 +28,8 @@ public:
     // Ends a touch contact (always after its release): the pointer becomes
     // free for the next contact.
     void cancel();
+    // Every tick.
+    void update();
     bool hasCursorImage() const { return cursor.hasImage(); }
 
 private:
