@@ -9,6 +9,7 @@
 #include "platform/system_specs.h"
 #include "platform/text/font_settings.h"
 #include "platform/window_config.h"
+#include "scene/advertisement.h"
 #include "scene/cursor_cache.h"
 #include "scene/drawn_with_layer.h"
 #include "scene/flipbook_cache.h"
@@ -90,6 +91,7 @@ void connectStartupHooks()
     connectHitMaskHooks();
     connectFlagHooks();
     SystemSettings::connectStartupHooks();
+    connectAdvertisementHooks();
     connectPlatformExit();
 }
 
