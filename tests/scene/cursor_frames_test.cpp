@@ -3,11 +3,11 @@
 
 #include "core/app.h"
 #include "core/clock.h"
+#include "platform/render/image.h"
 #include "scene/cursor.h"
 #include "scene/cursor_cache.h"
-#include "scene/flipbook_sprite.h"
 #include "scene/pointer.h"
-#include "tests/support/flipbook_pages.h"
+#include "scene/sprite_kinds.h"
 #include "tests/support/renderer_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/xml_documents.h"
@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         folder_.enter();
-        registerFlipbookSpriteKind();
+        registerSpriteKinds();
         updateGlobalTime();
     }
 
@@ -37,12 +37,11 @@ protected:
 
 TEST_F(CursorFrames, ThePointerCursorIsDrawnAtThePointerMovedByItsAnchor)
 {
-    // An 8 x 8 green page centred on the sprite; the anchor puts the
-    // pointer's hot spot on its top-left pixel.
+    // An 8 x 8 green picture from the cursors' folder, centred on the
+    // sprite; the anchor puts the pointer's hot spot on its top-left pixel.
     folder_.write("kesto_win/cursors/green.dds", test::solidDxt1(0x07E0));
-    test::writePageDocument(folder_, "cursors", "hand", R"(<f><p image="green" right="7" bottom="7"/></f>)");
     folder_.write("kesto_win/cursors/hand.kcu", test::scrambledDocument(R"(<cursor anchorX="4" anchorY="4">
-  <flipbook path="cursors" object="hand"/>
+  <static image="green" right="7" bottom="7"/>
 </cursor>)"));
     // 200 x 120 client pixels show the 4:3 view area between bars 20 wide.
     ASSERT_TRUE(start(200, 120));
