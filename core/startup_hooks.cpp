@@ -1,5 +1,6 @@
 #include "core/startup_hooks.h"
 
+#include "actions/scene_action_registration.h"
 #include "core/app.h"
 #include "core/random_stream.h"
 #include "core/system_settings.h"
@@ -23,6 +24,7 @@
 #include "scene/temp_textures.h"
 #include "script/action_registration.h"
 #include "script/action_runs.h"
+#include "script/delayed_actions.h"
 #include "state/flags_section.h"
 #include "state/state_registration.h"
 
@@ -55,6 +57,7 @@ void registerNames()
     registerActions();
     registerSceneElements();
     registerSpriteKinds();
+    registerSceneActions();
     registerGameStateNames();
 }
 
@@ -64,7 +67,8 @@ void registerNames()
 // and destruction listeners. Units of later subsystems take their place in it:
 //   renderer settings, system specification, file loader (user folders),
 //   window, gesture recognisers, fonts, action-list and action-set references,
-//   pointer events, random streams, action runs, flipbook cache, audio,
+//   pointer events, random streams, action runs, delayed actions,
+//   flipbook cache, audio,
 //   particles, item transformers, cursors, layer stack (its lists, then the
 //   screen changes), drawn-with-layer list,
 //   game data, application loop,
@@ -80,6 +84,7 @@ void connectStartupHooks()
     connectFontHooks();
     RandomStream::connectStartupHooks();
     connectActionRunHooks();
+    connectDelayedActionHooks();
     connectFlipbookCacheHooks();
     connectCursorHooks();
     LayerStack::connectStartupHooks();
