@@ -15,10 +15,13 @@
 #include "scene/drawn_with_layer.h"
 #include "scene/flipbook_cache.h"
 #include "scene/game_data.h"
+#include "scene/gesture_recognizers.h"
 #include "scene/sprite_kinds.h"
 #include "scene/hit_masks.h"
 #include "scene/layer.h"
 #include "scene/layer_stack.h"
+#include "scene/pointer.h"
+#include "scene/pointer_events.h"
 #include "scene/scene_elements.h"
 #include "scene/sprite_kind_registry.h"
 #include "scene/temp_textures.h"
@@ -48,15 +51,17 @@ void detail::rememberStartupConnection(void (*disconnect)(int), int id)
 }
 
 // Subsystems register in this order: core element types, script actions,
-// scene element types and sprite kinds, scene and system actions, game state,
-// screen items, puzzles and cards, particles, platform. The sprite kinds take
-// their ids (301 upward) in the order "background", "button", "flipbook",
-// "marker", "region", "static", "string".
+// scene element types, sprite kinds and gesture recognisers, scene and system
+// actions, game state, screen items, puzzles and cards, particles, platform.
+// The sprite kinds take their ids (301 upward) in the order "background",
+// "button", "flipbook", "marker", "region", "static", "string"; the gestures
+// theirs (8 upward) in the recognisers' order.
 void registerNames()
 {
     registerActions();
     registerSceneElements();
     registerSpriteKinds();
+    registerGestureRecognizers();
     registerSceneActions();
     registerGameStateNames();
 }
@@ -82,6 +87,7 @@ void connectStartupHooks()
     connectUserFolderHooks();
     connectWindowHooks();
     connectFontHooks();
+    connectPointerEventHooks();
     RandomStream::connectStartupHooks();
     connectActionRunHooks();
     connectDelayedActionHooks();
@@ -92,6 +98,7 @@ void connectStartupHooks()
     connectDrawWithLayerHooks();
     GameData::connectStartupHooks();
     App::connectStartupHooks();
+    connectPointerHooks();
     connectTempTextureHooks();
     connectHitMaskHooks();
     connectFlagHooks();
