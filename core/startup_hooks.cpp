@@ -86,6 +86,7 @@ void connectStartupHooks()
     connectSystemSpecsHooks();
     connectUserFolderHooks();
     connectWindowHooks();
+    connectGestureRecognizerHooks();
     connectFontHooks();
     connectPointerEventHooks();
     RandomStream::connectStartupHooks();

@@ -107,6 +107,8 @@ Pointer* createPointer(const std::string& kind)
     }
     pointer->active = true;
     pointer->kind = kind;
+    if (!defaultCursorName().empty())
+        pointer->cursor.setDefaultCursor(defaultCursorName());
     if (newPointerActionSet())
         pointer->setActionSet(newPointerActionSet());
     return pointer;

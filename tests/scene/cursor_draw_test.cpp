@@ -23,7 +23,7 @@ using test::CursorImage;
 class CursorDrawTest : public test::CursorSceneTest {
 protected:
     CursorDrawTest() { appState().letterbox = {20, 220, 10, 110}; }
-    ~CursorDrawTest() override { pointerList().clear(); }
+    ~CursorDrawTest() override { destroyAllPointers(); }
 
     // A loaded cursor whose image is drawn in the colour.
     SharedPtr<Cursor> colouredCursor(const std::string& name, std::uint32_t colour,
@@ -226,6 +226,35 @@ TEST_F(CursorDrawTest, OnlyPointersThatDrawTheirCursorDrawItAndAnEndedContactLet
     device.quads.clear();
     drawPointerCursors();
     EXPECT_EQ(device.quads.size(), 1u) << "an inactive pointer shows nothing";
+}
+
+TEST_F(CursorDrawTest, NewPointersStartWithTheDefaultCursorAndEveryActivePointerTakesACursorSetForAll)
+{
+    SharedPtr<Cursor> arrow = colouredCursor("arrow", 0xFF0000FF);
+    SharedPtr<Cursor> wait = colouredCursor("wait", 0xFF00FF00);
+    pointerLimit() = 3;
+    Pointer* mouse = createPointer("mouse");
+    EXPECT_FALSE(mouse->cursor.baseCursor) << "no default cursor yet";
+    defaultCursorName() = "arrow";
+    Pointer* touch = createPointer("touch");
+    Pointer* ended = createPointer("touch");
+    ASSERT_NE(ended, nullptr);
+    EXPECT_EQ(touch->cursor.baseCursor, arrow);
+    ended->cancel();
+
+    setDefaultCursorAll("wait");
+    EXPECT_EQ(mouse->cursor.baseCursor, wait);
+    EXPECT_EQ(touch->cursor.baseCursor, wait);
+    EXPECT_FALSE(ended->cursor.baseCursor) << "an inactive pointer is left alone";
+
+    SpriteContainer* room = loadedContainer("room", 300);
+    test::TestSprite* key = addSprite(room, "key");
+    setCursorModeAll(key, room);
+    EXPECT_EQ(mouse->cursor.modeName(), "key");
+    EXPECT_EQ(touch->cursor.baseCursor->layerWidth, 300u);
+    EXPECT_EQ(ended->cursor.modeName(), "");
+    EXPECT_EQ(createPointer("touch"), ended);
+    EXPECT_EQ(ended->cursor.baseCursor, arrow) << "a reused pointer takes the default cursor again";
 }
 
 } // namespace

@@ -28,7 +28,7 @@ protected:
 
     void TearDown() override
     {
-        pointerList().clear();
+        destroyAllPointers();
         releaseAllImages();
     }
 
