@@ -11,6 +11,7 @@
 #include "platform/text/font_settings.h"
 #include "platform/window_config.h"
 #include "scene/advertisement.h"
+#include "scene/cursor_cache.h"
 #include "scene/drawn_with_layer.h"
 #include "scene/flipbook_cache.h"
 #include "scene/game_data.h"
@@ -87,6 +88,7 @@ void connectStartupHooks()
     connectSystemSpecsHooks();
     connectUserFolderHooks();
     connectWindowHooks();
+    connectGestureRecognizerHooks();
     connectFontHooks();
     ActionListRef::connectStartupHooks();
     ActionSetRef::connectStartupHooks();
@@ -95,6 +97,7 @@ void connectStartupHooks()
     connectActionRunHooks();
     connectDelayedActionHooks();
     connectFlipbookCacheHooks();
+    connectCursorHooks();
     LayerStack::connectStartupHooks();
     connectLayerHooks();
     connectDrawWithLayerHooks();
