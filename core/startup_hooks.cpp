@@ -13,6 +13,7 @@
 #include "scene/actor_template.h"
 #include "scene/advertisement.h"
 #include "scene/character.h"
+#include "scene/cursor_cache.h"
 #include "scene/drawn_with_layer.h"
 #include "scene/flipbook_cache.h"
 #include "scene/game_data.h"
@@ -90,6 +91,7 @@ void connectStartupHooks()
     connectSystemSpecsHooks();
     connectUserFolderHooks();
     connectWindowHooks();
+    connectGestureRecognizerHooks();
     connectFontHooks();
     ActionListRef::connectStartupHooks();
     ActionSetRef::connectStartupHooks();
@@ -99,6 +101,7 @@ void connectStartupHooks()
     connectActionRunHooks();
     connectDelayedActionHooks();
     connectFlipbookCacheHooks();
+    connectCursorHooks();
     LayerStack::connectStartupHooks();
     connectLayerHooks();
     connectDrawWithLayerHooks();
