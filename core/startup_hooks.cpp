@@ -14,6 +14,7 @@
 #include "scene/game_data.h"
 #include "scene/sprite_kinds.h"
 #include "scene/hit_masks.h"
+#include "scene/item_transformer.h"
 #include "scene/layer.h"
 #include "scene/layer_stack.h"
 #include "scene/scene_elements.h"
@@ -79,6 +80,7 @@ void connectStartupHooks()
     RandomStream::connectStartupHooks();
     connectActionRunHooks();
     connectFlipbookCacheHooks();
+    connectItemTransformerHooks();
     LayerStack::connectStartupHooks();
     connectLayerHooks();
     connectDrawWithLayerHooks();

@@ -2,6 +2,7 @@
 
 #include "scene/game_data_resources.h"
 #include "scene/game_data_sections.h"
+#include "scene/item_transformer.h"
 #include "scene/layer_sections.h"
 
 namespace kesto {
@@ -9,6 +10,7 @@ namespace kesto {
 void registerSceneElements()
 {
     registerGameDataResources();
+    registerTransformerResource();
     registerLayerSections();
     registerGameDataSections();
 }

@@ -20,6 +20,7 @@ const std::vector<RegisteredName> kManifest = {
     {"base element", "action_set"},
     {"base element", "action_sequence"},
     {"base element", "start_actions"},
+    {"base element", "transformer"},
     {"layer element", "solve_state"},
     {"layer element", "secondary_solve_state"},
     {"layer element", "sprite_set"},
