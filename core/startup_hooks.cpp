@@ -10,6 +10,7 @@
 #include "platform/text/font_settings.h"
 #include "platform/window_config.h"
 #include "scene/drawn_with_layer.h"
+#include "scene/filter.h"
 #include "scene/flipbook_cache.h"
 #include "scene/game_data.h"
 #include "scene/sprite_kinds.h"
@@ -45,8 +46,8 @@ void detail::rememberStartupConnection(void (*disconnect)(int), int id)
 }
 
 // Subsystems register in this order: core element types, script actions,
-// scene element types and sprite kinds, scene and system actions, game state,
-// screen items, puzzles and cards, particles, platform. The sprite kinds take
+// scene element types, sprite kinds and filters, scene and system actions,
+// game state, screen items, puzzles and cards, particles, platform. The sprite kinds take
 // their ids (301 upward) in the order "background", "button", "flipbook",
 // "marker", "region", "static", "string".
 void registerNames()
@@ -54,6 +55,7 @@ void registerNames()
     registerActions();
     registerSceneElements();
     registerSpriteKinds();
+    registerFilters();
     registerGameStateNames();
 }
 
