@@ -234,7 +234,6 @@ class TransformerDocumentTest : public test::LayerScene {};
 
 TEST_F(TransformerDocumentTest, TheGameDataDeclaresTransformersItOwns)
 {
-    connectItemTransformerHooks();
     ASSERT_TRUE(data.pack({{"kesto_win/gamedata.kls",
                             "<gamedata>"
                             "<transformer name=\"oven\" start_actions=\"bake\">"

@@ -3,6 +3,7 @@
 #include "core/startup_hooks.h"
 #include "platform/compat/testing.h"
 #include "scene/layer.h"
+#include "scene/item_transformer.h"
 #include "scene/layer_stack.h"
 #include "script/action_runs.h"
 #include "scene/scene_elements.h"
@@ -28,6 +29,7 @@ LayerScene::LayerScene()
     connectActionRunHooks();
     LayerStack::connectStartupHooks();
     connectLayerHooks();
+    connectItemTransformerHooks();
     markLog().clear();
 }
 
