@@ -12,6 +12,7 @@ struct IntRect {
     int right = 0;
     int top = 0;
     int bottom = 0;
+    friend bool operator==(const IntRect&, const IntRect&) = default;
 };
 
 struct IntPoint {

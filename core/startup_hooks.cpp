@@ -9,6 +9,7 @@
 #include "platform/system_specs.h"
 #include "platform/text/font_settings.h"
 #include "platform/window_config.h"
+#include "scene/advertisement.h"
 #include "scene/drawn_with_layer.h"
 #include "scene/filter.h"
 #include "scene/flipbook_cache.h"
@@ -92,6 +93,7 @@ void connectStartupHooks()
     connectHitMaskHooks();
     connectFlagHooks();
     SystemSettings::connectStartupHooks();
+    connectAdvertisementHooks();
     connectPlatformExit();
 }
 

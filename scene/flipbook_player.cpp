@@ -84,6 +84,15 @@ void FlipbookPlayer::showPage(std::uint32_t page)
     mode = kPlayModePage;
 }
 
+void FlipbookPlayer::restartMovingMode()
+{
+    if (!isMoving() || mode == kPlayModePlayToPage)
+        return;
+    std::uint32_t moving = mode;
+    mode = 0;
+    setMode(noSkip, easing, moving);
+}
+
 void FlipbookPlayer::playToPage(std::uint32_t page, EasingFunction curve, bool noSkipFlag, std::uint32_t direction)
 {
     if (page == current) {

@@ -51,6 +51,8 @@ public:
     void playToPage(std::uint32_t page, EasingFunction curve, bool noSkipFlag, std::uint32_t direction);
     // Stands still on the page, in mode "page".
     void showPage(std::uint32_t page);
+    // A moving mode other than a play to a page starts again from its start.
+    void restartMovingMode();
     // Advances by the clock; once per tick.
     void update();
 

@@ -148,11 +148,7 @@ void FlipbookSprite::showPage(std::uint32_t page)
 
 FlipbookPlayer* FlipbookSprite::flipbookPlayer()
 {
-    if (player.isMoving() && player.mode != kPlayModePlayToPage) {
-        std::uint32_t mode = player.mode;
-        player.mode = 0;
-        player.setMode(player.noSkip, player.easing, mode);
-    }
+    player.restartMovingMode();
     return &player;
 }
 

@@ -1,6 +1,7 @@
 #include "core/float_convert.h"
 #include "scene/flipbook_sprite.h"
 #include "scene/hit_masks.h"
+#include "scene/sprite_attribute_parsers.h"
 #include "scene/sprite_image.h"
 
 #include <algorithm>
@@ -9,14 +10,6 @@
 
 namespace kesto {
 namespace {
-
-// Click modes that build masks from pages.
-constexpr int kClickBounds = 1;
-constexpr int kClickFirst = 2;
-constexpr int kClickFirstLast = 3;
-constexpr int kClickLast = 4;
-constexpr int kClickOnion = 6;
-constexpr int kClickPixel = 7;
 
 SpriteImage imageRecordOf(const FlipbookPage& page)
 {

@@ -266,4 +266,16 @@ bool hitMaskCoversRect(const Image& image, int left, int right, int top, int bot
     return true;
 }
 
+bool pollOpaqueImage(const SpriteImage& record, bool& loaded, bool& opaque)
+{
+    if (loaded)
+        return false;
+    if (record.image && record.image->pollLoad())
+        return true;
+    loaded = true;
+    const IntRect& r = record.sourceRect;
+    opaque = record.image && hitMaskCoversRect(*record.image, r.left, r.right, r.top, r.bottom);
+    return false;
+}
+
 } // namespace kesto

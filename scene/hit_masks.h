@@ -65,5 +65,9 @@ bool imageMaskBit(int px, int py, const Image& image);
 // True when every cell of the image's own mask under the pixel rectangle is
 // set; false without a mask or when the rectangle leaves the image.
 bool hitMaskCoversRect(const Image& image, int left, int right, int top, int bottom);
+// True while the record's image loads. Once it has loaded (or when there is
+// none), `loaded` is set and `opaque` tells whether the image's own mask
+// covers its source rectangle.
+bool pollOpaqueImage(const SpriteImage& record, bool& loaded, bool& opaque);
 
 } // namespace kesto

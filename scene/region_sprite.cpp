@@ -1,7 +1,9 @@
 #include "scene/region_sprite.h"
 
 #include "core/float_convert.h"
+#include "scene/advertisement.h"
 #include "scene/display_capture.h"
+#include "scene/sprite_attribute_parsers.h"
 #include "scene/sprite_kind_registry.h"
 #include "scene/temp_textures.h"
 
@@ -38,8 +40,8 @@ RegionSprite::RegionSprite(SpriteContainer* container, const XmlElement* element
                      clampToInt(rect.bottom - y)};
     maskRect = bounds;
     color = 0;
-    if (clickMode != 5)
-        clickMode = 1;
+    if (clickMode != kClickNone)
+        clickMode = kClickBounds;
 }
 
 RegionSprite::RegionSprite(const RegionSprite& source, Clock* clock) : Sprite(source, clock)
@@ -91,6 +93,15 @@ bool RegionSprite::captureDisplay()
                                               : static_cast<float>(std::int64_t{bounds.right} - bounds.left) /
                                                     static_cast<float>(captureWidth) / captureScale;
     return true;
+}
+
+void RegionSprite::stateChanged()
+{
+    bool pressed = pressCount > 0;
+    if (pressed == pressedShown)
+        return;
+    pressedShown = pressed;
+    setAdShown(this, pressed);
 }
 
 void RegionSprite::clearCapture()

@@ -9,7 +9,8 @@ namespace kesto {
 
 // "region": an invisible rectangle of the container's space that takes
 // pointer input. It can hold a capture of the display, which it then shows
-// stretched over its rectangle.
+// stretched over its rectangle, and it tells an advertisement it hosts when
+// it starts and stops being pressed.
 class RegionSprite : public Sprite {
 public:
     // The rectangle is read as signed "left", "right", "top", "bottom"; the
@@ -29,6 +30,8 @@ public:
     int getDrawData(SpriteDrawData& data, float anchorOffset[2]) override;
     // The rectangle is fixed at construction.
     void updateBounds() override {}
+    // Reports a change of the pressed state to the advertisement registry.
+    void stateChanged() override;
 
     // Reads the frame drawn so far back into the region; on failure the
     // region is left without a capture. True when a capture was taken.
@@ -45,6 +48,8 @@ public:
     float captureWidthFactor = 0.0f;
     // The capture's handle in the temporary texture pages; 0 for none.
     int captureTexture = 0;
+    // The pressed state last reported to the advertisement registry.
+    bool pressedShown = false;
 };
 
 // Registers the kind "region".

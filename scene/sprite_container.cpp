@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/event.h"
 #include "core/xml_element.h"
+#include "scene/background_sprite.h"
 #include "scene/drawn_with_layer.h"
 #include "scene/layer_stack.h"
 #include "scene/scene_events.h"
@@ -28,6 +29,8 @@ SpriteContainer::~SpriteContainer()
     if (LayerStack::state().levelLayer == this)
         LayerStack::setLevelLayer(nullptr);
     forgetDrawnWithContainer(this);
+    if (BackgroundSprite* animated = backgroundSprite())
+        animated->releaseFiles();
     // A sprite's destruction may look for others in the container (a copy's
     // record removes the copy), so each leaves the lists before it is deleted.
     std::vector<Sprite*> owned = std::move(sprites);
@@ -134,12 +137,23 @@ int SpriteContainer::moveDuration(Sprite* sprite, KestoPoint target, SpriteConta
     return duration;
 }
 
-void SpriteContainer::setBackground(Sprite* backgroundSprite, unsigned newWidth, unsigned newHeight)
+void SpriteContainer::setBackground(Sprite* sprite, unsigned newWidth, unsigned newHeight)
 {
-    background = backgroundSprite;
+    background = sprite;
     width = newWidth;
     height = newHeight;
     setView(nullptr);
+}
+
+BackgroundSprite* SpriteContainer::backgroundSprite() const
+{
+    return dynamic_cast<BackgroundSprite*>(background);
+}
+
+void SpriteContainer::setBackgroundLockStep(SpriteSet* set)
+{
+    if (BackgroundSprite* animated = backgroundSprite())
+        animated->setLockStepSet(set);
 }
 
 void SpriteContainer::runStartActions()

@@ -18,6 +18,7 @@
 
 namespace kesto {
 
+class BackgroundSprite;
 class Clock;
 class NavigationNetwork;
 class ParticleField;
@@ -39,8 +40,9 @@ struct XmlElement;
 class SpriteContainer {
 public:
     SpriteContainer(std::string name, bool hasDocument);
-    // Deletes the sprites. The level layer forgets a container that goes away,
-    // and sprites drawn with it go back to their own containers.
+    // Lets the background's files go, then deletes the sprites. The level
+    // layer forgets a container that goes away, and sprites drawn with it go
+    // back to their own containers.
     virtual ~SpriteContainer();
 
     SpriteContainer(const SpriteContainer&) = delete;
@@ -139,7 +141,13 @@ public:
 
     // Binds the background (or none) and makes the container width x height
     // with the default view of that size: centred on its middle, upright.
-    void setBackground(Sprite* backgroundSprite, unsigned newWidth, unsigned newHeight);
+    void setBackground(Sprite* sprite, unsigned newWidth, unsigned newHeight);
+    // The bound background when it is of the background kind; null without
+    // one, or when a sprite of another kind gave the container its size.
+    BackgroundSprite* backgroundSprite() const;
+    // The sprite set whose flipbook sprites follow the background's frame
+    // ("lock_step"); nothing without a background.
+    void setBackgroundLockStep(SpriteSet* set);
 
     // Copies the view, or without one takes the default view of the
     // container's size; the aspect follows.

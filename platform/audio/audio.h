@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 namespace kesto {
 
 // Sound for the engine: started once the window exists, stepped every tick.
@@ -13,5 +16,18 @@ inline bool audioMuted = false;
 inline float masterVolume = 1.0f;
 // Recomputes and applies the effective volume of every stream and wave.
 void applyAllVolumes();
+
+// A named volume that the waves and streams of the group are played at; the
+// group is known everywhere by its bit.
+struct VolumeGroup {
+    std::string name;
+    int bit = 0;
+    float volume = 1.0f;
+};
+
+// The groups by bit; groups are never removed.
+std::map<int, VolumeGroup>& volumeGroups();
+// The volume of the group with that bit; 1.0 when no group has it.
+float getGroupVolume(int bit);
 
 } // namespace kesto

@@ -17,6 +17,8 @@ ImageJob::ImageJob(std::string name) : fileName(std::move(name))
 
 ImageJob::~ImageJob()
 {
+    // The worker reads the fetched bytes until it ends.
+    worker.reset();
     if (byteCount != 0)
         freeArray(fetchedBuffer);
     else if (!fileName.empty())
@@ -45,7 +47,7 @@ bool ImageJob::fetchStep()
 
 void ImageJob::startDecodeWorker()
 {
-    if (worker || byteCount == 0)
+    if (worker || image || decodeFailed_ || byteCount == 0)
         return;
     worker = std::make_unique<DecompressJob>(fetchedData, byteCount);
     worker->start();
@@ -53,13 +55,18 @@ void ImageJob::startDecodeWorker()
 
 void ImageJob::decodeNow()
 {
-    if (byteCount == 0)
+    if (worker) {
+        wait();
+        return;
+    }
+    if (image || decodeFailed_ || byteCount == 0)
         return;
     std::uint32_t size = 0;
     void* raw = nullptr;
     auto* data = static_cast<const std::uint8_t*>(inflateBlob(fetchedData, byteCount, size, raw));
     if (data)
         image = makeImageFromDdsBytes(data, raw, size);
+    decodeFailed_ = !image;
 }
 
 bool ImageJob::poll()
@@ -73,9 +80,10 @@ bool ImageJob::poll()
         if (data)
             image = makeImageFromDdsBytes(data, raw, size);
         worker.reset();
-        return true;
+        decodeFailed_ = !image;
+        return !image || !image->pollLoad();
     }
-    return false;
+    return fileFailed_ || decodeFailed_;
 }
 
 bool ImageJob::isBusy()
@@ -94,6 +102,14 @@ void ImageJob::cancel()
 {
     if (isWaitingForFile() && !fileName.empty())
         FileLoader::cancel(fileName.c_str());
+}
+
+void ImageJob::releaseImage()
+{
+    if (worker && worker->isRunning())
+        return;
+    worker.reset();
+    image.reset();
 }
 
 ImageJob* requestImageJob(const char* fileName)

@@ -6,6 +6,7 @@
 #include "platform/render/renderer.h"
 #include "platform/system_info.h"
 #include "platform/window.h"
+#include "scene/sprite_drawing.h"
 
 namespace kesto {
 
@@ -25,6 +26,9 @@ bool createRenderer(HWND window)
 
 void releaseRenderer()
 {
+    // The image bound last may be one that no name holds (a background's
+    // frame): its texture goes while the device that made it still exists.
+    resetRenderStateCache();
     delete renderer();
     setRenderer(nullptr);
     windowSettings().rendererExists = false;

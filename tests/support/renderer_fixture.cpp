@@ -97,13 +97,23 @@ std::string makeDds(std::uint32_t width, std::uint32_t height, char fourCCLast, 
 
 std::string solidDxt1(std::uint16_t colour)
 {
-    std::string block(8, '\0');
-    block[0] = static_cast<char>(colour & 0xFF);
-    block[1] = static_cast<char>(colour >> 8);
+    return blockDxt1(8, 8, [colour](int, int) { return colour; });
+}
+
+std::string blockDxt1(std::uint32_t width, std::uint32_t height, const std::function<std::uint16_t(int, int)>& colourAt)
+{
     std::string level;
-    for (int i = 0; i < 4; ++i)
-        level += block;
-    return makeDds(8, 8, '1', level);
+    level.reserve(static_cast<std::size_t>(width / 4) * (height / 4) * 8);
+    for (int blockY = 0; blockY < static_cast<int>(height / 4); ++blockY) {
+        for (int blockX = 0; blockX < static_cast<int>(width / 4); ++blockX) {
+            std::uint16_t colour = colourAt(blockX, blockY);
+            std::string block(8, '\0');
+            block[0] = static_cast<char>(colour & 0xFF);
+            block[1] = static_cast<char>(colour >> 8);
+            level += block;
+        }
+    }
+    return makeDds(width, height, '1', level);
 }
 
 std::string dxt5Block(std::uint8_t alpha0, std::uint8_t alpha1, std::uint64_t alphaBits, std::uint16_t colour0,

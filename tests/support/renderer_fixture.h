@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ private:
 std::string makeDds(std::uint32_t width, std::uint32_t height, char fourCCLast, const std::string& level);
 // An 8 x 8 DXT1 picture of one colour (RGB 565).
 std::string solidDxt1(std::uint16_t colour);
+// A DXT1 picture whose 4 x 4 blocks are each of one colour (RGB 565), given
+// by block column and row.
+std::string blockDxt1(std::uint32_t width, std::uint32_t height, const std::function<std::uint16_t(int, int)>& colourAt);
 // One DXT5 block: alpha endpoints and indices, colour endpoints and indices.
 std::string dxt5Block(std::uint8_t alpha0, std::uint8_t alpha1, std::uint64_t alphaBits, std::uint16_t colour0,
                       std::uint16_t colour1, std::uint32_t colourBits);

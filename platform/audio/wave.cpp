@@ -1,0 +1,27 @@
+#include "platform/audio/wave.h"
+
+#include "platform/audio/audio.h"
+
+namespace kesto {
+
+bool Wave::play(float)
+{
+    return false;
+}
+
+std::map<std::string, RegisteredWave, std::less<>>& waveMap()
+{
+    static std::map<std::string, RegisteredWave, std::less<>> waves;
+    return waves;
+}
+
+void playWave(const std::string& waveName)
+{
+    auto entry = waveMap().find(waveName);
+    if (entry == waveMap().end() || !entry->second.wave)
+        return;
+    Wave& wave = *entry->second.wave;
+    wave.play(getGroupVolume(wave.group));
+}
+
+} // namespace kesto

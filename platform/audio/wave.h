@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/shared_ptr.h"
+
+#include <map>
+#include <string>
+
+namespace kesto {
+
+// A short sound effect, registered under the resource names of the game data
+// that name it. The sound data of a wave (its file and the voices playing it)
+// belongs to the sound device's side; a wave without it cannot play.
+class Wave {
+public:
+    virtual ~Wave() = default;
+
+    // Plays the wave at its volume times the given volume of its group;
+    // false when it could not play.
+    virtual bool play(float groupVolume);
+
+    std::string name;
+    bool loop = false;
+    // The plays still owed by a looping wave (0 silent).
+    int playCount = 0;
+    float baseVolume = 1.0f;
+    // The volume scripts set.
+    float volume = 1.0f;
+    // The bit of its volume group.
+    int group = 0;
+};
+
+// A wave as registered: the owner that loaded it, and the wave.
+struct RegisteredWave {
+    int ownerId = 0;
+    SharedPtr<Wave> wave;
+};
+
+// The waves by resource name.
+std::map<std::string, RegisteredWave, std::less<>>& waveMap();
+
+// Plays the wave registered under the name at its group's volume; nothing
+// for a name that no wave resource registered.
+void playWave(const std::string& waveName);
+
+} // namespace kesto
