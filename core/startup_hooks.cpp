@@ -1,5 +1,6 @@
 #include "core/startup_hooks.h"
 
+#include "actions/scene_action_registration.h"
 #include "core/app.h"
 #include "core/random_stream.h"
 #include "core/system_settings.h"
@@ -24,6 +25,7 @@
 #include "scene/temp_textures.h"
 #include "script/action_registration.h"
 #include "script/action_runs.h"
+#include "script/delayed_actions.h"
 #include "state/flags_section.h"
 #include "state/state_registration.h"
 
@@ -48,15 +50,16 @@ void detail::rememberStartupConnection(void (*disconnect)(int), int id)
 
 // Subsystems register in this order: core element types, script actions,
 // scene element types, sprite kinds and filters, scene and system actions,
-// game state, screen items, puzzles and cards, particles, platform. The sprite kinds take
-// their ids (301 upward) in the order "background", "button", "flipbook",
-// "marker", "region", "static", "string".
+// game state, screen items, puzzles and cards, particles, platform. The
+// sprite kinds take their ids (301 upward) in the order "background",
+// "button", "flipbook", "marker", "region", "static", "string".
 void registerNames()
 {
     registerActions();
     registerSceneElements();
     registerSpriteKinds();
     registerFilters();
+    registerSceneActions();
     registerGameStateNames();
 }
 
@@ -66,7 +69,8 @@ void registerNames()
 // and destruction listeners. Units of later subsystems take their place in it:
 //   renderer settings, system specification, file loader (user folders),
 //   window, gesture recognisers, fonts, action-list and action-set references,
-//   pointer events, random streams, action runs, flipbook cache, audio,
+//   pointer events, random streams, action runs, delayed actions,
+//   flipbook cache, audio,
 //   particles, item transformers, cursors, layer stack (its lists, then the
 //   screen changes), drawn-with-layer list,
 //   game data, application loop,
@@ -82,6 +86,7 @@ void connectStartupHooks()
     connectFontHooks();
     RandomStream::connectStartupHooks();
     connectActionRunHooks();
+    connectDelayedActionHooks();
     connectFlipbookCacheHooks();
     connectItemTransformerHooks();
     LayerStack::connectStartupHooks();

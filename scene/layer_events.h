@@ -2,6 +2,7 @@
 
 #include "core/event_policy.h"
 
+#include <cstdint>
 #include <string>
 
 namespace kesto {
@@ -12,9 +13,12 @@ class SpriteContainer;
 // they take effect at the next tick, outside every update and draw pass; the
 // layer stack's listeners are connected at start-up.
 
+// Posted through LayerStack::postRemove. The container's serial tells the
+// container posted from one that took its address after it was destroyed.
 struct EventRemoveLayerArgListType {
     using Policy = SafeDispatcher;
     SpriteContainer* container = nullptr;
+    std::uint64_t serial = 0;
 };
 
 struct EventRemoveTopLayerArgListType {

@@ -49,6 +49,17 @@ void pushOnTop(SpriteContainer* container)
     }
 }
 
+// A container destroyed since the posting (two removals of it, or a screen
+// change posted before) may have left its address to a new container, which
+// must stay. The serial is read only from a container that is held.
+void onRemoveLayer(const EventRemoveLayerArgListType& args)
+{
+    const LayerStack::State& lists = LayerStack::state();
+    bool held = args.container == lists.topmostLayer || isIn(lists.stack, args.container);
+    if (held && args.container->serial == args.serial)
+        LayerStack::remove(args.container);
+}
+
 void onDestroyingSprite(const EventDestroyingSpriteArgListType& args)
 {
     DisplayCaptureRequest& capture = LayerStack::state().displayCapture;
@@ -136,10 +147,25 @@ void LayerStack::insert(SpriteContainer* container, SpriteContainer* before)
         stack.insert(at, container);
 }
 
+// A container held in the topmost slot must not stay there once it is on the
+// stack too: it would be destroyed twice.
 void LayerStack::move(SpriteContainer* container, SpriteContainer* before)
 {
+    if (state().topmostLayer == container)
+        state().topmostLayer = nullptr;
     std::erase(state().stack, container);
     insert(container, before);
+}
+
+void LayerStack::putTopmost(SpriteContainer* container)
+{
+    State& lists = state();
+    if (lists.topmostLayer != container && lists.topmostLayer)
+        removeTopmost();
+    if (lists.floatTop && !lists.stack.empty() && lists.stack.back() == container)
+        lists.floatTop = false;
+    std::erase(lists.stack, container);
+    lists.topmostLayer = container;
 }
 
 void LayerStack::removeTop()
@@ -173,6 +199,11 @@ void LayerStack::remove(SpriteContainer* container)
     lists.stack.erase(found);
     destroy(container);
     fireEvent<EventUpdateItemListArgListType>();
+}
+
+void LayerStack::postRemove(SpriteContainer* container)
+{
+    postEvent<EventRemoveLayerArgListType>(container, container->serial);
 }
 
 void LayerStack::removeTopmost()
@@ -257,8 +288,7 @@ void LayerStack::destroyRemaining()
 void LayerStack::connectStartupHooks()
 {
     connectForProcess<EventDestroyingSpriteArgListType>(onDestroyingSprite);
-    connectForProcess<EventRemoveLayerArgListType>(
-        [](const EventRemoveLayerArgListType& args) { remove(args.container); });
+    connectForProcess<EventRemoveLayerArgListType>(onRemoveLayer);
     connectForProcess<EventRemoveTopLayerArgListType>([](const EventRemoveTopLayerArgListType&) { removeTop(); });
     connectForProcess<EventRemoveTopmostLayerArgListType>(
         [](const EventRemoveTopmostLayerArgListType&) { removeTopmost(); });

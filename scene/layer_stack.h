@@ -86,13 +86,21 @@ void setLevelLayer(SpriteContainer* container);
 // Puts a new container below `before` when that is on the stack, else on
 // top; on top while the top floats, it goes under the floating one.
 void insert(SpriteContainer* container, SpriteContainer* before);
-// Takes every occurrence of the container off the stack and inserts it again.
+// Takes every occurrence of the container off the stack, and out of the
+// topmost slot, and inserts it again.
 void move(SpriteContainer* container, SpriteContainer* before);
+// The container becomes the topmost layer. One already there is destroyed
+// first (unless it is this one), and the container leaves the stack (the
+// top stops floating when it was the floating top).
+void putTopmost(SpriteContainer* container);
 // Destroys the top container, or the one under a floating top.
 void removeTop();
 // Destroys the container: the topmost layer, or one of the stack; nothing
 // when it is neither.
 void remove(SpriteContainer* container);
+// Posts the removal of the container, made at the next tick when the
+// container still exists then.
+void postRemove(SpriteContainer* container);
 void removeTopmost();
 // The top container becomes the topmost layer, in place of the one there.
 void lockTop();

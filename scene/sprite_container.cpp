@@ -18,9 +18,18 @@
 #include <utility>
 
 namespace kesto {
+namespace {
+
+std::uint64_t nextContainerSerial()
+{
+    static std::uint64_t lastSerial = 0;
+    return ++lastSerial;
+}
+
+} // namespace
 
 SpriteContainer::SpriteContainer(std::string name, bool hasDocument)
-    : name(std::move(name)), hasDocument(hasDocument), clock(Clock::get(""))
+    : name(std::move(name)), serial(nextContainerSerial()), hasDocument(hasDocument), clock(Clock::get(""))
 {
 }
 

@@ -187,6 +187,9 @@ public:
     Sprite* blockDisplay = nullptr;
     bool blockDisplayFromZero = false;
     std::string name;
+    // Never the same for two containers of one run, unlike their addresses,
+    // which a new container may take over from a destroyed one.
+    const std::uint64_t serial;
     // The "version" of the container's sprite file; 0 until it is read.
     unsigned version = 0;
     // Whether the container has a document for the loader to walk.
@@ -210,6 +213,9 @@ public:
     // The named layer flags.
     std::set<std::string, std::less<>> flags;
     bool shown = true;
+    // Holds on the container's removal: a "remove_layer" of it waits (hidden)
+    // until every hold has been released.
+    unsigned removeHold = 0;
     // A pick that reaches this container stops here even when no sprite is hit.
     bool blockHitTest = false;
     // The bindings of the container's own pointer and gesture events.

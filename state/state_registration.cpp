@@ -1,6 +1,7 @@
 #include "state/state_registration.h"
 
 #include "core/element_registry.h"
+#include "state/current_screen_section.h"
 #include "state/flags_section.h"
 #include "state/item_list_section.h"
 #include "state/resource_item_registry.h"
@@ -18,6 +19,8 @@ ProfileSection* createSection()
 // Section types register in the order of the sections in the profiles file.
 void registerProfileSections()
 {
+    profileSections::CurrentScreen::registeredIndex =
+        registerProfileSection("current_screen", createSection<profileSections::CurrentScreen>);
     profileSections::Flags::registeredIndex = registerProfileSection("flags", createSection<profileSections::Flags>);
     profileSections::ItemList::registeredIndex =
         registerProfileSection("item_list", createSection<profileSections::ItemList>);

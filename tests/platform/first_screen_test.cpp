@@ -1,9 +1,9 @@
 // From start-up to the first screen, end to end: the real program on the
 // null host with data built by kesto-pack. The splash shows while the game
 // data loads, one step per tick; the game data's start list sets the screen
-// "title" (through a test action standing in for the screen actions); the
-// loading screen shows while "title" loads its sprites, points and document,
-// and hides once it has loaded; the frames then show the title's sprites.
+// "title"; the loading screen shows while "title" loads its sprites, points
+// and document, and hides once it has loaded; the frames then show the
+// title's sprites.
 
 #include "core/clock.h"
 #include "core/element_registries.h"
@@ -13,13 +13,13 @@
 #include "scene/layer.h"
 #include "scene/layer_stack.h"
 #include "scene/sprite.h"
+#include "tests/platform/frame_colours.h"
 #include "tests/platform/program_fixture.h"
 #include "tests/support/kesto_pack.h"
 #include "tests/support/test_actions.h"
 #include "tests/support/test_picture.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -53,14 +53,6 @@ struct Paint {
     std::uint32_t centre = 0;
     std::uint32_t sun = 0;
 };
-
-bool near(std::uint32_t colour, std::uint32_t expected)
-{
-    for (int shift = 0; shift < 24; shift += 8)
-        if (std::abs(static_cast<int>((colour >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > 2)
-            return false;
-    return true;
-}
 
 class FirstScreenTest : public ProgramFixture {
 protected:
@@ -116,7 +108,7 @@ TEST_F(FirstScreenTest, FromTheSplashToTheFramesOfTheTitle)
                                     "<colors><color name=\"night\" red=\"16\" green=\"24\" blue=\"64\"/></colors>"
                                     "<loading_screen screen=\"loading\"/>"
                                     "<test_three_steps/>"
-                                    "<start_actions><test_set_screen screen=\"title\"/></start_actions>"
+                                    "<start_actions><set_screen screen=\"title\"/></start_actions>"
                                     "</gamedata>"},
          {"kesto_win/loading/loading.kel",
           "<layer version=\"2\"><test_picture name=\"veil\" backdrop=\"1\" right=\"799\" bottom=\"599\""
@@ -147,7 +139,7 @@ TEST_F(FirstScreenTest, FromTheSplashToTheFramesOfTheTitle)
     while (splash < paints.size() && paints[splash].bottom == "KestoSplash")
         ++splash;
     ASSERT_GT(splash, 80u) << "the splash stays at least 1400 ms";
-    EXPECT_FALSE(near(paints[splash - 1].centre, 0xFF000000)) << "the splash's picture";
+    EXPECT_FALSE(nearColour(paints[splash - 1].centre, 0xFF000000)) << "the splash's picture";
     EXPECT_FALSE(paints[splash - 1].loadingShown) << "the splash is drawn: nothing loads";
 
     std::size_t loaded = splash;
@@ -157,13 +149,13 @@ TEST_F(FirstScreenTest, FromTheSplashToTheFramesOfTheTitle)
     ASSERT_GT(loaded - splash, 2u) << "over a few ticks";
     for (std::size_t i = splash; i < loaded; ++i) {
         EXPECT_TRUE(paints[i].loadingShown) << "paint " << i;
-        EXPECT_TRUE(near(paints[i].centre, 0xFFC80000)) << "the loading screen, paint " << i;
+        EXPECT_TRUE(nearColour(paints[i].centre, 0xFFC80000)) << "the loading screen, paint " << i;
     }
     EXPECT_EQ(paints[loaded].sunPoints, (std::vector<IntPoint>{{5, 6}}));
     for (std::size_t i = loaded; i < paints.size(); ++i) {
         EXPECT_FALSE(paints[i].loadingShown) << "paint " << i;
-        EXPECT_TRUE(near(paints[i].centre, 0xFF101840)) << "the title's colour, named in the game data";
-        EXPECT_TRUE(near(paints[i].sun, 0xFFFFDC00)) << "the title's sprite";
+        EXPECT_TRUE(nearColour(paints[i].centre, 0xFF101840)) << "the title's colour, named in the game data";
+        EXPECT_TRUE(nearColour(paints[i].sun, 0xFFFFDC00)) << "the title's sprite";
     }
     EXPECT_EQ(markLog(), (std::vector<std::string>{"title started", "loading hidden"}));
 }

@@ -13,6 +13,7 @@
 #include "scene/region_sprite.h"
 #include "scene/scene_events.h"
 #include "scene/sprite_drawing.h"
+#include "tests/support/layer_stack_probes.h"
 #include "tests/support/test_actions.h"
 #include "tests/support/test_scene.h"
 #include "tests/support/test_solve_item.h"
@@ -27,39 +28,13 @@ namespace kesto {
 namespace {
 
 using test::CoveringSprite;
+using test::DestroyedLog;
 using test::DisplaySprite;
+using test::Names;
+using test::namesOf;
+using test::stackNames;
 using test::TestContainer;
 using test::TestSolveItem;
-using Names = std::vector<std::string>;
-
-Names namesOf(const LayerStack::ContainerList& list)
-{
-    Names names;
-    for (const SpriteContainer* container : list)
-        names.push_back(container->name);
-    return names;
-}
-
-Names stackNames()
-{
-    return namesOf(LayerStack::state().stack);
-}
-
-// Names of the containers as they are destroyed.
-class DestroyedLog {
-public:
-    DestroyedLog()
-        : id_(Event<EventDestroyingLayerArgListType>::connect(
-              [this](const EventDestroyingLayerArgListType& args) { names.push_back(args.container->name); }))
-    {
-    }
-    ~DestroyedLog() { Event<EventDestroyingLayerArgListType>::disconnect(id_); }
-
-    Names names;
-
-private:
-    int id_;
-};
 
 class LayerStackTest : public test::SceneTest {};
 
@@ -122,6 +97,29 @@ TEST_F(LayerStackTest, InsertAndMovePutContainersInPlaceUnderAFloatingTop)
     LayerStack::state().stack.push_back(a);
     LayerStack::move(a, c);
     EXPECT_EQ(stackNames(), (Names{"d", "b", "a", "c"})) << "every occurrence is taken off first";
+}
+
+TEST_F(LayerStackTest, AContainerMovedOrPutTopmostIsHeldInOnePlaceOnly)
+{
+    DestroyedLog destroyed;
+    SpriteContainer* locked = topmost("locked");
+    push("low");
+    LayerStack::move(locked, nullptr);
+    EXPECT_EQ(LayerStack::state().topmostLayer, nullptr) << "moved out of the topmost slot";
+    EXPECT_EQ(stackNames(), (Names{"low", "locked"}));
+
+    LayerStack::state().floatTop = true;
+    LayerStack::putTopmost(locked);
+    EXPECT_EQ(LayerStack::state().topmostLayer, locked);
+    EXPECT_EQ(stackNames(), (Names{"low"})) << "taken off the stack";
+    EXPECT_FALSE(LayerStack::state().floatTop) << "it was the floating top";
+    LayerStack::putTopmost(locked);
+    EXPECT_TRUE(destroyed.names.empty()) << "the slot's own container stays";
+
+    SpriteContainer* veil = newContainer("veil");
+    LayerStack::putTopmost(veil);
+    EXPECT_EQ(LayerStack::state().topmostLayer, veil);
+    EXPECT_EQ(destroyed.names, (Names{"locked"})) << "the one held there before is destroyed";
 }
 
 TEST_F(LayerStackTest, RemoveTopKeepsAFloatingTopInPlace)
@@ -203,7 +201,7 @@ TEST_F(LayerStackTest, LayerEventsChangeTheStackAtTheNextTick)
     topmost("t");
     cache("kept");
 
-    postEvent<EventRemoveLayerArgListType>(b);
+    LayerStack::postRemove(b);
     postEvent<EventRemoveTopLayerArgListType>();
     EXPECT_EQ(stackNames(), (Names{"a", "b", "c"})) << "posted: nothing happens yet";
     DeferredCallQueue::instance().run();

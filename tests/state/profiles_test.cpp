@@ -5,6 +5,7 @@
 #include "core/config_events.h"
 #include "core/event.h"
 #include "core/startup_hooks.h"
+#include "state/current_screen_section.h"
 #include "state/flags_section.h"
 #include "state/item_list_section.h"
 #include "state/profile.h"
@@ -36,6 +37,8 @@ TEST(Profiles, TheDefaultProfileHoldsOneSectionOfEveryType)
     EXPECT_EQ(activeProfile(), profile);
     ASSERT_EQ(profile->sections.size(), profileSectionTypes().size());
     EXPECT_EQ(activeSection<Flags>()->typeIndex(), Flags::registeredIndex);
+    EXPECT_LT(profileSections::CurrentScreen::registeredIndex, Flags::registeredIndex) << "the order of the file";
+    EXPECT_EQ(activeSection<profileSections::CurrentScreen>()->screen, "") << "no screen saved yet";
     EXPECT_EQ(activeSection<profileSections::ItemList>()->typeIndex(), profileSections::ItemList::registeredIndex);
     EXPECT_EQ(ProfileManager::findProfile(0), nullptr);
 

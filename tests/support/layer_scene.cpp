@@ -1,12 +1,14 @@
 #include "tests/support/layer_scene.h"
 
+#include "actions/scene_action_registration.h"
 #include "core/startup_hooks.h"
 #include "platform/compat/testing.h"
 #include "scene/layer.h"
 #include "scene/item_transformer.h"
 #include "scene/layer_stack.h"
-#include "script/action_runs.h"
 #include "scene/scene_elements.h"
+#include "script/action_runs.h"
+#include "script/delayed_actions.h"
 #include "state/profile_manager.h"
 #include "state/state_registration.h"
 #include "tests/support/recording_section.h"
@@ -20,6 +22,7 @@ LayerScene::LayerScene()
 {
     compat::useVirtualTime(1000);
     registerSceneElements();
+    registerSceneActions();
     registerGameStateNames();
     RecordingSection::registerType();
     TestSolveItem::registerKind();
@@ -27,6 +30,7 @@ LayerScene::LayerScene()
     TestPicture::registerKind();
     ProfileManager::init();
     connectActionRunHooks();
+    connectDelayedActionHooks();
     LayerStack::connectStartupHooks();
     connectLayerHooks();
     connectItemTransformerHooks();

@@ -1,8 +1,6 @@
 #include "tests/support/test_actions.h"
 
-#include "core/event.h"
 #include "core/xml_element.h"
-#include "scene/layer_events.h"
 #include "script/action_registry.h"
 #include "script/action_runs.h"
 #include "script/jump_label.h"
@@ -41,20 +39,6 @@ public:
 
 private:
     std::string tag_;
-};
-
-class SetScreenAction : public Action {
-public:
-    explicit SetScreenAction(std::string screen) : screen_(std::move(screen)) {}
-    int run(Context*, void**) override
-    {
-        postEvent<EventSetScreenArgListType>(screen_);
-        return kActionDone;
-    }
-    void cancel(Context*, void**) override {}
-
-private:
-    std::string screen_;
 };
 
 class FlagCondition : public ConditionalAction {
@@ -173,9 +157,6 @@ void registerTestActions()
         return new WaitingAction(runs);
     });
     registerAction("test_if", [](const XmlElement* element) -> Action* { return new FlagCondition(element); });
-    registerAction("test_set_screen", [](const XmlElement* element) -> Action* {
-        return new SetScreenAction(attributeOr(element, "screen", ""));
-    });
 }
 
 std::vector<std::string>& markLog()

@@ -119,8 +119,6 @@ SharedPtr<ActionList> listOf(std::vector<Action*> actions, std::map<std::string,
 //   <test_jump label="l"/>    jumps to the label
 //   <test_wait runs="n"/>     a WaitingAction
 //   <test_if holds="1">...    a conditional whose test is the flag
-//   <test_set_screen screen="s"/>  posts the screen change to s, standing in
-//                              for the screen actions
 void registerTestActions();
 std::vector<std::string>& markLog();
 

@@ -1,0 +1,61 @@
+#include "actions/screen_load_actions.h"
+
+#include "actions/action_attributes.h"
+#include "core/file_loader.h"
+#include "platform/compat/win32.h"
+#include "scene/layer.h"
+#include "script/action_registry.h"
+
+namespace kesto::actions {
+namespace {
+
+constexpr DWORD kAddScreenPollMilliseconds = 3;
+// A load can stay busy for ever (a load list that waits for a run step,
+// which cannot come while the tick is held here): after this many polls,
+// a minute of sleeps, the screen goes on loading over the ticks.
+constexpr int kAddScreenPolls = 20000;
+
+} // namespace
+
+LoadScreen::LoadScreen(const XmlElement* element)
+    : screen_(attributeText(element, "screen")), insertBelow_(attributeText(element, "insert_below"))
+{
+}
+
+int LoadScreen::run(Context* context, void** state)
+{
+    if (auto* waited = static_cast<SpriteContainer*>(*state))
+        return waited->isLoading() ? kActionSuspend : kActionDone;
+    SpriteContainer* below = insertBelow_.isEmpty() ? nullptr : insertBelow_.resolve(*context);
+    Layer* layer = loadLayer(screen_.evaluate(*context), true, true, below);
+    if (!layer)
+        return kActionDone;
+    *state = layer;
+    return kActionSuspend;
+}
+
+AddScreen::AddScreen(const XmlElement* element) : screen_(attributeText(element, "screen")) {}
+
+int AddScreen::run(Context* context, void**)
+{
+    Layer* layer = loadLayer(screen_.evaluate(*context), true, true, nullptr);
+    for (int polls = 0; layer && layer->loadStep() && polls < kAddScreenPolls; ++polls) {
+        Sleep(kAddScreenPollMilliseconds);
+        FileLoader::setForceStart();
+    }
+    return kActionDone;
+}
+
+} // namespace kesto::actions
+
+namespace kesto {
+
+void registerScreenLoadActions()
+{
+    registerAction("load_screen", [](const XmlElement* element) -> Action* {
+        return new actions::LoadScreen(element);
+    });
+    registerAction("add_screen", [](const XmlElement* element) -> Action* { return new actions::AddScreen(element); });
+}
+
+} // namespace kesto

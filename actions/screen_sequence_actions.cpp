@@ -1,0 +1,37 @@
+#include "actions/screen_sequence_actions.h"
+
+#include "actions/action_attributes.h"
+#include "core/event.h"
+#include "scene/game_data.h"
+#include "scene/layer_events.h"
+#include "script/action_registry.h"
+
+namespace kesto::actions {
+
+int SetNextScreen::run(Context*, void**)
+{
+    postEvent<EventSetNextScreenArgListType>();
+    return kActionDone;
+}
+
+PlayScreenSequence::PlayScreenSequence(const XmlElement* element) : name_(attributeText(element, "name")) {}
+
+int PlayScreenSequence::run(Context* context, void**)
+{
+    GameData::instance()->playScreenSequence(name_.evaluate(*context));
+    return kActionDone;
+}
+
+} // namespace kesto::actions
+
+namespace kesto {
+
+void registerScreenSequenceActions()
+{
+    registerAction("set_next_screen", [](const XmlElement*) -> Action* { return new actions::SetNextScreen(); });
+    registerAction("play_screen_sequence", [](const XmlElement* element) -> Action* {
+        return new actions::PlayScreenSequence(element);
+    });
+}
+
+} // namespace kesto
