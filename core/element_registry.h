@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace kesto {
 
@@ -62,6 +63,11 @@ public:
                                ElementEnd end, bool defer);
     static int registerElement(const char* name, ElementRegistry& registry, ElementCreate create,
                                ElementEnd end);
+
+    // Whether this registry (its parents are not asked) has an entry of the
+    // name, whatever the entry's predicate would say of an element; the data
+    // tool checks documents with it.
+    bool hasEntry(std::string_view name) const { return entries_.find(name) != entries_.end(); }
 
     ElementRegistry* parent() const { return parent_; }
     const std::string& kind() const { return kind_; }

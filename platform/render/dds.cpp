@@ -3,7 +3,11 @@
 namespace kesto {
 namespace {
 
-constexpr std::uint32_t kFourCCLastByte = 87;
+constexpr std::uint32_t kHeaderSize = 124;
+constexpr std::uint32_t kHeightAt = 12;
+constexpr std::uint32_t kWidthAt = 16;
+constexpr std::uint32_t kFourCCAt = 84;
+constexpr std::uint32_t kFourCCLastByte = kFourCCAt + 3;
 
 std::uint32_t readU32(const std::uint8_t* p)
 {
@@ -19,8 +23,8 @@ const std::uint8_t* parseDdsHeader(const std::uint8_t* file, std::uint32_t fileS
     width = height = byteCount = 0;
     if (!file || fileSize < 20)
         return nullptr;
-    height = readU32(file + 12);
-    width = readU32(file + 16);
+    height = readU32(file + kHeightAt);
+    width = readU32(file + kWidthAt);
     if (fileSize <= kFourCCLastByte)
         return nullptr;
     std::uint8_t last = file[kFourCCLastByte];
@@ -36,6 +40,23 @@ const std::uint8_t* parseDdsHeader(const std::uint8_t* file, std::uint32_t fileS
     format = index;
     byteCount = static_cast<std::uint32_t>(bytes);
     return file + start;
+}
+
+std::string makeDdsFile(std::uint32_t width, std::uint32_t height, int format, std::string_view level)
+{
+    std::string file(4 + kHeaderSize, '\0');
+    auto put32 = [&file](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            file[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    file.replace(0, 4, "DDS ");
+    put32(4, kHeaderSize);
+    put32(kHeightAt, height);
+    put32(kWidthAt, width);
+    file.replace(kFourCCAt, 3, "DXT");
+    file[kFourCCLastByte] = static_cast<char>('1' + format);
+    file.append(level);
+    return file;
 }
 
 } // namespace kesto

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace kesto {
 
 // Format indexes of the DDS reader: DXT1 to DXT5, and unknown (no pixel data).
 inline constexpr int kDdsDxt1 = 0;
+inline constexpr int kDdsDxt3 = 2;
 inline constexpr int kDdsDxt5 = 4;
 inline constexpr int kDdsUnknown = 5;
 
@@ -17,5 +20,11 @@ inline constexpr int kDdsUnknown = 5;
 // format (width and height are still given when the header holds them).
 const std::uint8_t* parseDdsHeader(const std::uint8_t* file, std::uint32_t fileSize, int& format,
                                    std::uint32_t& width, std::uint32_t& height, std::uint32_t& byteCount);
+
+// The bytes of a DDS file as the reader takes it: the magic, a header of 124
+// bytes with the size and the FourCC "DXTn" of the format (kDdsDxt1 to
+// kDdsDxt5), then the top level's blocks as given. The data tools write
+// pictures with it.
+std::string makeDdsFile(std::uint32_t width, std::uint32_t height, int format, std::string_view level);
 
 } // namespace kesto

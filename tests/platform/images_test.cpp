@@ -24,7 +24,7 @@ protected:
     }
 
     // A 16 x 8 DXT1 picture.
-    static std::string picture() { return makeDds(16, 8, '1', std::string(8 * 4 * 2, '\x55')); }
+    static std::string picture() { return makeDdsFile(16, 8, kDdsDxt1, std::string(8 * 4 * 2, '\x55')); }
 
     static bool pollUntilLoaded(Image& image, int limit = 50)
     {
@@ -85,7 +85,7 @@ TEST_F(ImageTest, ARefusedTextureIsAskedForAgainAndItsBytesFreedOnceAccepted)
 
 TEST_F(ImageTest, ATextureTheDeviceCanNeverMakeDoesNotKeepTheImageLoading)
 {
-    folder_.write("kesto_win/pics/huge.dds", makeDds(65536, 4, '3', std::string(16384 * 16, '\0')));
+    folder_.write("kesto_win/pics/huge.dds", makeDdsFile(65536, 4, kDdsDxt3, std::string(16384 * 16, '\0')));
     SharedPtr<Image> huge = loadImage("kesto_win\\pics\\huge");
     EXPECT_TRUE(pollUntilLoaded(*huge, 3));
     EXPECT_NE(huge->textureHandle(), 0u) << "an empty stand-in";
@@ -145,13 +145,11 @@ TEST_F(ImageTest, AJobDecodedOnTheCallingThread)
 TEST(DdsReader, ReadsTheTopLevelOfEachFormat)
 {
     struct Case {
-        char fourCC;
         int format;
         std::uint32_t bytes;
     };
-    for (Case c : {Case{'1', 0, 16384}, Case{'2', 1, 32768}, Case{'3', 2, 32768}, Case{'4', 3, 32768},
-                   Case{'5', 4, 32768}}) {
-        std::string file = makeDds(256, 128, c.fourCC, std::string(c.bytes, '\0'));
+    for (Case c : {Case{0, 16384}, Case{1, 32768}, Case{2, 32768}, Case{3, 32768}, Case{4, 32768}}) {
+        std::string file = makeDdsFile(256, 128, c.format, std::string(c.bytes, '\0'));
         int format = -1;
         std::uint32_t width = 0;
         std::uint32_t height = 0;
@@ -171,8 +169,8 @@ TEST(DdsReader, ReadsTheTopLevelOfEachFormat)
 // outside the file, and a level that does not fit is an unknown format.
 TEST(DdsReader, DamagedFilesAreUnknownFormatsWithoutReadingOutside)
 {
-    std::vector<std::string> corpus = {makeDds(8, 8, '1', std::string(32, 'a')),
-                                       makeDds(16, 4, '5', std::string(64, 'b'))};
+    std::vector<std::string> corpus = {makeDdsFile(8, 8, kDdsDxt1, std::string(32, 'a')),
+                                       makeDdsFile(16, 4, kDdsDxt5, std::string(64, 'b'))};
     std::mt19937 random(8);
     auto check = [](const std::string& bytes) {
         // An exact-size copy, so that the address sanitizer sees any read past it.

@@ -3,9 +3,11 @@
 // the software device.
 
 #include "core/app.h"
+#include "core/array_allocation.h"
 #include "platform/render/direct3d9_renderer.h"
 #include "platform/render/direct3d9ex_renderer.h"
 #include "platform/render/display_mode.h"
+#include "platform/render/image.h"
 #include "platform/render/renderer_factory.h"
 #include "platform/system_info.h"
 #include "platform/window.h"
@@ -13,6 +15,9 @@
 #include "scene/temp_textures.h"
 #include "tests/support/renderer_fixture.h"
 
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace kesto::test {
@@ -44,6 +49,24 @@ TEST_F(BackEndTest, VistaStartsDirect3D9ExAndXpStartsPlain9)
     ASSERT_TRUE(createRenderer(mainWindow()->hwnd));
     EXPECT_EQ(dynamic_cast<Direct3D9ExRenderer*>(renderer()), nullptr);
     EXPECT_NE(dynamic_cast<Direct3D9Renderer*>(renderer()), nullptr);
+}
+
+TEST_F(BackEndTest, ReleasingTheRendererGivesBackThePictureDrawnLastThatNothingElseHolds)
+{
+    ASSERT_TRUE(start());
+    std::string file = solidDxt1(0xF800);
+    void* raw = allocateArray(file.size());
+    ASSERT_NE(raw, nullptr);
+    std::memcpy(raw, file.data(), file.size());
+    SpriteDrawData data;
+    data.image = makeImageFromDdsBytes(static_cast<const std::uint8_t*>(raw), raw,
+                                       static_cast<std::uint32_t>(file.size()));
+    ASSERT_NE(data.image->textureHandle(), 0u);
+    data.sourceRect = {0, 7, 0, 7};
+    drawSpriteData(data);
+    data.image.reset();
+    releaseRenderer();
+    EXPECT_EQ(compat::liveDirect3D9Objects(), 0) << "the picture's texture went with the device";
 }
 
 struct HalfwayFault {

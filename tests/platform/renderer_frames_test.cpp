@@ -5,6 +5,7 @@
 #include "core/app.h"
 #include "core/app_state.h"
 #include "core/element_registries.h"
+#include "platform/render/dds.h"
 #include "platform/render/renderer.h"
 #include "platform/window.h"
 #include "scene/layer_stack.h"
@@ -104,7 +105,7 @@ TEST_F(GoldenFrames, RotatedAndScaledSprite)
     std::string level;
     for (int block = 0; block < 16; ++block)
         level += dxt5Block(255, 0, 0x924924924924ull * (block % 3), 0xF800, 0x001F, 0x1B1B1B1Bu * (block % 4));
-    std::string dds = makeDds(16, 16, '5', level);
+    std::string dds = makeDdsFile(16, 16, kDdsDxt5, level);
     unsigned width = 0;
     unsigned height = 0;
     TextureHandle texture = renderer()->createTextureFromDds(reinterpret_cast<const std::uint8_t*>(dds.data()),

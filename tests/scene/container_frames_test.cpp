@@ -7,6 +7,7 @@
 
 #include "core/element_registries.h"
 #include "core/file_loader.h"
+#include "platform/render/dds.h"
 #include "scene/layer_stack.h"
 #include "scene/region_sprite.h"
 #include "scene/sprite_kind_registry.h"
@@ -33,7 +34,7 @@ std::string picture()
     for (int block = 0; block < 16; ++block)
         level += dxt5Block(255, 64, 0x249249249249ull * static_cast<unsigned>(block % 2),
                            static_cast<std::uint16_t>(0xF800 >> (block % 3)), 0x07E0, 0xE4E4E4E4u);
-    return makeDds(16, 16, '5', level);
+    return makeDdsFile(16, 16, kDdsDxt5, level);
 }
 
 // The 1-bit mask of the picture: a disc of radius 6 in the middle.

@@ -4,6 +4,7 @@
 #include "core/event.h"
 #include "core/file_loader.h"
 #include "core/startup_hooks.h"
+#include "platform/render/dds.h"
 #include "scene/flipbook.h"
 #include "scene/flipbook_cache.h"
 #include "scene/scene_events.h"
@@ -236,7 +237,7 @@ protected:
 TEST_F(FlipbookImageTest, PagesLoadTheirImagesFromTheFlipbooksFolder)
 {
     test::writePageDocument(folder_, "anim", "walk", R"(<f><p image="step"/><p image="step"/></f>)");
-    folder_.write("kesto_win/anim/step.dds", test::makeDds(8, 8, '1', std::string(8 * 2 * 2, '\x55')));
+    folder_.write("kesto_win/anim/step.dds", makeDdsFile(8, 8, kDdsDxt1, std::string(8 * 2 * 2, '\x55')));
     // Reads stay in flight over two polls, so the images arrive after the pages.
     compat::setFileIoMode(compat::FileIoMode::Deferred, 2);
     SharedPtr<Flipbook> flipbook = getFlipbook("anim", "walk");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/child_process.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,13 +9,6 @@
 namespace kesto::test {
 
 class TempFolder;
-
-// What a run of the kesto-pack program gave.
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 // Runs the kesto-pack program of this build with the arguments.
 ToolRun runKestoPack(const std::vector<std::string>& args);

@@ -1,6 +1,7 @@
 #include "tests/support/renderer_fixture.h"
 
 #include "core/app.h"
+#include "platform/render/dds.h"
 #include "platform/render/renderer_factory.h"
 #include "platform/window.h"
 #include "scene/temp_textures.h"
@@ -80,21 +81,6 @@ void RendererFixture::expectFrame(std::uint64_t expected, const std::string& nam
     expectHash(present(), expected, name);
 }
 
-std::string makeDds(std::uint32_t width, std::uint32_t height, char fourCCLast, const std::string& level)
-{
-    std::string file(128, '\0');
-    auto put32 = [&file](std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            file[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    };
-    file.replace(0, 4, "DDS ");
-    put32(4, 124);
-    put32(12, height);
-    put32(16, width);
-    file.replace(84, 4, std::string("DXT") + fourCCLast);
-    return file + level;
-}
-
 std::string solidDxt1(std::uint16_t colour)
 {
     return blockDxt1(8, 8, [colour](int, int) { return colour; });
@@ -113,7 +99,7 @@ std::string blockDxt1(std::uint32_t width, std::uint32_t height, const std::func
             level += block;
         }
     }
-    return makeDds(width, height, '1', level);
+    return makeDdsFile(width, height, kDdsDxt1, level);
 }
 
 std::string dxt5Block(std::uint8_t alpha0, std::uint8_t alpha1, std::uint64_t alphaBits, std::uint16_t colour0,

@@ -38,9 +38,6 @@ private:
     std::string pictureFolder_;
 };
 
-// The bytes of a DDS file: header of 124 bytes, the FourCC's last byte, and
-// the top level's data.
-std::string makeDds(std::uint32_t width, std::uint32_t height, char fourCCLast, const std::string& level);
 // An 8 x 8 DXT1 picture of one colour (RGB 565).
 std::string solidDxt1(std::uint16_t colour);
 // A DXT1 picture whose 4 x 4 blocks are each of one colour (RGB 565), given

@@ -117,17 +117,22 @@ TEST_F(KestoPackTest, BlobsRoundTripAndDamagedOnesFail)
     EXPECT_FALSE(folder_.exists("never"));
 }
 
-TEST_F(KestoPackTest, LintReportsDocumentsThatDoNotParse)
+TEST_F(KestoPackTest, LintReportsDocumentsThatDoNotParseAndNamesTheEngineDoesNotRegister)
 {
-    folder_.write("good.kls", "<layer name=\"a\"><sprite/></layer>");
+    // The tool checks against the names the engine registers: "string" is a
+    // sprite kind, "strng" is not.
+    folder_.write("good.kel", "<layer version=\"2\">\n\t<string key=\"a\"/>\n</layer>");
+    folder_.write("typo.kel", "<layer version=\"2\">\n\t<strng key=\"a\"/>\n</layer>");
     folder_.write("bad.kls", "<layer name=\"a\"><sprite></layer>");
-    test::ToolRun good = runKestoPack({"lint", path("good.kls")});
+    test::ToolRun good = runKestoPack({"lint", path("good.kel")});
     EXPECT_EQ(good.status, 0) << good.err;
     EXPECT_EQ(good.out, "");
 
-    test::ToolRun both = runKestoPack({"lint", path("good.kls"), path("bad.kls"), path("missing.kls")});
-    expectFailure(both, "2 of 3 documents");
-    EXPECT_EQ(both.out, path("bad.kls") + ": not a well-formed document\ncannot open " + path("missing.kls") + "\n");
+    test::ToolRun all =
+        runKestoPack({"lint", path("good.kel"), path("typo.kel"), path("bad.kls"), path("missing.kls")});
+    expectFailure(all, "3 of 4 documents");
+    EXPECT_EQ(all.out, path("typo.kel") + ":2: unknown sprite kind \"strng\"\n" + path("bad.kls") +
+                           ": not a well-formed document\ncannot open " + path("missing.kls") + "\n");
 }
 
 TEST_F(KestoPackTest, EveryFailureIsOneLineAndStatusOne)

@@ -27,7 +27,9 @@ bool blobCommand(const std::vector<std::string>& args, std::string& error);
 bool unblobCommand(const std::vector<std::string>& args, std::string& error);
 
 // lint FILE...: parses plain documents with the engine's parser and reports
-// on standard output every document that does not parse.
+// on standard output, one line each, every document that does not parse and
+// every element name that the engine of this build does not register where
+// the element stands (lintDocument).
 bool lintCommand(const std::vector<std::string>& args, std::string& error);
 
 } // namespace kesto::pack

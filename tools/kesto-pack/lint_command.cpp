@@ -1,35 +1,16 @@
-#include "core/array_allocation.h"
-#include "core/xml_document.h"
+#include "core/startup_hooks.h"
 #include "tools/kesto-pack/commands.h"
+#include "tools/kesto-pack/document_lint.h"
 #include "tools/kesto-pack/host_files.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace kesto::pack {
-namespace {
-
-// Answers the problems of one plain document, one line each.
-std::vector<std::string> lintDocument(const std::string& path, const std::string& bytes)
-{
-    auto* buffer = static_cast<char*>(allocateArray(bytes.size()));
-    if (!buffer)
-        return {path + ": out of memory"};
-    std::memcpy(buffer, bytes.data(), bytes.size());
-    XmlElement* root = parseXmlDocument(path.c_str(), buffer, buffer, static_cast<std::uint32_t>(bytes.size()), false);
-    if (!root)
-        return {path + ": not a well-formed document"};
-    // Element names are checked here against the element registries of the
-    // document's kind, once the registries exist; until then parsing is the
-    // whole check.
-    freeXmlDocument(root);
-    return {};
-}
-
-} // namespace
 
 bool lintCommand(const std::vector<std::string>& args, std::string& error)
 {
+    // The names the engine of this build registers, as the game registers them.
+    registerNames();
     std::size_t failing = 0;
     for (const std::string& path : args) {
         std::string bytes;

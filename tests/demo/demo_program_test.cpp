@@ -1,0 +1,94 @@
+// The demo game played by the real program on the null host, from the
+// archive the build packed: the scripted session (clicks, a key, a close),
+// the texts of the chosen language, and the program as the README starts it.
+
+#include "platform/compat/testing.h"
+#include "platform/compat/window_records.h"
+#include "tests/demo/demo_folder.h"
+#include "tests/demo/demo_session.h"
+#include "tests/support/child_process.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kesto::test {
+namespace {
+
+// Input injected into the null host, frames as it received them; the window
+// title is read while the session runs.
+class HeadlessPlayer : public SessionPlayer {
+public:
+    void movePointer(int x, int y) override { compat::injectMouseMove(x, y); }
+    void leftButton(bool down) override { compat::injectMouseButton(0, down); }
+    void key(int virtualKey, bool down) override { compat::injectKey(virtualKey, down); }
+    void closeWindow() override { compat::injectClose(); }
+    std::uint64_t shownFrameHash() override { return compat::lastFrame().hash(); }
+    void framePresented(int, int) override
+    {
+        if (compat::WindowRecord* window = compat::mainWindowRecord())
+            title = window->title;
+    }
+
+    std::u16string title;
+};
+
+class DemoProgramTest : public ::testing::Test {
+protected:
+    DemoProgramTest()
+    {
+        compat::useVirtualTime(1000);
+        folder_.enter();
+        compat::useUserFolders(folder_.pathOf("user"));
+    }
+
+    DemoFolder folder_;
+};
+
+TEST_F(DemoProgramTest, TheScriptedSessionShowsItsScreensAndLeavesTheConfigurationAtExit)
+{
+    HeadlessPlayer player;
+    std::vector<SessionLook> looks;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    int exitCode = playDemoSession(player, looks);
+    std::string output = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(output, "") << "the program prints nothing";
+    EXPECT_TRUE(compat::messageBoxes().empty());
+    std::vector<SessionLook> expected = expectedDemoLooks();
+    ASSERT_EQ(looks.size(), expected.size());
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        EXPECT_EQ(looks[i].screen, expected[i].screen) << "tick " << looks[i].tick;
+        EXPECT_EQ(looks[i].hash, expected[i].hash) << "tick " << looks[i].tick << ": 0x" << std::hex << looks[i].hash;
+    }
+    EXPECT_EQ(player.title, u"Kesto Demo") << "the string table's title of the default language";
+    EXPECT_EQ(folder_.read("config.kgc"), expectedDemoConfig());
+}
+
+TEST_F(DemoProgramTest, APlayerWhoChoseGermanGetsTheGermanTexts)
+{
+    folder_.write("config.kgc", "<config><language code=\"de\"/></config>");
+    HeadlessPlayer player;
+    compat::options().quitAfterFrames = 10;
+    compat::onPresent([&player](int frame) { player.framePresented(frame, 0); });
+    EXPECT_EQ(compat::runProgram(), 0);
+    EXPECT_EQ(player.title, u"Kesto-Demo");
+}
+
+// The program itself, as scripts/run-demo.sh starts it without a display:
+// from the folder that holds the data, headless for a number of frames.
+TEST_F(DemoProgramTest, TheProgramRunsTheDemoHeadlessAndQuietly)
+{
+    ToolRun run = runChildProcess(KESTO_PROGRAM, {}, {"COMPAT_HOST=null", "COMPAT_QUIT_AFTER_FRAMES=200"},
+                                  folder_.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(folder_.read("config.kgc"), expectedDemoConfig());
+}
+
+} // namespace
+} // namespace kesto::test

@@ -1,0 +1,198 @@
+// The demo's game data and screens as the engine's scene loads them from the
+// archive the build packed: the game data with its colours and its loading
+// screen, the title and the second screen as layers with their sections, the
+// sprites whose kinds the engine registers built from the demo's documents,
+// pictures, font and string table, and the title drawn by the layer stack
+// through the software renderer.
+
+#include "core/clock.h"
+#include "core/easing.h"
+#include "core/file_loader.h"
+#include "core/string_table.h"
+#include "platform/compat/testing.h"
+#include "platform/render/image.h"
+#include "platform/text/freetype_library.h"
+#include "scene/background_sprite.h"
+#include "scene/flipbook_player.h"
+#include "scene/flipbook_sprite.h"
+#include "scene/game_data.h"
+#include "scene/layer.h"
+#include "scene/layer_stack.h"
+#include "scene/scene_elements.h"
+#include "scene/sprite_kinds.h"
+#include "scene/string_sprite.h"
+#include "tests/demo/demo_folder.h"
+#include "tests/support/renderer_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kesto::test {
+namespace {
+
+constexpr std::uint32_t kGold = 0xFFFFD678;
+constexpr std::uint32_t kInk = 0xFF181E34;
+
+std::vector<std::string> spriteNames(const SpriteContainer& container)
+{
+    std::vector<std::string> names;
+    for (const Sprite* sprite : container.sprites)
+        names.push_back(sprite->name);
+    return names;
+}
+
+std::u16string textOf(SpriteContainer& container, const char* spriteName)
+{
+    std::u16string text;
+    if (auto* string = dynamic_cast<StringSprite*>(container.findSprite(spriteName)))
+        string->getText(text);
+    return text;
+}
+
+// The game data loaded as the splash drives it, one step a tick; its start
+// list, which sets the title, is the scripted session's to run. The screens
+// are put on the stack as set_screen puts them.
+class DemoScreensTest : public RendererFixture {
+protected:
+    void SetUp() override
+    {
+        folder.enter();
+        FileLoader::mountArchives();
+        startFreeType();
+        registerSceneElements();
+        registerSpriteKinds();
+        StringTable& table = StringTable::instance();
+        table.requestLanguage("en");
+        for (int polls = 0; polls < 100 && table.poll(); ++polls) {
+        }
+        ASSERT_FALSE(table.poll());
+        ASSERT_TRUE(start(800, 600));
+        updateGlobalTime();
+        gameData = GameData::instance();
+        for (int tick = 0; tick < 100 && gameData->loadStep(); ++tick) {
+        }
+        ASSERT_FALSE(gameData->isLoading());
+    }
+
+    void TearDown() override
+    {
+        LayerStack::shutdown();
+        StringTable::destroyInstance();
+        releaseAllImages();
+        stopFreeType();
+        FileLoader::unmountAll();
+    }
+
+    // The screen put on the stack and loaded over the ticks.
+    static Layer* loadScreen(const std::string& name)
+    {
+        Layer* screen = loadLayer(name, true, true, nullptr);
+        for (int tick = 0; tick < 100 && screen->isLoading(); ++tick)
+            LayerStack::updateAll();
+        return screen;
+    }
+
+    // Moves virtual time on, updates the scene and draws it.
+    const compat::Frame& drawAfter(unsigned milliseconds)
+    {
+        compat::advanceVirtualTime(milliseconds);
+        updateGlobalTime();
+        LayerStack::updateAll();
+        LayerStack::drawAll();
+        return present();
+    }
+
+    DemoFolder folder;
+    GameData* gameData = nullptr;
+};
+
+TEST_F(DemoScreensTest, TheGameDataNamesItsColoursAndLoadsItsLoadingScreenBehindTheSplash)
+{
+    EXPECT_EQ(gameData->namedColors, (std::map<std::string, std::uint32_t>{{"gold", kGold}, {"ink", kInk}}));
+    for (const char* screen : {"loading", "title", "second"})
+        EXPECT_TRUE(layerFileExists(screen)) << screen;
+
+    Layer* loading = gameDataLoadingScreen();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->name, "loading");
+    EXPECT_FALSE(loading->isLoading()) << "the game data's walk waits for its loading screen";
+    EXPECT_EQ(spriteNames(*loading), (std::vector<std::string>{"", "message"}));
+    EXPECT_EQ(loading->findSprite("message")->color, kGold) << "a colour the game data names";
+    EXPECT_EQ(textOf(*loading, "message"), u"Loading\u2026");
+
+    // With no screen on the stack yet, the loading screen is drawn.
+    expectHash(drawAfter(0), 0xb040b864ba0b1d39ull, "demo_loading");
+    EXPECT_TRUE(loading->shown);
+}
+
+TEST_F(DemoScreensTest, TheTitleLoadsOnTheStackWithItsSectionsAndHidesTheLoadingScreen)
+{
+    Layer* title = loadScreen("title");
+    ASSERT_FALSE(title->isLoading());
+    EXPECT_EQ(spriteNames(*title), (std::vector<std::string>{"", "heading", "tagline", "spinner", "play",
+                                                            "play_label", "quit", "quit_label", "help"}));
+    EXPECT_EQ(title->width, 800u) << "the size its background gives it";
+    EXPECT_EQ(title->height, 600u);
+    EXPECT_EQ(title->findSprite("heading")->color, kGold);
+    EXPECT_EQ(title->actionLists.count("leave"), 1u) << "the title's own action list";
+    for (const char* button : {"play", "quit"})
+        EXPECT_TRUE(title->findSprite(button)->actionSet) << button << " takes the set its document binds to it";
+
+    auto* spinner = dynamic_cast<FlipbookSprite*>(title->findSprite("spinner"));
+    ASSERT_TRUE(spinner && spinner->flipbook);
+    EXPECT_EQ(spinner->flipbook->pageCount(), 8u);
+    EXPECT_EQ(spinner->flipbook->frameRate, 10u);
+    EXPECT_EQ(spinner->points, (std::vector<IntPoint>{{0, -22}, {0, 22}})) << "the points of title.ked";
+    EXPECT_EQ(textOf(*title, "help"), u"Escape: back to the title, or quit") << "an entry of the string table's group";
+
+    expectHash(drawAfter(0), 0xe26e9b70f08677dbull, "demo_title_page_0");
+    EXPECT_FALSE(gameDataLoadingScreen()->shown) << "every screen of the stack is drawn";
+    EXPECT_EQ(spinner->player.current, 0u);
+    expectHash(drawAfter(400), 0xae267dd73a7a5ef1ull, "demo_title_page_4");
+    EXPECT_EQ(spinner->player.current, 4u);
+}
+
+TEST_F(DemoScreensTest, TheSecondScreenLoadsOnTheStackAndIsDrawnInTheGameDatasInk)
+{
+    Layer* second = loadScreen("second");
+    ASSERT_FALSE(second->isLoading());
+    EXPECT_EQ(LayerStack::top(), second);
+
+    EXPECT_EQ(spriteNames(*second), (std::vector<std::string>{"", "heading", "panel", "hint", "back", "back_label"}));
+    EXPECT_EQ(second->width, 800u);
+    EXPECT_EQ(second->height, 600u);
+    EXPECT_TRUE(second->findSprite("back")->actionSet);
+    EXPECT_EQ(second->findSprite("heading")->color, kInk);
+    EXPECT_EQ(second->findSprite("hint")->color, kInk);
+    EXPECT_EQ(textOf(*second, "hint"), u"Back, or Escape, returns to the title.");
+    EXPECT_EQ(second->actionLists.count("to_title"), 1u);
+    // The sky waits for the background actions, so the backdrop shows.
+    expectHash(drawAfter(0), 0xf4bb842dec7a0f45ull, "demo_second");
+}
+
+TEST_F(DemoScreensTest, TheSecondScreensSkyPlaysItsFramesFromTheGeneratedFrameFiles)
+{
+    Layer* second = loadScreen("second");
+    BackgroundSprite* background = second->backgroundSprite();
+    ASSERT_NE(background, nullptr);
+    // What the start list's set_background does once the background actions
+    // exist.
+    background->setBackground("sky", kPlayModeLoop, easeLinear, false);
+    for (int tick = 0; tick < 100 && background->loadStep(); ++tick) {
+    }
+    ASSERT_FALSE(background->isLoadingFrames());
+    EXPECT_EQ(background->player.frameCount, 6u);
+    EXPECT_EQ(background->pages.size(), 3u) << "two frames a file";
+    EXPECT_EQ(background->player.pageByName("dawn"), 0u);
+    EXPECT_EQ(background->player.pageByName("noon"), 3u);
+
+    background->setPage(background->player.pageByName("noon"));
+    expectHash(drawAfter(0), 0x9e0c45adc9e71e1eull, "demo_sky_noon");
+}
+
+} // namespace
+} // namespace kesto::test

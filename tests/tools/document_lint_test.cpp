@@ -1,0 +1,131 @@
+// The data tool's check of element names: each document kind looks its names
+// up where the engine would, with the names a test registers in its process.
+
+#include "core/element_registries.h"
+#include "core/element_registry.h"
+#include "scene/sprite_kind_registry.h"
+#include "script/action_registry.h"
+#include "tools/kesto-pack/document_lint.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kesto::pack {
+namespace {
+
+bool beginNothing(const XmlElement*, SpriteContainer*, DocumentLoader*, void**)
+{
+    return false;
+}
+
+// Accepted nowhere: lint asks only whether a registry has the name.
+bool acceptNever(const XmlElement*, SpriteContainer*)
+{
+    return false;
+}
+
+class DocumentLintTest : public ::testing::Test {
+protected:
+    DocumentLintTest()
+    {
+        registerAction("play", [](const XmlElement*) -> Action* { return nullptr; });
+        registerAction("if_ready", [](const XmlElement*) -> Action* { return nullptr; });
+        registerAction("random_actions", [](const XmlElement*) -> Action* { return nullptr; });
+        ElementRegistry::registerElement("start_actions", baseElementRegistry(), beginNothing, nullptr, false);
+        ElementRegistry::registerElement("action_set", baseElementRegistry(), beginNothing, nullptr, true);
+        ElementRegistry::registerElement("if", baseElementRegistry(), beginNothing, nullptr, false);
+        ElementRegistry::registerElement("solve_state", layerElementRegistry(), beginNothing, acceptNever, nullptr,
+                                         true);
+        ElementRegistry::registerElement("colors", gameDataSectionRegistry(), beginNothing, nullptr, false);
+        ElementRegistry::registerElement("anim", characterRegistry(), beginNothing, nullptr);
+        registerSpriteKind("picture", [](SpriteContainer*, const std::string&, const XmlElement*,
+                                         Clock*) -> Sprite* { return nullptr; });
+    }
+};
+
+TEST(DocumentKinds, FollowTheFileNameAndFolder)
+{
+    struct Case {
+        const char* path;
+        DocumentKind kind;
+    };
+    for (Case c : {Case{"demo/kesto_win/title/title.kls", DocumentKind::Layer},
+                   Case{"demo/kesto_win/gamedata.kls", DocumentKind::GameData},
+                   Case{"kesto_win/characters/hero.kls", DocumentKind::Character},
+                   Case{"kesto_win/title/title.kel", DocumentKind::Sprites},
+                   Case{"kesto_win/cursors/arrow.kcu", DocumentKind::Cursor},
+                   Case{"kesto_win/title/title.ked", DocumentKind::Plain},
+                   Case{"kesto_win/strTable.kst", DocumentKind::Plain},
+                   Case{"kesto_win/sysconfig.kgc", DocumentKind::Plain}})
+        EXPECT_EQ(documentKindOf(c.path), c.kind) << c.path;
+}
+
+TEST_F(DocumentLintTest, EachKindLooksItsNamesUpWhereTheEngineWould)
+{
+    struct Case {
+        const char* path;
+        const char* text;
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        // A layer: its own registry, then the base one; action lists hold
+        // actions and labels; solve sections hold the document's elements.
+        {"title.kls",
+         "<layer>\n"
+         "\t<start_actions><play/><label name=\"again\"/><jump/></start_actions>\n"
+         "\t<colors/>\n"
+         "\t<solve_state>\n\t\t<start_actions/><mystery/>\n\t</solve_state>\n"
+         "</layer>",
+         {"title.kls:2: unknown action \"jump\"",
+          "title.kls:3: unknown element \"colors\" (layer element, base element)",
+          "title.kls:5: unknown element \"mystery\" (layer element, base element)"}},
+        // The game data: sections, resource items, base elements.
+        {"gamedata.kls", "<data><colors/><anim/></data>",
+         {"gamedata.kls:1: unknown element \"anim\" (game data section, resource item, base element)"}},
+        {"characters/hero.kls", "<hero><anim/><colors/></hero>",
+         {"characters/hero.kls:1: unknown element \"colors\" (character element, base element)"}},
+        // Entries of an action set: their names are free; their branches, or
+        // their plain children, are action lists.
+        {"set.kls",
+         "<l><action_set name=\"s\">"
+         "<press><true><play/><nope/></true><false><nada/></false></press>"
+         "<release><play/><zip/></release>"
+         "</action_set></l>",
+         {"set.kls:1: unknown action \"nope\"", "set.kls:1: unknown action \"nada\"",
+          "set.kls:1: unknown action \"zip\""}},
+        // Conditions take their plain children as a list; choices hold lists.
+        {"nested.kls",
+         "<l><start_actions>"
+         "<if_ready><play/><deep/></if_ready>"
+         "<if_later><true><deeper/></true></if_later>"
+         "<random_actions><choice weight=\"1\"><play/><far/></choice></random_actions>"
+         "</start_actions></l>",
+         {"nested.kls:1: unknown action \"deep\"", "nested.kls:1: unknown action \"if_later\"",
+          "nested.kls:1: unknown action \"deeper\"", "nested.kls:1: unknown action \"far\""}},
+        // "if" holds the document's own elements, in its branches or plainly.
+        {"if.kls", "<l><if flag=\"f\"><true><start_actions/><bogus/></true><false><other/></false></if></l>",
+         {"if.kls:1: unknown element \"bogus\" (layer element, base element)",
+          "if.kls:1: unknown element \"other\" (layer element, base element)"}},
+        // Every child of a sprite file is a sprite; a cursor has one.
+        {"title.kel", "<s version=\"2\">\n<picture/>\n<statc/>\n</s>",
+         {"title.kel:3: unknown sprite kind \"statc\""}},
+        {"arrow.kcu", "<cursor><bad/><ignored/></cursor>", {"arrow.kcu:1: unknown sprite kind \"bad\""}},
+        // Formats whose element names are the format's own are only parsed.
+        {"spinner.kfp", "<pages frame_rate=\"8\"><page image=\"a\"/><anything/></pages>", {}},
+        {"broken.kls", "<l><start_actions></l>", {"broken.kls: not a well-formed document"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lintDocument(c.path, c.text), c.problems) << c.path;
+}
+
+TEST_F(DocumentLintTest, LinesCountEvenWhereTheParserEndedANameOnALineBreak)
+{
+    // The parser writes the terminator of "l" over the line break after it.
+    EXPECT_EQ(lintDocument("a.kls", "<l\n>\n<nothing/>\n</l>"),
+              std::vector<std::string>{"a.kls:3: unknown element \"nothing\" (layer element, base element)"});
+}
+
+} // namespace
+} // namespace kesto::pack
