@@ -15,11 +15,14 @@
 #include "scene/filter.h"
 #include "scene/flipbook_cache.h"
 #include "scene/game_data.h"
+#include "scene/gesture_recognizers.h"
 #include "scene/sprite_kinds.h"
 #include "scene/hit_masks.h"
 #include "scene/item_transformer.h"
 #include "scene/layer.h"
 #include "scene/layer_stack.h"
+#include "scene/pointer.h"
+#include "scene/pointer_events.h"
 #include "scene/scene_elements.h"
 #include "scene/sprite_kind_registry.h"
 #include "scene/temp_textures.h"
@@ -49,16 +52,18 @@ void detail::rememberStartupConnection(void (*disconnect)(int), int id)
 }
 
 // Subsystems register in this order: core element types, script actions,
-// scene element types, sprite kinds and filters, scene and system actions,
-// game state, screen items, puzzles and cards, particles, platform. The
-// sprite kinds take their ids (301 upward) in the order "background",
-// "button", "flipbook", "marker", "region", "static", "string".
+// scene element types, sprite kinds, filters and gesture recognisers, scene
+// and system actions, game state, screen items, puzzles and cards, particles,
+// platform. The sprite kinds take their ids (301 upward) in the order
+// "background", "button", "flipbook", "marker", "region", "static",
+// "string"; the gestures theirs (8 upward) in the recognisers' order.
 void registerNames()
 {
     registerActions();
     registerSceneElements();
     registerSpriteKinds();
     registerFilters();
+    registerGestureRecognizers();
     registerSceneActions();
     registerGameStateNames();
 }
@@ -84,6 +89,7 @@ void connectStartupHooks()
     connectUserFolderHooks();
     connectWindowHooks();
     connectFontHooks();
+    connectPointerEventHooks();
     RandomStream::connectStartupHooks();
     connectActionRunHooks();
     connectDelayedActionHooks();
@@ -94,6 +100,7 @@ void connectStartupHooks()
     connectDrawWithLayerHooks();
     GameData::connectStartupHooks();
     App::connectStartupHooks();
+    connectPointerHooks();
     connectTempTextureHooks();
     connectHitMaskHooks();
     connectFlagHooks();

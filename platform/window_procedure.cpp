@@ -112,12 +112,12 @@ int buttonId(UINT message)
     switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
-        return pointerButtonId("mouse_left");
+        return pointerButtonIdByName("mouse_left");
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
-        return pointerButtonId("mouse_right");
+        return pointerButtonIdByName("mouse_right");
     default:
-        return pointerButtonId("mouse_middle");
+        return pointerButtonIdByName("mouse_middle");
     }
 }
 
@@ -155,7 +155,7 @@ bool onTouch(Window* window, HWND hwnd, WPARAM wParam, LPARAM lParam)
     if (!touch.getTouchInputInfo || !touch.closeTouchInputHandle ||
         !touch.getTouchInputInfo(handle, count, inputs.data(), sizeof(TOUCHINPUT)))
         return false;
-    int touchButton = pointerButtonId("touch");
+    int touchButton = pointerButtonIdByName("touch");
     for (const TOUCHINPUT& input : inputs) {
         auto found = window->touchPointers.find(input.dwID);
         if (input.dwFlags & TOUCHEVENTF_UP) {

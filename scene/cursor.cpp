@@ -42,7 +42,37 @@ std::string PointerCursor::modeName() const
 
 bool PointerCursor::hasImage() const
 {
-    return baseCursor && baseCursor->sprite;
+    const SharedPtr<Cursor>& shown = pickupCursor ? pickupCursor : tempCursor ? tempCursor : baseCursor;
+    return shown && shown->sprite;
+}
+
+void PointerCursor::pickUp(const Sprite* sprite)
+{
+    auto entry = pickupCursors.find(sprite);
+    if (entry != pickupCursors.end())
+        pickupCursor = entry->second;
+    else
+        pickupCursor.reset();
+}
+
+void PointerCursor::update()
+{
+    if (pendingTempCursor && pendingTempCursor->sprite) {
+        tempCursor = std::move(pendingTempCursor);
+        pendingTempCursor.reset();
+    }
+    if (pendingBaseCursor && pendingBaseCursor->sprite) {
+        baseCursor = std::move(pendingBaseCursor);
+        pendingBaseCursor.reset();
+    }
+}
+
+void PointerCursor::releaseCursors()
+{
+    tempCursor.reset();
+    pendingTempCursor.reset();
+    baseCursor.reset();
+    pendingBaseCursor.reset();
 }
 
 void updateCursors() {}

@@ -136,7 +136,15 @@ public:
     // child, else the sprite's action set; true when an entry ran.
     bool handleEvent(std::string_view cursorModeName, const GesturePattern* event, const Context& context,
                      unsigned elapsed, unsigned count);
+    // Starts the entry of that name of the sprite's action set in the
+    // pointer's tracking of its pressed sprite.
+    void activateListener(Pointer* pointer, SpriteContainer* container, std::string_view entryName);
+    // Starts the sprite's action set (the surrogate's context when it has
+    // one) in the pointer's tracking of its pressed sprite.
+    void startActionSet(Pointer* pointer, SpriteContainer* container);
 
+    // A drag mode or a drag child makes a pressed sprite follow the pointer.
+    bool isDraggable() const { return dragMode != 0 || hasDragChild(); }
     void pressStart(IntPoint localPoint, SpriteContainer* pointerSpace);
     void dragMove(SpriteContainer* space, IntPoint point, IntPoint grabOffset);
     void pressEnd();

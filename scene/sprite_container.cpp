@@ -7,6 +7,7 @@
 #include "scene/background_sprite.h"
 #include "scene/drawn_with_layer.h"
 #include "scene/layer_stack.h"
+#include "scene/pointer.h"
 #include "scene/scene_events.h"
 #include "scene/sprite.h"
 #include "script/action_runs.h"
@@ -263,6 +264,15 @@ bool SpriteContainer::hasEnabledSprite() const
 void SpriteContainer::setActionSet(SharedPtr<ActionSet> set)
 {
     actionSet = std::move(set);
+    refreshPointersOverLayer(this);
+}
+
+void SpriteContainer::startActionSet(Pointer* pointer)
+{
+    if (!pointer || !actionSet)
+        return;
+    Context context{this, nullptr, pointer};
+    actionSet->start(&context, &pointer->containerTracker);
 }
 
 bool SpriteContainer::handleEvent(Pointer* pointer, std::string_view eventName, const GesturePattern* event,

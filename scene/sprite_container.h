@@ -126,7 +126,12 @@ public:
     bool hasEnabledSprite() const;
     bool hasFlag(std::string_view flagName) const { return flags.find(flagName) != flags.end(); }
 
+    // Replaces the action set and restarts it for the pointers whose last
+    // press was on the container.
     void setActionSet(SharedPtr<ActionSet> set);
+    // Starts the action set's entries that need no pointer event in the
+    // pointer's tracking of its pressed container.
+    void startActionSet(Pointer* pointer);
     // A pointer or gesture event for the container itself; true when an entry
     // of its action set ran.
     bool handleEvent(Pointer* pointer, std::string_view eventName, const GesturePattern* event, unsigned elapsed,

@@ -1,6 +1,7 @@
 #include "actions/vector2.h"
 #include "core/angles.h"
 #include "core/float_convert.h"
+#include "scene/pointer.h"
 #include "scene/sprite.h"
 #include "scene/sprite_container.h"
 #include "script/action_set.h"
@@ -94,6 +95,25 @@ bool Sprite::handleEvent(std::string_view cursorModeName, const GesturePattern* 
     if (!target || !target->actionSet)
         return false;
     return target->actionSet->handleEvent(std::string(cursorModeName), event, &targetContext, elapsed, count);
+}
+
+void Sprite::activateListener(Pointer* pointer, SpriteContainer* container, std::string_view entryName)
+{
+    if (!pointer || !actionSet)
+        return;
+    if (const ActionSet::Entry* entry = actionSet->findEntry(entryName)) {
+        Context context{container, this, pointer};
+        entry->startTracking(&context, &pointer->spriteTracker);
+    }
+}
+
+void Sprite::startActionSet(Pointer* pointer, SpriteContainer* container)
+{
+    if (!pointer || !actionSet)
+        return;
+    Context context = surrogateContainer && surrogate ? Context{surrogateContainer, surrogate, pointer}
+                                                      : Context{container, this, pointer};
+    actionSet->start(&context, &pointer->spriteTracker);
 }
 
 void Sprite::pressStart(IntPoint localPoint, SpriteContainer* pointerSpace)

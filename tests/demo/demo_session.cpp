@@ -98,17 +98,17 @@ std::vector<SessionLook> expectedDemoLooks()
 {
     // The game data loads behind the splash; once the splash has gone its
     // start list sets the title, which loads behind the loading screen:
-    // its backdrop, texts, buttons and turning spinner. Nothing of the
-    // session changes the screen yet: the pointer moves no button to its
-    // "over" or "down" state and runs no action set (pointers, issue 13), so
-    // the button's set_screen never runs, and Escape runs no list (the
-    // escape list, issue 21); the cursor is not drawn (issue 19). The second
-    // screen and the title again take the last looks' place as those land.
+    // its backdrop, texts, buttons and turning spinner. The pointer moves
+    // onto the "Play" button and clicks it; the release runs the button's
+    // entry for "up", which sets the second screen. Escape runs no list yet
+    // (the escape list, issue 21), so the second screen stays; its sky does
+    // not move (the background actions) and the cursor is not drawn (issue
+    // 19). The title again takes the last look's place as those land.
     return {
         {kLookSplash, "KestoSplash", kSplashFrameHash},
         {kLookTitle, "title", 0xee20bdca5e3965f3ull},
-        {kLookSecond, "title", 0x00ee3e022a2ffacfull},
-        {kLookBack, "title", 0xe26e9b70f08677dbull},
+        {kLookSecond, "second", 0xf4bb842dec7a0f45ull},
+        {kLookBack, "second", 0xf4bb842dec7a0f45ull},
     };
 }
 

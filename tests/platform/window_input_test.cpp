@@ -128,9 +128,9 @@ Pointer* mousePointer()
 
 TEST_F(ProgramFixture, MouseMessagesMovePressAndReleaseTheMousePointer)
 {
-    int left = pointerButtonId("mouse_left");
-    int right = pointerButtonId("mouse_right");
-    int middle = pointerButtonId("mouse_middle");
+    int left = pointerButtonIdByName("mouse_left");
+    int right = pointerButtonIdByName("mouse_right");
+    int middle = pointerButtonIdByName("mouse_middle");
     at(2, [] {
         compat::injectMouseMove(100, 50);
         compat::injectMouseButton(0, true);
@@ -199,7 +199,7 @@ protected:
 
 TEST_F(TouchTest, AContactPressesMovesAndEndsItsOwnPointer)
 {
-    int touch = pointerButtonId("touch");
+    int touch = pointerButtonIdByName("touch");
     at(2, [] { compat::injectTouch(7, TOUCHEVENTF_DOWN, 40, 30); });
     at(3, [&] {
         auto pointers = activeTouchPointers();
@@ -222,7 +222,7 @@ TEST_F(TouchTest, AContactPressesMovesAndEndsItsOwnPointer)
 
 TEST_F(TouchTest, MouseReleasesAreIgnoredWhileATouchContactIsActive)
 {
-    int left = pointerButtonId("mouse_left");
+    int left = pointerButtonIdByName("mouse_left");
     at(2, [] {
         compat::injectMouseMove(10, 10);
         compat::injectMouseButton(0, true);
@@ -267,9 +267,24 @@ TEST_F(ProgramFixture, WithThePointerLimitReachedTouchContactsAreIgnored)
         EXPECT_EQ(pointerList().size(), 1u) << "the default limit holds only the mouse pointer";
         compat::injectTouch(3, TOUCHEVENTF_UP, 60, 30);
     });
+    at(4, [] { EXPECT_TRUE(pointerList().front()->heldButtons.empty()); });
 
     EXPECT_EQ(run(5), 0);
-    EXPECT_TRUE(pointerList().front()->heldButtons.empty());
+    EXPECT_TRUE(pointerList().empty()) << "the pointers end at shutdown";
+}
+
+TEST_F(ProgramFixture, APointerLimitOfTwoInTheSystemConfigurationLetsATouchContactIn)
+{
+    writeSysConfig(R"(<sysconfig><pointer limit="2"/></sysconfig>)");
+    at(2, [] { compat::injectTouch(3, TOUCHEVENTF_DOWN, 40, 30); });
+    at(3, [] {
+        ASSERT_EQ(pointerList().size(), 2u);
+        Pointer* touch = pointerList().back().get();
+        EXPECT_EQ(touch->kind, "touch");
+        EXPECT_EQ(touch->heldButtons, (std::set<int>{pointerButtonIdByName("touch")}));
+    });
+
+    EXPECT_EQ(run(4), 0);
 }
 
 } // namespace
