@@ -14,24 +14,18 @@
 namespace kesto {
 namespace {
 
-std::string textOf(const XmlElement* element, const char* attributeName)
-{
-    const char* text = element->findAttribute(attributeName);
-    return text ? text : "";
-}
-
 TransformRule readRule(const XmlElement* element)
 {
     TransformRule rule;
-    rule.input = textOf(element, "input");
+    rule.input = element->readText("input");
     element->readFloat("input_value", rule.inputValue, 0.0f);
     rule.exact = getBoolAttribute(element, "exact", false);
-    rule.output = textOf(element, "output");
+    rule.output = element->readText("output");
     rule.outputValue.parse(element->findAttribute("output_value"));
     element->readMilliseconds("time", rule.time, 0);
     rule.timeModifier.parse(element->findAttribute("time_modifier"));
     element->readUnsigned("tokens", rule.tokens, 0);
-    rule.tokenType = textOf(element, "token_type");
+    rule.tokenType = element->readText("token_type");
     rule.tokenModifier.parse(element->findAttribute("token_modifier"));
     rule.destructive = getBoolAttribute(element, "destructive", true);
     return rule;
@@ -54,7 +48,8 @@ void onDestroyingLayer(const EventDestroyingLayerArgListType& args)
 } // namespace
 
 ItemTransformer::ItemTransformer(const XmlElement* element, SpriteContainer* ownerContainer)
-    : name(textOf(element, "name")), owner(ownerContainer)
+    : name(element->readText("name")), owner(ownerContainer),
+      startActions(element->readText("start_actions"), false), stopActions(element->readText("stop_actions"), false)
 {
     for (const XmlElement* child = element->firstChild; child; child = child->nextSibling)
         rules.push_back(readRule(child));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/shared_ptr.h"
+#include "script/action_list_ref.h"
 #include "script/value_modifier.h"
 
 #include <cstdint>
@@ -50,7 +51,8 @@ struct TransformMatch {
 // by the transformer list until that container is destroyed.
 class ItemTransformer {
 public:
-    // "name" and one rule per child element, in document order.
+    // "name", "start_actions", "stop_actions" and one rule per child element,
+    // in document order.
     ItemTransformer(const XmlElement* element, SpriteContainer* ownerContainer);
 
     // The first rule whose attribute value the item meets (reading a missing
@@ -60,6 +62,9 @@ public:
     std::string name;
     SpriteContainer* owner;
     std::vector<TransformRule> rules;
+    // Kept unresolved: the transforming actions resolve them when they run.
+    ActionListRef startActions;
+    ActionListRef stopActions;
 };
 
 // Every transformer in creation order; the list owns them, and attachments

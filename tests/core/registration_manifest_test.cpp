@@ -14,6 +14,22 @@ namespace {
 // A unit that registers names adds them here; the test fails on any
 // difference, and on any name registered twice.
 const std::vector<RegisteredName> kManifest = {
+    {"action", "advance_action_sequence"},
+    {"action", "start_action_sequence"},
+    {"action", "stop_action_sequence"},
+    {"action", "exit_game"},
+    {"action", "goto"},
+    {"action", "no_op"},
+    {"action", "queue_action_list"},
+    {"action", "queue_bound_action_list"},
+    {"action", "random_actions"},
+    {"action", "run_action_list"},
+    {"action", "suspend_exit_request"},
+    {"action", "if_exists"},
+    {"action", "if_layer_exists"},
+    {"action", "if_layer_flag"},
+    {"action", "if_same_sprite"},
+    {"action", "if_sprite_equals"},
     {"base element", "if"},
     {"base element", "sprite"},
     {"base element", "action_list"},

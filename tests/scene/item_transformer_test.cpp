@@ -52,7 +52,7 @@ protected:
 
 TEST_F(ItemTransformerTest, RulesAreReadWithTheirDefaults)
 {
-    ItemTransformer* oven = declare("<transformer name=\"oven\">"
+    ItemTransformer* oven = declare("<transformer name=\"oven\" start_actions=\"hall:heat\" stop_actions=\"cool\">"
                                     "<bake input=\"heat\" input_value=\"2.5\" exact=\"1\" output=\"done\""
                                     " output_value=\"+1\" time=\"1.5\" time_modifier=\"*2\" tokens=\"3\""
                                     " token_type=\"coal\" token_modifier=\"-1\" destructive=\"0\"/>"
@@ -61,6 +61,10 @@ TEST_F(ItemTransformerTest, RulesAreReadWithTheirDefaults)
                                     kitchen);
     EXPECT_EQ(oven->name, "oven");
     EXPECT_EQ(oven->owner, kitchen);
+    EXPECT_EQ(oven->startActions.layer.name.text(), "hall") << "the lists stay unresolved";
+    EXPECT_EQ(oven->startActions.name.text(), "heat");
+    EXPECT_EQ(oven->stopActions.name.text(), "cool");
+    EXPECT_FALSE(oven->stopActions.global);
     ASSERT_EQ(oven->rules.size(), 2u) << "one rule per child, whatever its name";
     const TransformRule& bake = oven->rules[0];
     EXPECT_EQ(bake.input, "heat");

@@ -7,6 +7,7 @@
 #include "scene/item_transformer.h"
 #include "scene/layer_stack.h"
 #include "scene/scene_elements.h"
+#include "script/action_registration.h"
 #include "script/action_runs.h"
 #include "script/delayed_actions.h"
 #include "state/profile_manager.h"
@@ -21,6 +22,7 @@ namespace kesto::test {
 LayerScene::LayerScene()
 {
     compat::useVirtualTime(1000);
+    registerActions();
     registerSceneElements();
     registerSceneActions();
     registerGameStateNames();
