@@ -11,6 +11,7 @@
 #include "platform/text/font_settings.h"
 #include "platform/window_config.h"
 #include "scene/advertisement.h"
+#include "scene/cursor_cache.h"
 #include "scene/drawn_with_layer.h"
 #include "scene/filter.h"
 #include "scene/flipbook_cache.h"
@@ -90,6 +91,7 @@ void connectStartupHooks()
     connectSystemSpecsHooks();
     connectUserFolderHooks();
     connectWindowHooks();
+    connectGestureRecognizerHooks();
     connectFontHooks();
     ActionListRef::connectStartupHooks();
     ActionSetRef::connectStartupHooks();
@@ -99,6 +101,7 @@ void connectStartupHooks()
     connectDelayedActionHooks();
     connectFlipbookCacheHooks();
     connectItemTransformerHooks();
+    connectCursorHooks();
     LayerStack::connectStartupHooks();
     connectLayerHooks();
     connectDrawWithLayerHooks();

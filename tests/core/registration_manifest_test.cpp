@@ -102,6 +102,7 @@ const std::vector<RegisteredName> kManifest = {
     {"profile section", "current_screen"},
     {"profile section", "flags"},
     {"profile section", "item_list"},
+    {"resource item", "gesture_sequence"},
     {"resource item", "resource_layer"},
 };
 
