@@ -1,5 +1,7 @@
 #include "scene/scene_elements.h"
 
+#include "scene/actor_template.h"
+#include "scene/character.h"
 #include "scene/game_data_resources.h"
 #include "scene/game_data_sections.h"
 #include "scene/item_transformer.h"
@@ -10,9 +12,11 @@ namespace kesto {
 void registerSceneElements()
 {
     registerGameDataResources();
+    registerActorTemplateResource();
     registerTransformerResource();
     registerLayerSections();
     registerGameDataSections();
+    registerCharacterProperties();
 }
 
 } // namespace kesto

@@ -1,5 +1,6 @@
 #include "script/action_registration.h"
 
+#include "script/delayed_actions.h"
 #include "script/existence_conditions.h"
 #include "script/flow_actions.h"
 #include "script/sequence_actions.h"
@@ -17,6 +18,7 @@ void registerActions()
 {
     registerSequenceActions();
     registerFlowActions();
+    registerDelayedActions();
     registerExistenceConditions();
 }
 
