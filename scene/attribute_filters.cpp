@@ -29,9 +29,9 @@ Filter* createProximityAttributeFilter(const Context& context, const XmlElement*
 }
 
 // Where the point stands between low and high, mirrored on request.
-float share(float point, float low, float high, bool flip)
+float share(float point, int low, int high, bool flip)
 {
-    float t = (point - low) / (high - low);
+    float t = (point - static_cast<float>(low)) / static_cast<float>(std::int64_t{high} - low);
     return limitToUnit(flip ? 1.0f - t : t);
 }
 
@@ -74,9 +74,9 @@ void TrackToAttributeFilter::refresh(Sprite* sprite, const AttachedObject*)
     if (!trackedPoint(targetPointer, targetSprite, space, point))
         return;
     if (!xName.empty())
-        sprite->setAttribute(xName, share(point.x, static_cast<float>(area.left), static_cast<float>(area.right), xFlip));
+        sprite->setAttribute(xName, share(point.x, area.left, area.right, xFlip));
     if (!yName.empty())
-        sprite->setAttribute(yName, share(point.y, static_cast<float>(area.top), static_cast<float>(area.bottom), yFlip));
+        sprite->setAttribute(yName, share(point.y, area.top, area.bottom, yFlip));
 }
 
 ProximityAttributeFilter::ProximityAttributeFilter(const Context& context, const XmlElement* element)

@@ -79,7 +79,8 @@ void DynamicPageFilter::refresh(Sprite* sprite, const AttachedObject*)
     float n = RandomStream::get("")->nextFloat() * 2.0f * noise - noise;
     float f = (n + force.x) / maxForce;
     auto half = static_cast<float>(frames / 2);
-    int page = std::clamp(floatToInt(f * half + half), 0, static_cast<int>(std::min<std::uint32_t>(frames - 1, INT32_MAX)));
+    int lastPage = static_cast<int>(std::min<std::uint32_t>(frames - 1, INT32_MAX));
+    int page = std::clamp(floatToInt(f * half + half), 0, lastPage);
     flipbook->player.playToPage(static_cast<std::uint32_t>(page), easeLinear, false, kPlayModePingpong);
 }
 

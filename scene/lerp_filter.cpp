@@ -76,9 +76,10 @@ LerpFilter::LerpFilter(const Context& context, const XmlElement* element)
     reverse = getBoolAttribute(element, "reverse", false);
 }
 
-bool LerpFilter::position(Sprite* sprite, float& t)
+bool LerpFilter::position(Sprite* sprite, float& t) const
 {
-    // A range without extent gives no position; the sprite stays as it is.
+    // A driving sprite that went away, or a range without extent, gives no
+    // position: the sprite stays as it is.
     if (attributeSprite.lost() || min == max)
         return false;
     Sprite* source = attributeSprite ? attributeSprite.get() : sprite;
@@ -108,7 +109,7 @@ void LerpFilter::preDraw(Sprite* sprite, const AttachedObject*, bool)
     }
     if (page.enabled) {
         if (auto* flipbook = dynamic_cast<FlipbookSprite*>(sprite))
-            flipbook->player.showPage(lerpUnsigned(page.start, page.end, t));
+            flipbook->showPage(lerpUnsigned(page.start, page.end, t));
     }
     if (!wave.empty())
         applyVolume(t);

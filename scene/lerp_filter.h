@@ -59,7 +59,7 @@ public:
 private:
     // Where the attribute stands in the range, 0 to 1; false when there is
     // nothing to blend by.
-    bool position(Sprite* sprite, float& t);
+    bool position(Sprite* sprite, float& t) const;
     void applyVolume(float t) const;
     void driveEmitter(Sprite* sprite, float t);
 };
