@@ -12,7 +12,10 @@ struct XmlElement;
 
 // How the tracking filters find what they follow: each reference is resolved
 // once, when the filter is created. An absent or empty text resolves to
-// nothing (not to the context's own sprite or pointer).
+// nothing rather than to the context's own sprite or pointer: the filtered
+// sprite following itself would hide the pointer it should follow instead,
+// and the pointer whose click attached the filter would take the place of
+// the sprite a filter tracks.
 Sprite* resolveFilterSprite(const XmlElement* element, const char* attributeName, const Context& context,
                             SpriteContainer** outContainer = nullptr);
 Pointer* resolveFilterPointer(const XmlElement* element, const char* attributeName, const Context& context);

@@ -107,6 +107,9 @@ void LerpFilter::preDraw(Sprite* sprite, const AttachedObject*, bool)
         sprite->location.x = blend(startMark->location.x, endMark->location.x, t);
         sprite->location.y = blend(startMark->location.y, endMark->location.y, t);
     }
+    // Through the sprite rather than its player: a page shown over a
+    // flipbook still loading replaces the mode that waits for it, instead of
+    // being overwritten by that mode once the pages arrive.
     if (page.enabled) {
         if (auto* flipbook = dynamic_cast<FlipbookSprite*>(sprite))
             flipbook->showPage(lerpUnsigned(page.start, page.end, t));

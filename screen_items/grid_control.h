@@ -27,14 +27,11 @@ public:
         Piece* piece = nullptr;
         // No piece may enter.
         bool block = false;
-        int row = 0;
-        int column = 0;
     };
 
     struct Piece {
         Sprite* sprite = nullptr;
         Cell* cell = nullptr;
-        bool collision = false;
     };
 
     // Hangs the grid on its sprite; it deletes itself when its layer goes.
@@ -61,9 +58,6 @@ public:
     SpriteContainer* layer;
     std::vector<std::unique_ptr<Cell>> cells;
     std::vector<std::unique_ptr<Piece>> pieces;
-    int rows = 0;
-    int columns = 0;
-    bool collision = false;
 
 private:
     // A sprite that is no piece may enter any empty cell; a piece may stay in

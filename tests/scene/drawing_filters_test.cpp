@@ -54,6 +54,10 @@ TEST_F(DrawingFiltersTest, PositionalScaleBlendsTheScalesOfTheEdges)
     sprite.scale = 3.0f;
     sprite.runPreDrawHooks(false);
     EXPECT_FLOAT_EQ(sprite.scale, 3.0f) << "a record built for elsewhere is left alone";
+
+    App::setCurrentView(ContainerView{0, 0, 0, 0, 0, -1}, 0, 0);
+    sprite.runPreDrawHooks(true);
+    EXPECT_FLOAT_EQ(sprite.scale, 3.0f) << "a view without extent scales nothing";
 }
 
 TEST_F(DrawingFiltersTest, PositionalScaleStopsAtItsLimits)

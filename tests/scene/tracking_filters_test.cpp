@@ -160,6 +160,41 @@ TEST_F(TrackingFiltersTest, DynamicPageNeedsAFlipbookAFieldAndItsFlag)
     tick();
 }
 
+TEST_F(TrackingFiltersTest, DegenerateSizesAndMissingClocksLeaveTheSpriteAlone)
+{
+    TestSprite* timeless = addSprite(room, "timeless");
+    timeless->location = {100, 100};
+    attach(timeless, "apply_force", "<f y=\"1\"/>");
+
+    auto* flat = new FieldLayer();
+    LayerStack::state().stack.push_back(flat);
+    while (flat->loadStep()) {
+    }
+    flat->setBackground(nullptr, 0, 0);
+    flat->push(1);
+    auto* book = new FlipbookSprite(Clock::get(""));
+    book->player.frameCount = 9;
+    room->addSprite(book, nullptr);
+    attach(book, "dynamic_page", "<f field_layer=\"field\"/>");
+
+    TestSprite* line = addSprite(room, "line");
+    line->location = {400, 300};
+    line->bounds = {0, 0, -50, 50};
+    attach(sprite, "track_to_attribute", "<f target_pointer=\"mouse\" bounds=\"line\" x_loc=\"tx\"/>");
+    mouseAt(350, 300);
+
+    tick();
+    tick();
+    EXPECT_FLOAT_EQ(timeless->location.y, 100.0f) << "a sprite without a clock has no time to move in";
+    EXPECT_EQ(book->player.mode, 0u) << "a field layer without extent gives no force";
+    EXPECT_FLOAT_EQ(sprite->attributes["tx"], 0.0f) << "bounds without width write 0, not NaN";
+
+    flat->setBackground(nullptr, 800, 600);
+    book->player.frameCount = 0;
+    tick();
+    EXPECT_EQ(book->player.mode, 0u) << "a flipbook without pages has none to turn to";
+}
+
 TEST_F(TrackingFiltersTest, TrackToAttributeWritesWhereThePointerStandsInTheBounds)
 {
     addFrame();
@@ -288,7 +323,6 @@ TEST_F(TrackingFiltersTest, FollowSpriteSnapsToGridCellsAndRunsTheSnapActionsOnc
         auto cell = std::make_unique<screenItems::GridControl::Cell>();
         cell->sprite = addSprite(room, "cell" + std::to_string(column));
         cell->sprite->location = {200.0f + 200.0f * column, 300.0f};
-        cell->column = column;
         grid->cells.push_back(std::move(cell));
     }
     int snaps = 0;

@@ -34,11 +34,8 @@ protected:
             auto cell = std::make_unique<GridControl::Cell>();
             cell->sprite = addSprite(board, "cell" + std::to_string(column));
             cell->sprite->location = {100.0f + 100.0f * column, 100.0f};
-            cell->column = column;
             grid->cells.push_back(std::move(cell));
         }
-        grid->rows = 1;
-        grid->columns = 3;
     }
 
     Sprite* cellSprite(int column) const { return grid->cells[column]->sprite; }
