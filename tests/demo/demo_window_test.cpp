@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 // After the test framework: the X headers define macros (None, Bool, Status)
@@ -171,7 +172,7 @@ private:
 };
 
 // Plays the session in the window and checks that it shows the looks of the
-// headless run and ends the same way.
+// headless run and ends the same way, quietly.
 void playInWindow(const DemoSession& session)
 {
     DemoFolder folder;
@@ -183,8 +184,12 @@ void playInWindow(const DemoSession& session)
     ASSERT_TRUE(player.connected()) << "no X display";
 
     std::vector<SessionLook> looks;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     SessionEnd end = playDemoSession(session, player, looks);
+    std::string output = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
     expectSessionPlayed(session, end, looks);
+    EXPECT_EQ(output, "") << "the program prints nothing";
     EXPECT_EQ(folder.read("config.kgc"), expectedDemoConfig());
 }
 
