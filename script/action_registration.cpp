@@ -1,5 +1,9 @@
 #include "script/action_registration.h"
 
+#include "script/combo_actions.h"
+#include "script/global_handler_actions.h"
+#include "script/solve_display_actions.h"
+
 namespace kesto {
 
 // The action units of the script engine register in this order, each in its
@@ -9,6 +13,11 @@ namespace kesto {
 // conditions. The actions of the scene, game state, screen items, puzzles
 // and particles register through their own subsystems' functions, which the
 // engine calls after this one (core/startup_hooks.cpp).
-void registerActions() {}
+void registerActions()
+{
+    registerGlobalHandlerActions();
+    registerComboActions();
+    registerSolveDisplayActions();
+}
 
 } // namespace kesto

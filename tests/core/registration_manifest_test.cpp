@@ -14,6 +14,10 @@ namespace {
 // A unit that registers names adds them here; the test fails on any
 // difference, and on any name registered twice.
 const std::vector<RegisteredName> kManifest = {
+    {"action", "set_keyboard_focus"},
+    {"action", "combo_event"},
+    {"action", "break_combo"},
+    {"action", "set_solve_display"},
     {"base element", "if"},
     {"base element", "sprite"},
     {"base element", "action_list"},

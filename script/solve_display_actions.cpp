@@ -1,0 +1,53 @@
+#include "script/solve_display_actions.h"
+
+#include "actions/action_attributes.h"
+#include "scene/flipbook_sprite.h"
+#include "scene/layer_stack.h"
+#include "scene/sprite_container.h"
+#include "script/action_registry.h"
+#include "script/bool_attribute.h"
+
+namespace kesto::actions {
+
+SetSolveDisplay::SetSolveDisplay(const XmlElement* element)
+    : layer_(attributeText(element, "layer")),
+      flipbook_(attributeText(element, "flipbook"), FlipbookSprite::registeredKindId()),
+      solveState_(attributeText(element, "solve_state")),
+      secondary_(getBoolAttribute(element, "secondary", false)),
+      showAll_(getBoolAttribute(element, "show_all", false))
+{
+}
+
+int SetSolveDisplay::run(Context* context, void**)
+{
+    Sprite* display = flipbook_.isEmpty() ? nullptr : flipbook_.resolveTyped(*context);
+    if (layer_.isEmpty()) {
+        LayerStack::State& stack = LayerStack::state();
+        (secondary_ ? stack.blockDisplay : stack.solveDisplay) = display;
+        (secondary_ ? stack.blockDisplayFromZero : stack.solveDisplayFromZero) = showAll_;
+        return kActionDone;
+    }
+    SpriteContainer* container = layer_.resolve(*context);
+    if (!container)
+        return kActionDone;
+    if (secondary_) {
+        container->setSecondaryDisplay(display, showAll_, solveState_.evaluate(*context));
+        return kActionDone;
+    }
+    container->solveDisplay = display;
+    container->solveDisplayFromZero = showAll_;
+    return kActionDone;
+}
+
+} // namespace kesto::actions
+
+namespace kesto {
+
+void registerSolveDisplayActions()
+{
+    registerAction("set_solve_display", [](const XmlElement* element) -> Action* {
+        return new actions::SetSolveDisplay(element);
+    });
+}
+
+} // namespace kesto
