@@ -2,6 +2,7 @@
 
 #include "script/combo_actions.h"
 #include "script/global_handler_actions.h"
+#include "script/object_cache_actions.h"
 #include "script/solve_display_actions.h"
 
 namespace kesto {
@@ -17,6 +18,7 @@ void registerActions()
 {
     registerGlobalHandlerActions();
     registerComboActions();
+    registerObjectCacheActions();
     registerSolveDisplayActions();
 }
 
