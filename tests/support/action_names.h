@@ -1,0 +1,18 @@
+#pragma once
+
+#include <vector>
+
+namespace kesto::test {
+
+// An action name of the script vocabulary with the subsystem that owns it.
+struct ActionName {
+    const char* name;
+    const char* owner;
+};
+
+// Every action name that documents may use, grouped by the actions that
+// define them, each with its owner. Names are kept exactly as documents
+// write them, odd spellings ("remove_charages", "brainfuck") included.
+const std::vector<ActionName>& actionNameManifest();
+
+} // namespace kesto::test
