@@ -1,7 +1,7 @@
 #include "actions/layer_removal_actions.h"
 
-#include "actions/action_attributes.h"
 #include "core/event.h"
+#include "core/xml_element.h"
 #include "scene/layer_events.h"
 #include "scene/layer_stack.h"
 #include "scene/scene_events.h"
@@ -35,7 +35,7 @@ RemoveLayer::ActionData::~ActionData()
 }
 
 RemoveLayer::RemoveLayer(const XmlElement* element)
-    : layer_(attributeText(element, "layer")), block_(getBoolAttribute(element, "block", false))
+    : layer_(element->readText("layer")), block_(getBoolAttribute(element, "block", false))
 {
 }
 
@@ -71,7 +71,7 @@ void RemoveLayer::cancel(Context*, void** state)
 }
 
 SuspendResumeRemoveLayer::SuspendResumeRemoveLayer(const XmlElement* element, bool suspend)
-    : layer_(attributeText(element, "layer")), suspend_(suspend)
+    : layer_(element->readText("layer")), suspend_(suspend)
 {
 }
 

@@ -1,14 +1,14 @@
 #include "actions/layer_stack_actions.h"
 
-#include "actions/action_attributes.h"
 #include "core/event.h"
+#include "core/xml_element.h"
 #include "scene/layer_events.h"
 #include "scene/layer_stack.h"
 #include "script/action_registry.h"
 
 namespace kesto::actions {
 
-LockTopLayer::LockTopLayer(const XmlElement* element) : layer_(attributeText(element, "layer")) {}
+LockTopLayer::LockTopLayer(const XmlElement* element) : layer_(element->readText("layer")) {}
 
 // The walk goes down from the top to the named layer, one removal per layer
 // above it. A named layer that is not on the stack (the topmost layer itself,
@@ -45,7 +45,7 @@ int RemoveTopLayer::run(Context*, void**)
     return kActionDone;
 }
 
-SetLevelLayer::SetLevelLayer(const XmlElement* element) : layer_(attributeText(element, "layer")) {}
+SetLevelLayer::SetLevelLayer(const XmlElement* element) : layer_(element->readText("layer")) {}
 
 int SetLevelLayer::run(Context* context, void**)
 {

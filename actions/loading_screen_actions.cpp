@@ -1,7 +1,7 @@
 #include "actions/loading_screen_actions.h"
 
-#include "actions/action_attributes.h"
 #include "core/event.h"
+#include "core/xml_element.h"
 #include "scene/layer_events.h"
 #include "scene/layer_stack.h"
 #include "scene/sprite_container.h"
@@ -12,7 +12,7 @@
 namespace kesto::actions {
 
 SetLoadingScreen::SetLoadingScreen(const XmlElement* element)
-    : screen_(attributeText(element, "screen")), actionList_(attributeText(element, "action_list"))
+    : screen_(element->readText("screen")), actionList_(element->readText("action_list"))
 {
 }
 

@@ -1,7 +1,7 @@
 #include "actions/screen_load_actions.h"
 
-#include "actions/action_attributes.h"
 #include "core/file_loader.h"
+#include "core/xml_element.h"
 #include "platform/compat/win32.h"
 #include "scene/layer.h"
 #include "script/action_registry.h"
@@ -18,7 +18,7 @@ constexpr int kAddScreenPolls = 20000;
 } // namespace
 
 LoadScreen::LoadScreen(const XmlElement* element)
-    : screen_(attributeText(element, "screen")), insertBelow_(attributeText(element, "insert_below"))
+    : screen_(element->readText("screen")), insertBelow_(element->readText("insert_below"))
 {
 }
 
@@ -34,7 +34,7 @@ int LoadScreen::run(Context* context, void** state)
     return kActionSuspend;
 }
 
-AddScreen::AddScreen(const XmlElement* element) : screen_(attributeText(element, "screen")) {}
+AddScreen::AddScreen(const XmlElement* element) : screen_(element->readText("screen")) {}
 
 int AddScreen::run(Context* context, void**)
 {

@@ -1,7 +1,7 @@
 #include "actions/screen_sequence_actions.h"
 
-#include "actions/action_attributes.h"
 #include "core/event.h"
+#include "core/xml_element.h"
 #include "scene/game_data.h"
 #include "scene/layer_events.h"
 #include "script/action_registry.h"
@@ -14,7 +14,7 @@ int SetNextScreen::run(Context*, void**)
     return kActionDone;
 }
 
-PlayScreenSequence::PlayScreenSequence(const XmlElement* element) : name_(attributeText(element, "name")) {}
+PlayScreenSequence::PlayScreenSequence(const XmlElement* element) : name_(element->readText("name")) {}
 
 int PlayScreenSequence::run(Context* context, void**)
 {

@@ -1,8 +1,8 @@
 #include "actions/set_screen.h"
 
-#include "actions/action_attributes.h"
 #include "actions/loading_screen_actions.h"
 #include "core/event.h"
+#include "core/xml_element.h"
 #include "scene/layer.h"
 #include "scene/layer_events.h"
 #include "scene/layer_stack.h"
@@ -48,8 +48,8 @@ int SetScreen::LoadStep::run(Context*, void** state)
 }
 
 SetScreen::SetScreen(const XmlElement* element)
-    : screen_(attributeText(element, "screen")), restore_(getBoolAttribute(element, "restore", false)),
-      loadingScreen_(attributeText(element, "loading_screen")), setupActions_(attributeText(element, "setup_actions"))
+    : screen_(element->readText("screen")), restore_(getBoolAttribute(element, "restore", false)),
+      loadingScreen_(element->readText("loading_screen")), setupActions_(element->readText("setup_actions"))
 {
 }
 

@@ -24,8 +24,10 @@
 #include "scene/scene_elements.h"
 #include "scene/sprite_kind_registry.h"
 #include "scene/temp_textures.h"
+#include "script/action_list_ref.h"
 #include "script/action_registration.h"
 #include "script/action_runs.h"
+#include "script/action_set_ref.h"
 #include "script/delayed_actions.h"
 #include "state/flags_section.h"
 #include "state/state_registration.h"
@@ -86,6 +88,8 @@ void connectStartupHooks()
     connectUserFolderHooks();
     connectWindowHooks();
     connectFontHooks();
+    ActionListRef::connectStartupHooks();
+    ActionSetRef::connectStartupHooks();
     connectPointerEventHooks();
     RandomStream::connectStartupHooks();
     connectActionRunHooks();

@@ -24,12 +24,6 @@ std::unique_ptr<StringTable>& table()
     return instance;
 }
 
-std::string attributeText(const XmlElement& element, const char* name)
-{
-    const char* text = element.findAttribute(name);
-    return text ? text : "";
-}
-
 std::u16string decodedValue(const XmlElement& element)
 {
     std::u16string text;
@@ -49,7 +43,7 @@ struct LanguageDefaults {
 LanguageDefaults readDefaults(const XmlElement& language)
 {
     LanguageDefaults defaults;
-    defaults.font = attributeText(language, "font");
+    defaults.font = language.readText("font");
     language.readUnsigned("size", defaults.size, 0);
     language.readInt("tracking_modifier", defaults.tracking, 0);
     language.readInt("leading_modifier", defaults.leading, 0);
@@ -87,7 +81,7 @@ const XmlElement* chooseLanguage(const XmlElement& root, const std::string& requ
 {
     const XmlElement* fallbackMatch = nullptr;
     for (const XmlElement* language = root.firstChild; language; language = language->nextSibling) {
-        std::string code = attributeText(*language, "code");
+        std::string code = language->readText("code");
         if (code == requested)
             return language;
         if (code == fallback)
@@ -155,7 +149,7 @@ bool StringTable::poll()
         if (root) {
             if (codes_.empty())
                 for (const XmlElement* language = root->firstChild; language; language = language->nextSibling)
-                    codes_.push_back(attributeText(*language, "code"));
+                    codes_.push_back(language->readText("code"));
             if (const XmlElement* language = chooseLanguage(*root, requestedCode_, fallbackCode_))
                 loadLanguage(*language);
             freeXmlDocument(root);
@@ -167,7 +161,7 @@ bool StringTable::poll()
 
 void StringTable::loadLanguage(const XmlElement& language)
 {
-    currentCode_ = attributeText(language, "code");
+    currentCode_ = language.readText("code");
     LanguageDefaults defaults = readDefaults(language);
     // The new entries are built before the old ones go, so that fonts both
     // languages use stay loaded.
@@ -184,13 +178,13 @@ void StringTable::loadLanguage(const XmlElement& language)
             } else {
                 text = decodedValue(*child);
             }
-            entries.insert_or_assign(attributeText(*child, "key"), makeStringEntry(*child, std::move(text), defaults));
+            entries.insert_or_assign(child->readText("key"), makeStringEntry(*child, std::move(text), defaults));
             continue;
         }
-        std::string key = attributeText(*child, "key");
+        std::string key = child->readText("key");
         std::vector<std::string>& parts = groups[key];
         for (const XmlElement* item = child->firstChild; item; item = item->nextSibling) {
-            std::string part = attributeText(*item, "name");
+            std::string part = item->readText("name");
             parts.push_back(part);
             entries.insert_or_assign(key + "~" + part, makeStringEntry(*item, decodedValue(*item), defaults));
         }
@@ -233,7 +227,7 @@ std::u16string StringTable::lookupTitle(std::string_view code)
     if (!root)
         return title;
     for (const XmlElement* language = root->firstChild; language; language = language->nextSibling) {
-        if (!std::string_view(attributeText(*language, "code")).starts_with(code))
+        if (!std::string_view(language->readText("code")).starts_with(code))
             continue;
         for (const XmlElement* item = language->firstChild; item; item = item->nextSibling) {
             const char* key = item->findAttribute("key");

@@ -25,12 +25,6 @@ Store& store()
     return settings;
 }
 
-std::string textOf(const XmlElement& element, const char* attribute)
-{
-    const char* text = element.findAttribute(attribute);
-    return text ? text : "";
-}
-
 bool isMuted()
 {
     return audioMuted;
@@ -86,19 +80,19 @@ void readSection(const XmlElement* userRoot)
         return;
     Store& settings = store();
     for (const XmlElement* child = section->firstChild; child; child = child->nextSibling) {
-        std::string name = textOf(*child, "name");
+        std::string name = child->readText("name");
         if (std::strcmp(child->name, "bool") == 0) {
             BoolSetting& setting = settings.bools[name];
             setting = BoolSetting{};
-            setting.nameKey = textOf(*child, "name_key");
-            setting.trueKey = textOf(*child, "true_key");
-            setting.falseKey = textOf(*child, "false_key");
+            setting.nameKey = child->readText("name_key");
+            setting.trueKey = child->readText("true_key");
+            setting.falseKey = child->readText("false_key");
         } else {
             FloatSetting& setting = settings.floats[name];
             setting = FloatSetting{};
-            setting.nameKey = textOf(*child, "name_key");
-            setting.lowKey = textOf(*child, "low_key");
-            setting.highKey = textOf(*child, "high_key");
+            setting.nameKey = child->readText("name_key");
+            setting.lowKey = child->readText("low_key");
+            setting.highKey = child->readText("high_key");
         }
     }
 }

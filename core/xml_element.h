@@ -3,6 +3,7 @@
 #include "core/easing.h"
 
 #include <cstdint>
+#include <string>
 
 namespace kesto {
 
@@ -43,6 +44,8 @@ struct XmlElement {
     void copyFrom(const XmlElement& source);
     void freeClone();
 
+    // The attribute's text; empty when it is absent.
+    std::string readText(const char* attributeName) const;
     // Typed readers: each stores the converted text and answers true when the
     // attribute exists, else stores the default and answers false.
     bool readInt(const char* attributeName, std::int32_t& out, std::int32_t defaultValue) const;

@@ -28,6 +28,12 @@ std::uint32_t secondsToMilliseconds(float seconds)
 
 } // namespace
 
+std::string XmlElement::readText(const char* attributeName) const
+{
+    const char* text = findAttribute(attributeName);
+    return text ? text : "";
+}
+
 bool XmlElement::readInt(const char* attributeName, std::int32_t& out, std::int32_t defaultValue) const
 {
     const char* text = findAttribute(attributeName);

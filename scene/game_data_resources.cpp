@@ -22,12 +22,6 @@
 namespace kesto {
 namespace {
 
-std::string textOf(const XmlElement* element, const char* attributeName)
-{
-    const char* text = element->findAttribute(attributeName);
-    return text ? text : "";
-}
-
 bool beginStartActions(const XmlElement* element, SpriteContainer* container, DocumentLoader*, void**)
 {
     container->afterStartActions = makeActionList(element, true);
@@ -36,20 +30,20 @@ bool beginStartActions(const XmlElement* element, SpriteContainer* container, Do
 
 bool beginActionList(const XmlElement* element, SpriteContainer* container, DocumentLoader*, void**)
 {
-    container->actionLists[textOf(element, "name")] = makeActionList(element, true);
+    container->actionLists[element->readText("name")] = makeActionList(element, true);
     return false;
 }
 
 bool beginActionSequence(const XmlElement* element, SpriteContainer* container, DocumentLoader*, void**)
 {
-    container->actionSequences[textOf(element, "name")] = ActionSequence::create(element, container);
+    container->actionSequences[element->readText("name")] = ActionSequence::create(element, container);
     return false;
 }
 
 bool beginActionSet(const XmlElement* element, SpriteContainer* container, DocumentLoader*, void**)
 {
     Context context{container};
-    container->actionSets[textOf(element, "name")] = ActionSet::create(element, &context);
+    container->actionSets[element->readText("name")] = ActionSet::create(element, &context);
     return false;
 }
 
@@ -57,10 +51,10 @@ bool beginActionSet(const XmlElement* element, SpriteContainer* container, Docum
 // set the element itself declares.
 bool beginSprite(const XmlElement* element, SpriteContainer* container, DocumentLoader*, void**)
 {
-    Sprite* sprite = ObjectRef(textOf(element, "name")).resolve(Context{container});
+    Sprite* sprite = ObjectRef(element->readText("name")).resolve(Context{container});
     if (!sprite)
         return false;
-    std::string setName = textOf(element, "action_set");
+    std::string setName = element->readText("action_set");
     if (!setName.empty()) {
         if (const SharedPtr<ActionSet>& named = findActionSet(setName, container)) {
             sprite->setActionSet(named);
@@ -86,7 +80,7 @@ bool documentFlagIsSet(const std::string& flagName)
 // its one child is "false".
 bool beginIf(const XmlElement* element, SpriteContainer* container, DocumentLoader* loader, void**)
 {
-    std::string flag = NameExpression(textOf(element, "flag")).evaluate(Context{container});
+    std::string flag = NameExpression(element->readText("flag")).evaluate(Context{container});
     if (!documentFlagIsSet(flag)) {
         if (const XmlElement* otherwise = element->findChild("false"))
             loader->pushTree(otherwise, nullptr, nullptr);

@@ -13,12 +13,6 @@
 namespace kesto {
 namespace {
 
-const char* textOf(const XmlElement* element, const char* attributeName)
-{
-    const char* text = element->findAttribute(attributeName);
-    return text ? text : "";
-}
-
 // Null for a document of another kind walked through the same registry.
 GameData* gameDataOf(SpriteContainer* document)
 {
@@ -39,7 +33,7 @@ bool beginColors(const XmlElement* element, SpriteContainer* document, DocumentL
     for (const XmlElement* child = element->firstChild; child; child = child->nextSibling) {
         std::uint32_t color = channel(child, "alpha", 255) << 24 | channel(child, "red", 0) << 16 |
                               channel(child, "green", 0) << 8 | channel(child, "blue", 0);
-        gameData->namedColors[textOf(child, "name")] = color;
+        gameData->namedColors[child->readText("name")] = color;
     }
     return false;
 }
@@ -51,12 +45,12 @@ bool beginScreenSequence(const XmlElement* element, SpriteContainer* document, D
         return false;
     ScreenSequence sequence;
     for (const XmlElement* child = element->firstChild; child; child = child->nextSibling) {
-        ScreenSequenceStep step{textOf(child, "bypass")};
+        ScreenSequenceStep step{child->readText("bypass")};
         for (const XmlElement* screen = child->firstChild; screen; screen = screen->nextSibling)
-            step.emplace_back(textOf(screen, "name"));
+            step.emplace_back(screen->readText("name"));
         sequence.push_back(std::move(step));
     }
-    gameData->screenSequences[textOf(element, "name")] = std::move(sequence);
+    gameData->screenSequences[element->readText("name")] = std::move(sequence);
     return false;
 }
 
@@ -70,7 +64,7 @@ bool beginLoadingScreen(const XmlElement* element, SpriteContainer* document, Do
         // A second section replaces the first screen rather than losing it.
         if (gameData->loadingScreen)
             LayerStack::destroy(gameData->loadingScreen);
-        std::string name = NameExpression(textOf(element, "screen")).evaluate(Context{gameData});
+        std::string name = NameExpression(element->readText("screen")).evaluate(Context{gameData});
         gameData->loadingScreen = new Layer(name, true);
         *userData = gameData->loadingScreen;
     }

@@ -8,9 +8,9 @@
 #include "scene/layer.h"
 #include "scene/layer_events.h"
 #include "scene/layer_stack.h"
+#include "script/action_list_ref.h"
 #include "script/action_runs.h"
 #include "script/context.h"
-#include "script/named_lookup.h"
 
 namespace kesto {
 namespace {
@@ -73,7 +73,7 @@ void setTopmostScreen(const std::string& name, bool runActions, const std::strin
     for (int polls = 0; layer->loadStep() && polls < kTopmostLoadPolls; ++polls)
         Sleep(kTopmostLoadPollMilliseconds);
     if (runActions)
-        runActionList(Context{}, nullptr, nullptr, findActionList(actionListName, nullptr), nullptr);
+        runActionList(Context{}, nullptr, nullptr, ActionListRef(actionListName, false).resolve(Context{}), nullptr);
 }
 
 void connectLayerHooks()

@@ -182,10 +182,10 @@ SpriteContainer* layerOf(const AttachedObject* record)
     return static_cast<SpriteContainer*>(record->data);
 }
 
-SharedPtr<ActionList> actionListOf(const AttachedObject* record)
+const SharedPtr<ActionList>& actionListOf(const AttachedObject* record)
 {
     if (!record || record->typeId != typeIdOf(kActionListBinding))
-        return {};
+        return SharedPtr<ActionList>::none();
     return *static_cast<SharedPtr<ActionList>*>(record->data);
 }
 

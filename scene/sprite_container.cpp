@@ -10,10 +10,10 @@
 #include "scene/pointer.h"
 #include "scene/scene_events.h"
 #include "scene/sprite.h"
+#include "script/action_list_ref.h"
 #include "script/action_runs.h"
 #include "script/bool_attribute.h"
 #include "script/context.h"
-#include "script/named_lookup.h"
 
 #include <algorithm>
 #include <utility>
@@ -169,7 +169,7 @@ void SpriteContainer::setBackgroundLockStep(SpriteSet* set)
 void SpriteContainer::runStartActions()
 {
     if (!startActionsRef.empty()) {
-        startActions = findActionList(startActionsRef, this);
+        startActions = ActionListRef(startActionsRef, false).resolve(Context{this});
         startActionsRef.clear();
     }
     if (startActions) {

@@ -1,8 +1,11 @@
 #include "script/action_registration.h"
 
 #include "script/combo_actions.h"
+#include "script/existence_conditions.h"
+#include "script/flow_actions.h"
 #include "script/global_handler_actions.h"
 #include "script/object_cache_actions.h"
+#include "script/sequence_actions.h"
 #include "script/solve_display_actions.h"
 
 namespace kesto {
@@ -16,10 +19,13 @@ namespace kesto {
 // engine calls after this one (core/startup_hooks.cpp).
 void registerActions()
 {
+    registerSequenceActions();
+    registerFlowActions();
     registerGlobalHandlerActions();
     registerComboActions();
     registerObjectCacheActions();
     registerSolveDisplayActions();
+    registerExistenceConditions();
 }
 
 } // namespace kesto

@@ -6,11 +6,10 @@
 #include "scene/action_set_tracker.h"
 #include "scene/flipbook_sprite.h"
 #include "script/action_list.h"
+#include "script/action_list_ref.h"
 #include "script/action_runs.h"
 #include "script/bool_attribute.h"
 #include "script/context.h"
-#include "script/name_expression.h"
-#include "script/named_lookup.h"
 #include "script/object_ref.h"
 
 #include <cstring>
@@ -18,21 +17,11 @@
 namespace kesto {
 namespace {
 
-std::string textOf(const XmlElement* element, const char* attributeName)
+// The list a reference attribute names, resolved now in the context; empty
+// when the attribute is empty or names nothing.
+SharedPtr<ActionList> referencedList(const XmlElement* element, const char* attributeName, const Context* context)
 {
-    const char* text = element->findAttribute(attributeName);
-    return text ? text : "";
-}
-
-// A list named by an attribute, found from the context's container (else in
-// the cache list); empty when the text is empty or names nothing.
-SharedPtr<ActionList> namedList(const std::string& text, const Context* context)
-{
-    if (text.empty())
-        return SharedPtr<ActionList>();
-    Context at = context ? *context : Context{};
-    std::string listName = NameExpression(text).evaluate(at);
-    return at.container ? findActionList(listName, at.container) : findActionListInCache(listName);
+    return ActionListRef(element->readText(attributeName), false).resolveUnlessEmpty(context ? *context : Context{});
 }
 
 // The flipbook sprite of the path in the context; null for an empty path, or
@@ -48,8 +37,8 @@ Sprite* progressBar(const std::string& path, const Context* context)
 
 ActionSet::Entry::Entry(const XmlElement* element, const Context* context)
 {
-    trueList = namedList(textOf(element, "true_actions"), context);
-    falseList = namedList(textOf(element, "false_actions"), context);
+    trueList = referencedList(element, "true_actions", context);
+    falseList = referencedList(element, "false_actions", context);
     const XmlElement* trueChild = element->findChild("true");
     const XmlElement* falseChild = element->findChild("false");
     if (trueChild)
@@ -59,7 +48,7 @@ ActionSet::Entry::Entry(const XmlElement* element, const Context* context)
     if (!trueChild && !falseChild && element->firstChild)
         trueList = makeActionList(element, true);
 
-    std::string modes = textOf(element, "cursor_mode");
+    std::string modes = element->readText("cursor_mode");
     for (std::size_t start = 0; !modes.empty();) {
         std::size_t bar = modes.find('|', start);
         cursorModes.insert(modes.substr(start, bar == std::string::npos ? bar : bar - start));
@@ -67,12 +56,12 @@ ActionSet::Entry::Entry(const XmlElement* element, const Context* context)
             break;
         start = bar + 1;
     }
-    name = textOf(element, "name");
-    parseGesturePatternList(textOf(element, "gesture"), patterns);
+    name = element->readText("name");
+    parseGesturePatternList(element->readText("gesture"), patterns);
     useCount = getBoolAttribute(element, "use_count", true);
-    countProgressBar = textOf(element, "count_progress_bar");
-    sizeProgressBar = textOf(element, "size_progress_bar");
-    timeProgressBar = textOf(element, "time_progress_bar");
+    countProgressBar = element->readText("count_progress_bar");
+    sizeProgressBar = element->readText("size_progress_bar");
+    timeProgressBar = element->readText("time_progress_bar");
     element->readMilliseconds("duration", duration, 0);
     element->readUnsigned("count", count, 0xFFFFFFFFu);
     const char* runs = element->findAttribute("true_count");

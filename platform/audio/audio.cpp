@@ -27,4 +27,10 @@ float getGroupVolume(int bit)
     return group != volumeGroups().end() ? group->second.volume : 1.0f;
 }
 
+// No stream resource is read yet, so no name is registered.
+bool isStreamRegistered(const std::string&)
+{
+    return false;
+}
+
 } // namespace kesto

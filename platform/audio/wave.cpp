@@ -15,6 +15,11 @@ std::map<std::string, RegisteredWave, std::less<>>& waveMap()
     return waves;
 }
 
+bool isWaveRegistered(const std::string& waveName)
+{
+    return waveMap().count(waveName) != 0;
+}
+
 void playWave(const std::string& waveName)
 {
     auto entry = waveMap().find(waveName);

@@ -38,6 +38,9 @@ struct RegisteredWave {
 // The waves by resource name.
 std::map<std::string, RegisteredWave, std::less<>>& waveMap();
 
+// Whether a wave is registered under the name.
+bool isWaveRegistered(const std::string& waveName);
+
 // Plays the wave registered under the name at its group's volume; nothing
 // for a name that no wave resource registered.
 void playWave(const std::string& waveName);

@@ -208,7 +208,10 @@ TEST_F(ScreenChangeTest, TheTopmostScreenLoadsAtTheNextDispatchAndRemovingItHide
                       layerFiles("base")}));
     loadedLayer("base");
     markLog().clear();
-    runActions(nullptr, R"(<set_loading_screen screen="menu" action_list="ready"/>)");
+    // The list is resolved without a context, so a name of the screen's own
+    // list is written after ':' (a bare name is looked for only among the
+    // resident containers).
+    runActions(nullptr, R"(<set_loading_screen screen="menu" action_list=":ready"/>)");
     EXPECT_EQ(stackNames(), (Names{"base"})) << "posted";
     DeferredCallQueue::instance().run();
     ASSERT_NE(topmost(), nullptr);

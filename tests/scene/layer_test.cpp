@@ -326,7 +326,12 @@ TEST_F(LayerTest, TheTopmostScreenLoadsBeforeAnythingElseHappens)
          {"kesto_win/stuck/stuck.kls", "<layer><load_actions wait=\"1\"><test_wait runs=\"1\"/></load_actions>"
                                        "</layer>"}}));
     loadLayer("room", true, true, nullptr);
+    // The list is resolved without a context: a bare name is looked for only
+    // among the resident containers, a name after ':' also in the screen.
     postEvent<EventSetTopmostScreenArgListType>(std::string("menu"), true, std::string("ready"));
+    DeferredCallQueue::instance().run();
+    EXPECT_TRUE(markLog().empty());
+    postEvent<EventSetTopmostScreenArgListType>(std::string("menu"), true, std::string(":ready"));
     DeferredCallQueue::instance().run();
     SpriteContainer* menu = LayerStack::state().topmostLayer;
     ASSERT_NE(menu, nullptr);

@@ -9,6 +9,7 @@
 #include "scene/layer.h"
 #include "scene/layer_stack.h"
 #include "script/action_runs.h"
+#include "script/action_sequence.h"
 #include "tests/support/document_fuzz.h"
 #include "tests/support/layer_scene.h"
 #include "tests/support/recording_renderer.h"
@@ -37,14 +38,24 @@ const std::string kLayerDocument =
     "<unsolve_actions/><solve_actions/><all_found_actions/></solve_state>"
     "<secondary_solve_state name=\"s\"><solve_block/><test_item id=\"s\" solved=\"1\"/></secondary_solve_state>"
     "<load_actions wait=\"1\"><test_wait runs=\"1\"/></load_actions>"
-    "<sprite_set name=\"set\"><sprite name=\"key\"/><sprite name=\"door~x\"/><other name=\"set\"/></sprite_set>"
+    "<action_set name=\"a\"/><action_list name=\"l\"><test_wait runs=\"1\"/></action_list>"
+    "<sprite_set name=\"set\" action_set=\"a\"><sprite name=\"key\"/><sprite name=\"door~x\" action_set=\"*key\"/>"
+    "<other name=\"set\"/></sprite_set>"
+    "<action_sequence name=\"seq\" auto=\"1\" loop=\"1\" setup_actions=\"l\" stop_actions=\":l\">"
+    "<s actions=\"l\"/><s auto=\"1\"><goto label=\"end\"/></s><s/></action_sequence>"
     "<shown_actions/><hidden_actions/>"
     "<navigation_network><n name=\"door\"><l sprite=\"key\" weight=\"-1\" name=\"l\"/><l/></n><n/>"
     "</navigation_network>"
     "<particle_field width=\"3\" height=\"2\" min_noise=\"0.5\" max_noise=\"2\" decay_rate=\"1\" force=\"1e30\""
     " smooth_rate=\"2\"/>"
     "<if flag=\"f\"><action_list name=\"l\"/><false><sprite name=\"key\" action_set=\"\"/></false></if>"
-    "<start_actions><test_mark tag=\"s\"/></start_actions>"
+    "<start_actions><test_mark tag=\"s\"/><start_action_sequence sequence=\"seq\" name=\"(layer)\" loop_count=\"2\"/>"
+    "<queue_action_list action_list=\"l\" sprite_set=\"set\" sequential=\"1\" wait=\"1\"/>"
+    "<queue_bound_action_list action_list=\"~x\" sprite_set=\"set\"/>"
+    "<random_actions generator=\"g\"><c weight=\"2\"><run_action_list action_list=\"l\"/></c><c/></random_actions>"
+    "<if_exists sprite_set=\"set\"><if_same_sprite sprite=\"key\"/><if_layer_flag flag=\"f\"/></if_exists>"
+    "<advance_action_sequence sequence=\"seq\" name=\"room\"/><if_layer_exists layer=\"(parent)\"/>"
+    "<stop_action_sequence sequence=\":seq\" name=\"room\"/><no_op/></start_actions>"
     "</layer>";
 
 const std::string kGameDataDocument =
@@ -89,6 +100,7 @@ TEST_F(SceneDocumentFuzzTest, DamagedLayerDocuments)
     EXPECT_EQ(whole->solveState.items.size(), 1u);
     EXPECT_EQ(whole->secondaryStates.size(), 1u);
     EXPECT_NE(whole->findSpriteSet("set"), nullptr);
+    EXPECT_EQ(whole->actionSequences["seq"]->steps.size(), 3u);
     EXPECT_NE(whole->navigationNetwork(), nullptr);
     EXPECT_NE(whole->particleField(), nullptr);
     EXPECT_EQ(test::markLog(), (std::vector<std::string>{"created b", "loaded b", "created ", "loaded ", "s"}));

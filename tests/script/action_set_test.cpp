@@ -110,6 +110,23 @@ TEST_F(ActionSetTest, ListsComeFromTheTrueAndFalseChildrenElseThePlainChildrenEl
     EXPECT_FALSE(set->entries[4]->trueList);
 }
 
+TEST_F(ActionSetTest, NamedListsAreListReferencesResolvedWhenTheSetIsRead)
+{
+    int runs = 0;
+    SpriteContainer* hud = push("hud");
+    const SharedPtr<ActionList>& over = hud->actionLists["over"] = test::countingList(&runs);
+    SharedPtr<ActionList> click = test::countingList(&runs);
+    addSprite(room, "lamp")->bindActionList(click, "click");
+    SharedPtr<ActionSet> set = setOf(R"x(<action_set>
+        <entry true_actions=":over" false_actions="lamp~click"/>
+        <entry true_actions="over" false_actions="hud:over"/>
+    </action_set>)x");
+    EXPECT_EQ(set->entries[0]->trueList, over);
+    EXPECT_EQ(set->entries[0]->falseList, click);
+    EXPECT_FALSE(set->entries[1]->trueList) << "a bare name is not searched above the container";
+    EXPECT_EQ(set->entries[1]->falseList, over);
+}
+
 TEST_F(ActionSetTest, TheFirstEntryThatTakesASimpleEventRunsAtOnce)
 {
     SharedPtr<ActionSet> set = setOf(R"x(<action_set>

@@ -5,6 +5,7 @@
 #include "script/named_lookup.h"
 #include "tests/support/test_actions.h"
 #include "tests/support/test_scene.h"
+#include "tests/support/xml_documents.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,13 @@ static_assert(std::is_same_v<decltype(findActionList("", nullptr)), const Shared
 static_assert(!std::is_assignable_v<decltype(findActionList("", nullptr)), SharedPtr<ActionList>>);
 static_assert(!std::is_assignable_v<decltype(findActionSet("", nullptr)), SharedPtr<ActionSet>>);
 static_assert(!std::is_assignable_v<decltype(findActionSequence("", nullptr)), SharedPtr<ActionSequence>>);
+
+// A sequence without steps.
+SharedPtr<ActionSequence> emptySequence()
+{
+    test::ParsedDocument element("<action_sequence/>");
+    return ActionSequence::create(element.get(), nullptr);
+}
 
 // The stack holds base, middle, room and above (top); the cache holds
 // resources and gamedata (last).
@@ -114,7 +122,7 @@ TEST_F(NamedLookupTest, SetsAndSequencesAreLookedUpTheSameWay)
     EXPECT_EQ(&findActionSetInContainer(middle, "buttons"), &set);
     EXPECT_TRUE(findActionSetInCache("buttons").isEmpty());
 
-    SharedPtr<ActionSequence>& tour = gameData->actionSequences["tour"] = SharedPtr<ActionSequence>(new ActionSequence);
+    SharedPtr<ActionSequence>& tour = gameData->actionSequences["tour"] = emptySequence();
     EXPECT_EQ(&findActionSequence("tour", room), &tour);
     EXPECT_EQ(&findActionSequenceInCache("tour"), &tour);
     EXPECT_TRUE(findActionSequenceInContainer(room, "tour").isEmpty());
@@ -150,10 +158,9 @@ TEST(LayerNameRef, ParsingSetsTheLayerTheNameAndTheGlobalFlag)
 
 TEST_F(NamedLookupTest, SequenceReferencesResolveByTheirForm)
 {
-    auto sequence = [] { return SharedPtr<ActionSequence>(new ActionSequence); };
-    SharedPtr<ActionSequence>& inBase = base->actionSequences["tour"] = sequence();
-    SharedPtr<ActionSequence>& inAbove = above->actionSequences["tour"] = sequence();
-    SharedPtr<ActionSequence>& cached = gameData->actionSequences["tour"] = sequence();
+    SharedPtr<ActionSequence>& inBase = base->actionSequences["tour"] = emptySequence();
+    SharedPtr<ActionSequence>& inAbove = above->actionSequences["tour"] = emptySequence();
+    SharedPtr<ActionSequence>& cached = gameData->actionSequences["tour"] = emptySequence();
     Context context{room, nullptr, nullptr};
 
     auto resolve = [](const char* text, const Context& in) -> const SharedPtr<ActionSequence>& {

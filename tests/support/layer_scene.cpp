@@ -6,6 +6,7 @@
 #include "scene/layer.h"
 #include "scene/layer_stack.h"
 #include "scene/scene_elements.h"
+#include "script/action_registration.h"
 #include "script/action_runs.h"
 #include "script/delayed_actions.h"
 #include "state/profile_manager.h"
@@ -20,6 +21,7 @@ namespace kesto::test {
 LayerScene::LayerScene()
 {
     compat::useVirtualTime(1000);
+    registerActions();
     registerSceneElements();
     registerSceneActions();
     registerGameStateNames();

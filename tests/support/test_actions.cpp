@@ -4,6 +4,7 @@
 #include "script/action_registry.h"
 #include "script/action_runs.h"
 #include "script/jump_label.h"
+#include "script/name_expression.h"
 #include "script/record_pool.h"
 
 #include <cstdint>
@@ -30,15 +31,15 @@ const char* attributeOr(const XmlElement* element, const char* name, const char*
 class MarkAction : public Action {
 public:
     explicit MarkAction(std::string tag) : tag_(std::move(tag)) {}
-    int run(Context*, void**) override
+    int run(Context* context, void**) override
     {
-        markLog().push_back(tag_);
+        markLog().push_back(tag_.evaluate(*context));
         return kActionDone;
     }
     void cancel(Context*, void**) override {}
 
 private:
-    std::string tag_;
+    NameExpression tag_;
 };
 
 class FlagCondition : public ConditionalAction {

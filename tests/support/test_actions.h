@@ -115,7 +115,9 @@ SharedPtr<ActionList> listOf(std::vector<Action*> actions, std::map<std::string,
                              std::uint32_t limit = 0);
 
 // Test actions under names, for lists read from documents:
-//   <test_mark tag="t"/>      appends t to markLog()
+//   <test_mark tag="t"/>      appends t, evaluated in the run's context (so
+//                             "(layer):(sprite)" names the run's objects),
+//                             to markLog()
 //   <test_jump label="l"/>    jumps to the label
 //   <test_wait runs="n"/>     a WaitingAction
 //   <test_if holds="1">...    a conditional whose test is the flag
