@@ -1,12 +1,12 @@
 #include "script/combo_actions.h"
 
-#include "actions/action_attributes.h"
+#include "core/xml_element.h"
 #include "script/action_registry.h"
 #include "script/combo.h"
 
 namespace kesto::actions {
 
-ComboEvent::ComboEvent(const XmlElement* element) : event_(attributeText(element, "event")) {}
+ComboEvent::ComboEvent(const XmlElement* element) : event_(element->readText("event")) {}
 
 int ComboEvent::run(Context* context, void**)
 {

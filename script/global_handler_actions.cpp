@@ -1,7 +1,7 @@
 #include "script/global_handler_actions.h"
 
-#include "actions/action_attributes.h"
 #include "core/app.h"
+#include "core/xml_element.h"
 #include "scene/sprite.h"
 #include "script/action_registry.h"
 #include "script/bool_attribute.h"
@@ -9,7 +9,7 @@
 namespace kesto::actions {
 
 SetKeyboardFocus::SetKeyboardFocus(const XmlElement* element)
-    : sprite_(attributeText(element, "sprite")), restrictKeys_(getBoolAttribute(element, "restrict_keys", false))
+    : sprite_(element->readText("sprite")), restrictKeys_(getBoolAttribute(element, "restrict_keys", false))
 {
 }
 

@@ -1,6 +1,6 @@
 #include "script/object_cache_actions.h"
 
-#include "actions/action_attributes.h"
+#include "core/xml_element.h"
 #include "platform/text/styled_string_cache.h"
 #include "scene/flipbook_cache.h"
 #include "scene/layer.h"
@@ -26,7 +26,7 @@ int PurgeObjectCache::run(Context*, void**)
     return kActionDone;
 }
 
-CacheString::CacheString(const XmlElement* element) : key_(attributeText(element, "key")) {}
+CacheString::CacheString(const XmlElement* element) : key_(element->readText("key")) {}
 
 int CacheString::run(Context* context, void**)
 {
@@ -34,7 +34,7 @@ int CacheString::run(Context* context, void**)
     return kActionDone;
 }
 
-CacheScreen::CacheScreen(const XmlElement* element) : screen_(attributeText(element, "screen")) {}
+CacheScreen::CacheScreen(const XmlElement* element) : screen_(element->readText("screen")) {}
 
 int CacheScreen::run(Context* context, void** state)
 {

@@ -1,6 +1,6 @@
 #include "script/solve_display_actions.h"
 
-#include "actions/action_attributes.h"
+#include "core/xml_element.h"
 #include "scene/flipbook_sprite.h"
 #include "scene/layer_stack.h"
 #include "scene/sprite_container.h"
@@ -10,9 +10,9 @@
 namespace kesto::actions {
 
 SetSolveDisplay::SetSolveDisplay(const XmlElement* element)
-    : layer_(attributeText(element, "layer")),
-      flipbook_(attributeText(element, "flipbook"), FlipbookSprite::registeredKindId()),
-      solveState_(attributeText(element, "solve_state")),
+    : layer_(element->readText("layer")),
+      flipbook_(element->readText("flipbook"), FlipbookSprite::registeredKindId()),
+      solveState_(element->readText("solve_state")),
       secondary_(getBoolAttribute(element, "secondary", false)),
       showAll_(getBoolAttribute(element, "show_all", false))
 {
