@@ -18,7 +18,7 @@
 #include "platform/splash.h"
 #include "platform/text/freetype_library.h"
 #include "scene/advertisement.h"
-#include "scene/cursor.h"
+#include "scene/cursor_cache.h"
 #include "scene/layer_stack.h"
 #include "scene/pointer.h"
 #include "scene/temp_textures.h"

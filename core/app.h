@@ -67,6 +67,9 @@ std::uint32_t lostFocusTint();
 bool isExitSuspended();
 void setExitSuspended(bool suspended);
 bool isSystemCursorShown();
+// The scripts' wish for the system cursor: while it is set no pointer draws
+// its cursor image.
+bool systemCursorRequested();
 
 Sprite* keyboardFocus();
 void setKeyboardFocus(Sprite* sprite);

@@ -7,6 +7,7 @@
 #include "platform/render/renderer.h"
 #include "platform/system_cursor.h"
 #include "platform/window.h"
+#include "scene/container_view.h"
 #include "scene/layer_stack.h"
 #include "scene/pointer.h"
 #include "scene/sprite_drawing.h"
@@ -25,12 +26,9 @@ constexpr std::uint32_t kBarColor = 0xFF000000;
 void useLetterboxView()
 {
     const LetterboxRect& box = appState().letterbox;
-    ContainerView view;
-    view.width = static_cast<float>(box.right - box.left);
-    view.height = static_cast<float>(box.bottom - box.top);
-    view.centerX = view.width / 2;
-    view.centerY = view.height / 2;
-    setCurrentView(view, box.right - box.left, box.bottom - box.top);
+    int width = box.right - box.left;
+    int height = box.bottom - box.top;
+    setCurrentView(centredView(static_cast<float>(width), static_cast<float>(height)), width, height);
 }
 
 void drawLetterboxBars()
@@ -213,6 +211,11 @@ void setPlatformCursorShown(bool shown)
 bool isSystemCursorShown()
 {
     return systemCursorVisible();
+}
+
+bool systemCursorRequested()
+{
+    return appState().scriptCursorWish;
 }
 
 bool hasFocus()

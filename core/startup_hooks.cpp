@@ -10,7 +10,10 @@
 #include "platform/system_specs.h"
 #include "platform/text/font_settings.h"
 #include "platform/window_config.h"
+#include "scene/actor_template.h"
 #include "scene/advertisement.h"
+#include "scene/character.h"
+#include "scene/cursor_cache.h"
 #include "scene/drawn_with_layer.h"
 #include "scene/flipbook_cache.h"
 #include "scene/game_data.h"
@@ -24,6 +27,7 @@
 #include "scene/scene_elements.h"
 #include "scene/sprite_kind_registry.h"
 #include "scene/temp_textures.h"
+#include "scene/watched.h"
 #include "script/action_list_ref.h"
 #include "script/action_registration.h"
 #include "script/action_runs.h"
@@ -73,10 +77,10 @@ void registerNames()
 // and destruction listeners. Units of later subsystems take their place in it:
 //   renderer settings, system specification, file loader (user folders),
 //   window, gesture recognisers, fonts, action-list and action-set references,
-//   pointer events, random streams, action runs, delayed actions,
-//   flipbook cache, audio,
+//   pointer events, random streams, watched scene objects, action runs,
+//   delayed actions, flipbook cache, audio,
 //   particles, item transformers, cursors, layer stack (its lists, then the
-//   screen changes), drawn-with-layer list,
+//   screen changes), drawn-with-layer list, characters, actor templates,
 //   game data, application loop,
 //   pointers, drawing helpers, hit masks, game state (the flags of the
 //   system configuration first), system settings,
@@ -87,17 +91,22 @@ void connectStartupHooks()
     connectSystemSpecsHooks();
     connectUserFolderHooks();
     connectWindowHooks();
+    connectGestureRecognizerHooks();
     connectFontHooks();
     ActionListRef::connectStartupHooks();
     ActionSetRef::connectStartupHooks();
     connectPointerEventHooks();
     RandomStream::connectStartupHooks();
+    connectWatchedHooks();
     connectActionRunHooks();
     connectDelayedActionHooks();
     connectFlipbookCacheHooks();
+    connectCursorHooks();
     LayerStack::connectStartupHooks();
     connectLayerHooks();
     connectDrawWithLayerHooks();
+    connectCharacterHooks();
+    connectActorTemplateHooks();
     GameData::connectStartupHooks();
     App::connectStartupHooks();
     connectPointerHooks();

@@ -24,6 +24,26 @@ void freeXmlDocument(XmlElement* root);
 // document, or null when the file could not be read or does not parse.
 bool fetchXmlDocument(const char* path, XmlElement*& root);
 
+// Polls the document of a request while `pending` is set; true while the read
+// is still pending. Once it is over, `pending` is cleared and the document,
+// when it could be read and parsed, is handed to `read` and freed: a document
+// that failed is not polled again.
+template <class Read>
+bool receivePendingDocument(const char* path, bool& pending, Read read)
+{
+    if (!pending)
+        return false;
+    XmlElement* root = nullptr;
+    if (!fetchXmlDocument(path, root))
+        return true;
+    pending = false;
+    if (root) {
+        read(static_cast<const XmlElement*>(root));
+        freeXmlDocument(root);
+    }
+    return false;
+}
+
 // Reads and parses a document at once, waiting for the file layer, and
 // unscrambles it when it is stored scrambled (isStoredScrambled); null when
 // the file is missing, cannot be read or does not parse.

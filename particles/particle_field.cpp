@@ -16,6 +16,25 @@ float lengthSquared(KestoPoint p)
     return p.x * p.x + p.y * p.y;
 }
 
+// The cell of one axis of `cells` cells at the fraction, and the weight of
+// its far node. Fractions at 0 or below (and NaN) give the first node alone,
+// at 1 or above the last node alone.
+void cellOf(float fraction, std::uint32_t cells, std::size_t& cell, float& weight)
+{
+    float at = fraction * static_cast<float>(cells);
+    if (!(at > 0.0f)) {
+        cell = 0;
+        weight = 0.0f;
+    } else if (at >= static_cast<float>(cells)) {
+        cell = cells - 1;
+        weight = 1.0f;
+    } else {
+        float whole = std::trunc(at);
+        cell = static_cast<std::size_t>(whole);
+        weight = at - whole;
+    }
+}
+
 } // namespace
 
 ParticleField* ParticleField::read(const XmlElement* element)
@@ -72,6 +91,41 @@ void ParticleField::update()
         node.x *= decay;
         node.y *= decay;
     }
+}
+
+KestoPoint ParticleField::blend(const std::vector<KestoPoint>& nodes, KestoPoint fraction) const
+{
+    std::size_t column = 0;
+    std::size_t row = 0;
+    float u = 0.0f;
+    float v = 0.0f;
+    cellOf(fraction.x, width, column, u);
+    cellOf(fraction.y, height, row, v);
+    std::size_t columns = std::size_t{width} + 1;
+    const KestoPoint& topLeft = nodes[row * columns + column];
+    const KestoPoint& topRight = nodes[row * columns + column + 1];
+    const KestoPoint& bottomLeft = nodes[(row + 1) * columns + column];
+    const KestoPoint& bottomRight = nodes[(row + 1) * columns + column + 1];
+    float a = (1.0f - u) * (1.0f - v);
+    float b = u * (1.0f - v);
+    float c = (1.0f - u) * v;
+    float d = u * v;
+    return KestoPoint{a * topLeft.x + b * topRight.x + c * bottomLeft.x + d * bottomRight.x,
+                      a * topLeft.y + b * topRight.y + c * bottomLeft.y + d * bottomRight.y};
+}
+
+KestoPoint ParticleField::sample(KestoPoint fraction) const
+{
+    if (!hasGrid())
+        return KestoPoint{};
+    float seconds = static_cast<float>(lastElapsed) * 0.001f;
+    KestoPoint result = blend(grid, fraction);
+    if (!noiseGrid.empty()) {
+        KestoPoint noise = blend(noiseGrid, fraction);
+        result.x += noise.x;
+        result.y += noise.y;
+    }
+    return KestoPoint{result.x * seconds, result.y * seconds};
 }
 
 void ParticleField::addNoise(float decay)

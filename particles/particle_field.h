@@ -28,6 +28,11 @@ public:
     // The per-tick step, on the field's clock; nothing while no time passed.
     void update();
     bool hasGrid() const { return !grid.empty(); }
+    // The field's displacement over its last update at a point given as
+    // fractions of the layer's width and height: the bilinear blend of the
+    // four nodes of the point's cell, of the noise grid too when there is
+    // one, times the seconds of that update. (0, 0) without a grid.
+    KestoPoint sample(KestoPoint fraction) const;
 
     // Cells; the grid has (width + 1) x (height + 1) nodes, row by row.
     std::uint32_t width = 0;
@@ -50,6 +55,8 @@ public:
     float smoothRate = 0.0f;
 
 private:
+    // The blend of the cell's four nodes of one grid.
+    KestoPoint blend(const std::vector<KestoPoint>& nodes, KestoPoint fraction) const;
     void addNoise(float decay);
     // Each pair of neighbours (step 1 across a row, width + 1 down a column):
     // the weaker moves toward the stronger; on a tie the first of the pair

@@ -28,11 +28,6 @@ int clampedSide(std::int64_t value)
     return static_cast<int>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-void useViewOf(const SpriteContainer& container)
-{
-    App::setCurrentView(container.view, clampedSide(container.width), clampedSide(container.height));
-}
-
 // From here on everything is rendered: the cover has been reached.
 void clearCoverState()
 {
@@ -42,6 +37,11 @@ void clearCoverState()
 }
 
 } // namespace
+
+void SpriteContainer::useView() const
+{
+    App::setCurrentView(view, clampedSide(width), clampedSide(height));
+}
 
 void SpriteContainer::update()
 {
@@ -71,7 +71,7 @@ bool SpriteContainer::draw(SpriteContainer* cover)
         drawBoundSprites(false);
         // The fills are rectangles of this container's space, so they are
         // drawn in its view whatever was drawn before.
-        useViewOf(*this);
+        useView();
         cache.globalTint = tint;
         if (ownFills && alphaOf(foregroundColor) != 255 && alphaOf(backgroundColor) != 0) {
             if (cover == this)
@@ -85,7 +85,7 @@ bool SpriteContainer::draw(SpriteContainer* cover)
         if (ownFills && alphaOf(foregroundColor) != 0) {
             if (cover == this)
                 clearCoverState();
-            useViewOf(*this);
+            useView();
             fillRect(fillArea(), foregroundColor);
         }
     }
@@ -108,7 +108,7 @@ void SpriteContainer::drawSprites()
         Sprite* sprite = sprites[i];
         if (isDrawnWithLayer(sprite))
             continue;
-        useViewOf(*this);
+        useView();
         sprite->draw();
     }
 }
@@ -121,7 +121,7 @@ void SpriteContainer::drawBoundSprites(bool above)
         if (entry.target != this || entry.above != above)
             continue;
         const SpriteContainer& own = entry.own ? *entry.own : *this;
-        useViewOf(own);
+        own.useView();
         renderStateCache().globalTint = own.tint;
         entry.sprite->draw();
     }

@@ -46,11 +46,7 @@ void SpriteContainer::setView(const ContainerView* newView)
     if (newView) {
         view = *newView;
     } else {
-        view = ContainerView{};
-        view.width = static_cast<float>(width);
-        view.height = static_cast<float>(height);
-        view.centerX = view.width / 2;
-        view.centerY = view.height / 2;
+        view = centredView(static_cast<float>(width), static_cast<float>(height));
     }
     // A view without height keeps the aspect it had.
     if (view.height != 0.0f)

@@ -1,80 +1,78 @@
 #include "scene/cursor.h"
 
+#include "core/clock.h"
+#include "core/file_loader.h"
+#include "core/xml_document.h"
+#include "core/xml_element.h"
+#include "scene/cursor_cache.h"
 #include "scene/sprite.h"
+#include "scene/sprite_kind_registry.h"
+#include "script/context.h"
+#include "script/object_ref.h"
 
 #include <utility>
 
 namespace kesto {
 
-Cursor::Cursor(std::string name) : name(std::move(name)) {}
+Cursor::Cursor(std::string name) : name(std::move(name)), fromFile(true)
+{
+    loading = FileLoader::request(defaultLoadOptions(), documentPath().c_str()) == kLoadPending;
+}
+
+Cursor::Cursor(std::string name, Sprite* image, std::uint32_t spaceWidth, std::uint32_t spaceHeight)
+    : name(std::move(name)), sprite(image), layerWidth(spaceWidth), layerHeight(spaceHeight)
+{
+}
 
 Cursor::~Cursor()
 {
-    // The last strong owner has already emptied the weak entry.
-    auto& cache = cursorNameMap();
-    auto entry = cache.find(name);
-    if (entry != cache.end() && entry->second.isEmpty())
-        cache.erase(entry);
+    if (fromFile) {
+        forgetCursor(this);
+        if (loading)
+            FileLoader::cancel(documentPath().c_str());
+    }
     delete sprite;
 }
 
-std::map<std::string, SharedPtr<Cursor>, std::less<>>& cursorNameMap()
+std::string Cursor::documentPath() const
 {
-    static std::map<std::string, SharedPtr<Cursor>, std::less<>> cache;
-    return cache;
+    return "kesto_win\\cursors\\" + name + ".kcu";
 }
 
-Sprite* findCursorSprite(std::string_view name)
+bool Cursor::loadStep()
 {
-    auto& cache = cursorNameMap();
-    auto entry = cache.find(name);
-    return entry != cache.end() && entry->second ? entry->second->sprite : nullptr;
+    // A document that cannot be read or parsed leaves the cursor without an
+    // image.
+    if (receivePendingDocument(documentPath().c_str(), loading,
+                               [this](const XmlElement* root) { readDocument(root); }))
+        return true;
+    return sprite && sprite->isLoading();
 }
 
-std::string PointerCursor::modeName() const
+void Cursor::updateImage()
 {
-    if (pendingBaseCursor)
-        return pendingBaseCursor->name;
-    if (baseCursor)
-        return baseCursor->name;
-    return std::string();
-}
-
-bool PointerCursor::hasImage() const
-{
-    const SharedPtr<Cursor>& shown = pickupCursor ? pickupCursor : tempCursor ? tempCursor : baseCursor;
-    return shown && shown->sprite;
-}
-
-void PointerCursor::pickUp(const Sprite* sprite)
-{
-    auto entry = pickupCursors.find(sprite);
-    if (entry != pickupCursors.end())
-        pickupCursor = entry->second;
-    else
-        pickupCursor.reset();
-}
-
-void PointerCursor::update()
-{
-    if (pendingTempCursor && pendingTempCursor->sprite) {
-        tempCursor = std::move(pendingTempCursor);
-        pendingTempCursor.reset();
-    }
-    if (pendingBaseCursor && pendingBaseCursor->sprite) {
-        baseCursor = std::move(pendingBaseCursor);
-        pendingBaseCursor.reset();
+    if (!loadStep() && sprite) {
+        sprite->refreshAttached();
+        sprite->update();
     }
 }
 
-void PointerCursor::releaseCursors()
+// The image is a copy of the scene sprite that "sprite" names, else a sprite
+// of the kind the root's first child names.
+void Cursor::readDocument(const XmlElement* root)
 {
-    tempCursor.reset();
-    pendingTempCursor.reset();
-    baseCursor.reset();
-    pendingBaseCursor.reset();
+    root->readInt("anchorX", anchorX, 0);
+    root->readInt("anchorY", anchorY, 0);
+    root->readUnsigned("layer_width", layerWidth, 0);
+    root->readUnsigned("layer_height", layerHeight, 0);
+    Clock* clock = Clock::get("");
+    const char* path = root->findAttribute("sprite");
+    if (path && *path) {
+        if (const Sprite* source = ObjectRef(path).resolve(Context{}))
+            sprite = source->clone(clock);
+    } else if (root->firstChild) {
+        sprite = createSprite(nullptr, "cursors", name, clock, root->firstChild);
+    }
 }
-
-void updateCursors() {}
 
 } // namespace kesto

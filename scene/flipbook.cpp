@@ -68,14 +68,8 @@ bool Flipbook::isLoading()
 {
     if (loading) {
         // A document that cannot be read or parsed leaves the flipbook empty.
-        XmlElement* root = nullptr;
-        if (!fetchXmlDocument(documentPath().c_str(), root))
-            return true;
-        loading = false;
-        if (root) {
-            readDocument(root);
-            freeXmlDocument(root);
-        }
+        receivePendingDocument(documentPath().c_str(), loading,
+                               [this](const XmlElement* root) { readDocument(root); });
         return true;
     }
     bool imagesLoading = false;

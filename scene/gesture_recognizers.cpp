@@ -1,33 +1,58 @@
 #include "scene/gesture_recognizers.h"
 
+#include "core/app_events.h"
+#include "core/config_events.h"
 #include "core/registration_manifest.h"
+#include "core/startup_hooks.h"
+#include "core/xml_element.h"
+#include "scene/gesture_circle.h"
+#include "scene/gesture_click_hold.h"
+#include "scene/gesture_reversals.h"
+#include "scene/gesture_sequence.h"
+#include "scene/gesture_settings.h"
+#include "scene/gesture_sweep.h"
+#include "scene/gesture_swipe_drag.h"
 #include "scene/pointer_events.h"
-
-#include <initializer_list>
 
 namespace kesto {
 namespace {
 
-void registerGestures(std::initializer_list<const char*> names)
+void onLoadSysConfig(const EventLoadSysConfigArgListType& args)
 {
-    for (const char* name : names) {
-        registerGestureName(name);
-        recordRegistration("gesture", name);
-    }
+    if (const XmlElement* section = args.root ? args.root->findChild("gestures") : nullptr)
+        readClickGestureSettings(*section);
+}
+
+// Pointers still hold recognisers of the definitions; they never look at them
+// again once the program is shutting down.
+void onShutdown(const EventShutdownArgListType&)
+{
+    gestureSequences().clear();
 }
 
 } // namespace
 
-// Each group is the names one recogniser fires, in the recognisers' order.
 void registerGestureRecognizers()
 {
-    registerGestures({"circle"});
-    registerGestures({"any", "click", "hold"});
-    registerGestures({"side_side", "infinity"});
-    registerGestures({"sweep_left", "sweep_right"});
-    registerGestures({"swipe_down", "swipe_left", "swipe_right", "swipe_up", "drag_down", "drag_left", "drag_right",
-                      "drag_up"});
-    registerGestures({"up_down", "figure8"});
+    registerCircleRecognizer();
+    registerClickHoldRecognizer();
+    registerGestureSequenceRecognizer();
+    registerSideSideInfinityRecognizer();
+    registerSweepRecognizer();
+    registerSwipeDragRecognizer();
+    registerUpDownFigure8Recognizer();
+}
+
+int registerRecognizerGesture(const char* name)
+{
+    recordRegistration("gesture", name);
+    return registerGestureName(name);
+}
+
+void connectGestureRecognizerHooks()
+{
+    connectForProcess<EventLoadSysConfigArgListType>(onLoadSysConfig);
+    connectForProcess<EventShutdownArgListType>(onShutdown);
 }
 
 } // namespace kesto

@@ -23,15 +23,53 @@ NavigationNetwork::NavigationNetwork(const XmlElement* element, SpriteContainer*
             Link link{from, getBoolAttribute(child, "both_ways", true), spriteNamedBy(layer, child, "sprite"), 1};
             child->readUnsigned("weight", link.weight, 1);
             if (getBoolAttribute(child, "connected", true)) {
-                edges.emplace(link.from, Edge{link.to, link.weight});
+                addEdge(link.from, link.to, link.weight);
                 if (link.bothWays)
-                    edges.emplace(link.to, Edge{link.from, link.weight});
+                    addEdge(link.to, link.from, link.weight);
             }
             const char* linkName = child->findAttribute("name");
             if (linkName && *linkName)
                 links[linkName] = link;
         }
     }
+}
+
+void NavigationNetwork::addEdge(Sprite* from, Sprite* to, unsigned weight)
+{
+    edges.emplace(from, Edge{to, weight});
+}
+
+void NavigationNetwork::removeEdge(Sprite* from, Sprite* to)
+{
+    auto [first, last] = edges.equal_range(from);
+    for (auto edge = first; edge != last; ++edge) {
+        if (edge->second.to == to) {
+            edges.erase(edge);
+            return;
+        }
+    }
+}
+
+void NavigationNetwork::enableLink(std::string_view name)
+{
+    auto found = links.find(name);
+    if (found == links.end())
+        return;
+    const Link& link = found->second;
+    addEdge(link.from, link.to, link.weight);
+    if (link.bothWays)
+        addEdge(link.to, link.from, link.weight);
+}
+
+void NavigationNetwork::disableLink(std::string_view name)
+{
+    auto found = links.find(name);
+    if (found == links.end())
+        return;
+    const Link& link = found->second;
+    removeEdge(link.from, link.to);
+    if (link.bothWays)
+        removeEdge(link.to, link.from);
 }
 
 } // namespace kesto

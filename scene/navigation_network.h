@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace kesto {
 
@@ -29,10 +31,29 @@ public:
     // "sprite"; a node or link that names no sprite gives null ends.
     NavigationNetwork(const XmlElement* element, SpriteContainer* layer);
 
+    // Adds the link's edge, and the reverse edge of a link both ways, again:
+    // enabling an enabled link adds second copies. Nothing for an unknown name.
+    void enableLink(std::string_view name);
+    // Removes the first copy of the link's edge (and of its reverse edge).
+    void disableLink(std::string_view name);
+
+    // Whether some path leads from one sprite to the other; true from a
+    // sprite to itself. Null ends never lead anywhere.
+    bool isReachable(const Sprite* from, const Sprite* to) const;
+    // The sprite after `from` on the cheapest path to `to`; among paths of
+    // equal cost, the one whose first differing edge comes earlier (in the
+    // document, then in the order of enabling) wins. Null when `from` is `to`
+    // or no path exists.
+    Sprite* nextStep(const Sprite* from, const Sprite* to) const;
+
     // Every named link, connected or not.
-    std::map<std::string, Link> links;
+    std::map<std::string, Link, std::less<>> links;
     // The active graph; the edges of one sprite keep their insertion order.
     std::multimap<Sprite*, Edge> edges;
+
+private:
+    void addEdge(Sprite* from, Sprite* to, unsigned weight);
+    void removeEdge(Sprite* from, Sprite* to);
 };
 
 } // namespace kesto

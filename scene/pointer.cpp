@@ -7,6 +7,7 @@
 #include "core/number_parse.h"
 #include "core/startup_hooks.h"
 #include "core/xml_element.h"
+#include "scene/cursor_cache.h"
 #include "scene/scene_events.h"
 #include "scene/sprite.h"
 #include "scene/sprite_container.h"
@@ -106,6 +107,8 @@ Pointer* createPointer(const std::string& kind)
     }
     pointer->active = true;
     pointer->kind = kind;
+    if (!defaultCursorName().empty())
+        pointer->cursor.setDefaultCursor(defaultCursorName());
     if (newPointerActionSet())
         pointer->setActionSet(newPointerActionSet());
     return pointer;
@@ -224,11 +227,15 @@ void updatePointers()
         if (list[i]->active)
             list[i]->update();
     globalSet().tracker.update();
+    advanceCursorLoads();
 }
 
-// Cursor images come from cursor documents, which are not read yet, so there
-// is no cursor to draw.
-void drawPointerCursors() {}
+void drawPointerCursors()
+{
+    for (auto& pointer : pointerList())
+        if (pointer->drawCursor)
+            pointer->cursor.draw();
+}
 
 void connectPointerHooks()
 {

@@ -63,6 +63,11 @@ public:
     void fireGesture(int id, const float extent[2], int button, int count);
     // With the extent of the recent stroke and a count of 1.
     void fireGestureWithExtent(int id, int button);
+    // A continuous gesture ended: its progress is undone on the pointer's
+    // three trackers and the global one.
+    void endGesture(int id);
+    // The heading of the stroke's last move within [0, 2 pi).
+    static float headingIn0To2Pi(const PointerMotion& motion);
     bool hasCursorImage() const { return cursor.hasImage(); }
     bool isPressed() const { return !heldButtons.empty(); }
 
@@ -162,6 +167,13 @@ void setGlobalPointerActionSet(SharedPtr<ActionSet> set);
 // The action set pointers take when they are created.
 SharedPtr<ActionSet>& newPointerActionSet();
 void setActionSetAllPointers(const SharedPtr<ActionSet>& set);
+
+// The cursor new pointers take as their default cursor; none when empty.
+std::string& defaultCursorName();
+// A mode cursor of the sprite, or the default cursor of that name, for every
+// active pointer.
+void setCursorModeAll(const Sprite* sprite, const SpriteContainer* container);
+void setDefaultCursorAll(const std::string& name);
 
 // Has every pointer whose last press was on the sprite restart its tracking
 // of the sprite's action set (after the sprite's enabled flag, action set or

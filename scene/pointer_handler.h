@@ -6,6 +6,7 @@
 namespace kesto {
 
 class Pointer;
+struct GesturePattern;
 struct PointerMotion;
 
 // A gesture recogniser of one pointer: it watches the pointer's stroke and
@@ -25,6 +26,10 @@ public:
     virtual void update() {}
     // After a jump of the pointer, and when the pointer is reset.
     virtual void reset() {}
+    // A gesture event for recognisers built from other gestures. The pointer
+    // never calls it: data-defined gestures follow only the events they are
+    // handed.
+    virtual void notify(const GesturePattern&) {}
 };
 
 using PointerHandlerFactory = PointerHandler* (*)(Pointer* pointer);

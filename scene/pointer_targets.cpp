@@ -160,6 +160,14 @@ void Pointer::fireGestureWithExtent(int id, int button)
     fireGesture(id, extent, button, 1);
 }
 
+void Pointer::endGesture(int id)
+{
+    spriteTracker.endGesture(id);
+    containerTracker.endGesture(id);
+    ownTracker.endGesture(id);
+    globalPointerTracker().endGesture(id);
+}
+
 void Pointer::forgetPressed()
 {
     pressedSprite = nullptr;

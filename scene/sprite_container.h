@@ -94,6 +94,8 @@ public:
     // The topmost sprite that hides everything under it in the container's
     // view; null when none does, or the container is not drawn.
     virtual Sprite* findOpaqueCover();
+    // Makes the container's view the current view of drawing.
+    void useView() const;
 
     // The container's own load steps, which run before its document is
     // walked: the sprite file, then the sprite points. True while busy.

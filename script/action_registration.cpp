@@ -1,6 +1,7 @@
 #include "script/action_registration.h"
 
 #include "script/combo_actions.h"
+#include "script/delayed_actions.h"
 #include "script/existence_conditions.h"
 #include "script/flow_actions.h"
 #include "script/global_handler_actions.h"
@@ -25,6 +26,7 @@ void registerActions()
     registerComboActions();
     registerObjectCacheActions();
     registerSolveDisplayActions();
+    registerDelayedActions();
     registerExistenceConditions();
 }
 

@@ -62,5 +62,8 @@ void stopDetachedRun(ActionRun& run);
 
 // The runs step is iterating activeRuns: cleared records must not be freed yet.
 bool isSteppingRuns();
+// Every run is being stopped and forgotten (a layer transition or the exit):
+// a run started now would be dropped with the others.
+bool isStoppingAllRuns();
 
 } // namespace kesto

@@ -17,6 +17,7 @@ struct RunLists {
     // Records cleared while the runs step iterates: given back when it ends.
     ActionRuns cleared;
     bool stepping = false;
+    bool stoppingAll = false;
 };
 
 RunLists& runLists()
@@ -52,6 +53,12 @@ bool updateActionRun(ActionRun& run)
         if (!run.action)
             return true;
         int result = stepDetachedAction(run);
+        // A detached action has no list whose label it could jump to: the
+        // jump ends it, and the label in its slot is dropped.
+        if (result == kActionJump) {
+            freeJumpLabel(&run.state);
+            result = kActionDone;
+        }
         if (run.stopRequested) {
             run.stopRequested = false;
             if (result == kActionDone)
@@ -117,6 +124,11 @@ ActionRuns& activeRuns()
 bool isSteppingRuns()
 {
     return runLists().stepping;
+}
+
+bool isStoppingAllRuns()
+{
+    return runLists().stoppingAll;
 }
 
 void updateActionRuns()
@@ -212,10 +224,15 @@ void clearActionRuns(ActionRuns& runs)
 
 void stopAllActionRuns()
 {
+    RunLists& lists = runLists();
+    bool outer = !lists.stoppingAll;
+    lists.stoppingAll = true;
     releaseActionRuns(newRuns());
     releaseActionRuns(activeRuns());
     clearActionRuns(newRuns());
     clearActionRuns(activeRuns());
+    if (outer)
+        lists.stoppingAll = false;
 }
 
 } // namespace kesto

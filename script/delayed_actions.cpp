@@ -1,20 +1,92 @@
 #include "script/delayed_actions.h"
 
+#include "core/event.h"
 #include "core/startup_hooks.h"
+#include "core/xml_element.h"
+#include "script/action_list.h"
+#include "script/action_registry.h"
 #include "script/action_runs.h"
+#include "script/delayed_action_events.h"
+#include "script/run_sprite_action_list.h"
+#include "script/waiting_actions.h"
+
+#include <string>
 
 namespace kesto {
 namespace {
 
+// Resolved about nothing: a bare name is found only among the resident
+// containers, ":name" anywhere, "layer:name" in that layer.
+void onQueueDelayedActions(const EventQueueDelayedActionsArgListType& args)
+{
+    const SharedPtr<ActionList>& list = ActionListRef(args.listName, false).resolveUnlessEmpty(Context{});
+    if (list)
+        runActionList(Context{}, nullptr, nullptr, list, nullptr);
+}
+
 void onRunDelayedActions(const EventRunDelayedActionsArgListType& args)
 {
-    runActionList(args.context, nullptr, nullptr, args.list, nullptr);
+    if (args.list && !args.context.lost())
+        runActionList(args.context.get(), nullptr, nullptr, args.list, nullptr);
+}
+
+template <class T>
+Action* create(const XmlElement* element)
+{
+    return new T(element);
 }
 
 } // namespace
 
+namespace actions {
+
+QueueDelayedActions::QueueDelayedActions(const XmlElement* element) : actionList(element->readText("action_list"))
+{
+}
+
+int QueueDelayedActions::run(Context* context, void**)
+{
+    postEvent<EventQueueDelayedActionsArgListType>(actionList.evaluate(*context));
+    return kActionDone;
+}
+
+RunDelayedActions::RunDelayedActions(const XmlElement* element)
+    : actionList(element->readText("action_list"), false), layer(element->readText("layer")),
+      sprite(element->readText("sprite"))
+{
+}
+
+int RunDelayedActions::run(Context* context, void**)
+{
+    Context later;
+    if (!layer.isEmpty()) {
+        later.container = layer.resolve(*context);
+    } else if (!sprite.isEmpty()) {
+        later.sprite = sprite.resolve(*context, &later.container);
+        if (!later.sprite)
+            later.container = nullptr;
+    }
+    const SharedPtr<ActionList>& list = actionList.resolveUnlessEmpty(*context);
+    if (list)
+        postEvent<EventRunDelayedActionsArgListType>(list, WatchedContext(later));
+    return kActionDone;
+}
+
+} // namespace actions
+
+void registerDelayedActions()
+{
+    registerAction("delayed_actions", create<actions::RunDelayedActions>);
+    registerAction("queue_delayed_actions", create<actions::QueueDelayedActions>);
+    registerAction("run_delayed_actions", create<actions::RunDelayedActions>);
+    registerAction("run_sprite_action_list", create<actions::RunSpriteActionList>);
+    registerAction("wait_flipbook_mode", create<actions::WaitFlipbookMode>);
+    registerAction("wait_for_sprite", create<actions::WaitForSprite>);
+}
+
 void connectDelayedActionHooks()
 {
+    connectForProcess<EventQueueDelayedActionsArgListType>(onQueueDelayedActions);
     connectForProcess<EventRunDelayedActionsArgListType>(onRunDelayedActions);
 }
 

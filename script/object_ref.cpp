@@ -1,7 +1,7 @@
 #include "script/object_ref.h"
 
 #include "scene/sprite_attachments.h"
-#include "scene/cursor.h"
+#include "scene/cursor_cache.h"
 #include "scene/pointer.h"
 #include "scene/sprite.h"
 #include "scene/sprite_container.h"

@@ -3,6 +3,7 @@
 #include "core/element_registry.h"
 #include "state/current_screen_section.h"
 #include "state/flags_section.h"
+#include "state/gesture_sequence_item.h"
 #include "state/item_list_section.h"
 #include "state/resource_item_registry.h"
 #include "state/resource_layer_item.h"
@@ -31,6 +32,8 @@ void registerProfileSections()
 void registerGameStateNames()
 {
     registerProfileSections();
+    // The resource items in the order of their keywords.
+    registerGestureSequenceItem();
     registerResourceLayerItem();
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -124,6 +126,50 @@ TEST_F(ParticleFieldTest, AnUpdateWithoutTimePassingChangesNothing)
     pass(100);
     field->update();
     EXPECT_FLOAT_EQ(field->grid[0].y, y) << "the field's clock is paused";
+}
+
+TEST_F(ParticleFieldTest, SamplesBlendTheFourNodesOfTheCellOverTheLastUpdate)
+{
+    auto field = read("<particle_field width=\"2\" height=\"1\" decay_rate=\"1\"/>");
+    // Nodes row by row: (0,0) (1,0) (2,0) / (0,1) (1,1) (2,1).
+    for (std::size_t i = 0; i < field->grid.size(); ++i)
+        field->grid[i] = KestoPoint{static_cast<float>(i), -static_cast<float>(i)};
+    EXPECT_FLOAT_EQ(field->sample(KestoPoint{0.5f, 0.5f}).x, 0.0f) << "no update has passed time yet";
+
+    pass(500);
+    field->update();
+    struct Case {
+        KestoPoint at;
+        float x;
+    } cases[] = {
+        {{0.25f, 0.5f}, 0.5f * (0.5f * 0 + 0.5f * 1 + 0.5f * 3 + 0.5f * 4) * 0.5f},
+        {{0.75f, 0.0f}, 0.5f * (0.5f * 1 + 0.5f * 2)},
+        {{0.0f, 0.0f}, 0.0f},
+        {{-3.0f, -1.0f}, 0.0f},
+        {{1.0f, 1.0f}, 0.5f * 5},
+        {{7.0f, 0.0f}, 0.5f * 2},
+        {{std::nanf(""), 1.0f}, 0.5f * 3},
+    };
+    for (const Case& c : cases) {
+        KestoPoint sample = field->sample(c.at);
+        EXPECT_FLOAT_EQ(sample.x, c.x) << c.at.x << ", " << c.at.y;
+        EXPECT_FLOAT_EQ(sample.y, -c.x) << c.at.x << ", " << c.at.y;
+    }
+    EXPECT_FLOAT_EQ(read("<particle_field width=\"3\"/>")->sample(KestoPoint{0.5f, 0.5f}).x, 0.0f);
+}
+
+TEST_F(ParticleFieldTest, SamplesAddTheNoiseGrid)
+{
+    auto field = read("<particle_field width=\"1\" height=\"1\" min_noise=\"0.5\" decay_rate=\"1\"/>");
+    pass(100);
+    field->update();
+    for (KestoPoint& node : field->grid)
+        node = KestoPoint{1.0f, 0.0f};
+    for (KestoPoint& node : field->noiseGrid)
+        node = KestoPoint{0.0f, 2.0f};
+    KestoPoint sample = field->sample(KestoPoint{0.3f, 0.6f});
+    EXPECT_FLOAT_EQ(sample.x, 0.1f);
+    EXPECT_FLOAT_EQ(sample.y, 0.2f);
 }
 
 } // namespace

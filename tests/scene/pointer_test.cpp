@@ -406,15 +406,24 @@ TEST_F(PointerTest, TakenGesturesConsumeTheClick)
     mouse->press(kLeft);
     ASSERT_EQ(mouse->spriteTracker.pendingEntries().size(), 1u) << "the click entry, for the pressed sprite";
     mouse->update();
-    mouse->fireGestureWithExtent(click, kLeft);
     mouse->release(kLeft);
-    EXPECT_EQ(markLog(), (Marks{"ball click"}));
+    EXPECT_EQ(markLog(), (Marks{"ball click"})) << "the click recogniser's click at the release";
 
     markLog().clear();
     mouse->press(kLeft);
-    mouse->fireGestureWithExtent(gestureIdByName("hold"), kLeft);
+    mouse->fireGestureWithExtent(click, kLeft);
+    EXPECT_EQ(markLog(), (Marks{"ball click"}));
+    // Beyond the click limit the release is no click; the gestures fired
+    // instead (any, drag_right, swipe_right) are taken by nobody.
+    mouse->move(56, 50);
     mouse->release(kLeft);
-    EXPECT_EQ(markLog(), (Marks{"ball missed"})) << "a gesture nobody took leaves the click";
+    EXPECT_EQ(markLog(), (Marks{"ball click"})) << "a click taken during the press consumes the click";
+
+    markLog().clear();
+    mouse->press(kLeft);
+    mouse->move(50, 50);
+    mouse->release(kLeft);
+    EXPECT_EQ(markLog(), (Marks{"ball missed"})) << "gestures nobody took leave the click";
 }
 
 // An entry that needs two holds, and marks "<who> no hold" when abandoned.

@@ -140,7 +140,7 @@ TEST_F(NameExpansionTest, TheCursorNameIsThePendingBaseCursorsFirst)
 {
     pointer.cursor.pendingBaseCursor = SharedPtr<Cursor>(new Cursor("loading_hand"));
     EXPECT_EQ(evaluate("(cursor)"), "loading_hand");
-    pointer.cursor = PointerCursor{};
+    pointer.cursor.releaseCursors();
     EXPECT_EQ(evaluate("(cursor)"), "");
 }
 

@@ -1,4 +1,5 @@
 #include "scene/cursor.h"
+#include "scene/cursor_cache.h"
 #include "scene/pointer.h"
 #include "script/context.h"
 #include "script/object_ref.h"
@@ -145,12 +146,10 @@ TEST_F(ObjectPathTest, StepsFindTheFirstRecordOfAName)
 
 TEST_F(ObjectPathTest, TheCursorLayerNamesCachedCursorImages)
 {
-    SharedPtr<Cursor> hand(new Cursor("hand"));
+    SharedPtr<Cursor> hand = getCursor("hand");
     hand->sprite = new test::TestSprite("hand_image");
-    SharedPtr<Cursor> pick(new Cursor("pick"));
+    SharedPtr<Cursor> pick = getCursor("pick");
     pick->sprite = new test::TestSprite("pick_image");
-    cursorNameMap()["hand"] = hand.weak();
-    cursorNameMap()["pick"] = pick.weak();
     pointer.cursor.baseCursor = hand;
 
     SpriteContainer* found = reinterpret_cast<SpriteContainer*>(1);
@@ -209,9 +208,8 @@ TEST_F(ObjectPathTest, ResolutionWithoutAContextUsesTheGivenContainerAndSpriteNa
 {
     Sprite* knob = addSprite(hall, "knob");
     roomDoor->bindSprite(hall, knob, "handle");
-    SharedPtr<Cursor> hand(new Cursor("hand"));
+    SharedPtr<Cursor> hand = getCursor("hand");
     hand->sprite = new test::TestSprite("hand_image");
-    cursorNameMap()["hand"] = hand.weak();
 
     struct Case {
         const char* text;

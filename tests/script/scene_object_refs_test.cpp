@@ -49,12 +49,12 @@ protected:
     CharacterRefTest()
     {
         bottomLayer = push("field");
-        hero = new Character("hero");
+        hero = new Character("hero", nullptr, nullptr);
         LayerStack::state().stack.push_back(hero);
         characterMap()["hero"] = hero;
         topLayer = push("hud");
         heroSprite = addSprite(topLayer, "hero");
-        ghost = new Character("ghost");
+        ghost = new Character("ghost", nullptr, nullptr);
         characterMap()["ghost"] = ghost;
         LayerStack::state().cacheList.push_back(ghost);
     }

@@ -4,6 +4,7 @@
 #include "platform/render/dds.h"
 #include "platform/render/renderer_factory.h"
 #include "platform/window.h"
+#include "scene/container_view.h"
 #include "scene/temp_textures.h"
 
 #include <cstdio>
@@ -50,12 +51,8 @@ const compat::Frame& RendererFixture::present()
 
 void RendererFixture::useClientView() const
 {
-    ContainerView view;
-    view.width = static_cast<float>(clientWidth_);
-    view.height = static_cast<float>(clientHeight_);
-    view.centerX = view.width / 2;
-    view.centerY = view.height / 2;
-    App::setCurrentView(view, clientWidth_, clientHeight_);
+    App::setCurrentView(centredView(static_cast<float>(clientWidth_), static_cast<float>(clientHeight_)),
+                        clientWidth_, clientHeight_);
 }
 
 void RendererFixture::expectHash(const compat::Frame& frame, std::uint64_t expected, const std::string& name) const

@@ -6,6 +6,7 @@
 #include "script/jump_label.h"
 #include "script/name_expression.h"
 #include "script/record_pool.h"
+#include "tests/support/xml_documents.h"
 
 #include <cstdint>
 
@@ -164,6 +165,24 @@ std::vector<std::string>& markLog()
 {
     static std::vector<std::string> log;
     return log;
+}
+
+std::vector<std::string> takeMarks()
+{
+    std::vector<std::string> marks;
+    marks.swap(markLog());
+    return marks;
+}
+
+SharedPtr<ActionList> listFromText(const std::string& children)
+{
+    ParsedDocument document("<list>" + children + "</list>");
+    return makeActionList(document.get(), true);
+}
+
+SharedPtr<ActionList> markingList(const std::string& tag)
+{
+    return listFromText("<test_mark tag=\"" + tag + "\"/>");
 }
 
 } // namespace kesto::test

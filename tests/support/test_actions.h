@@ -123,5 +123,12 @@ SharedPtr<ActionList> listOf(std::vector<Action*> actions, std::map<std::string,
 //   <test_if holds="1">...    a conditional whose test is the flag
 void registerTestActions();
 std::vector<std::string>& markLog();
+// The marks logged since the last call; the log is emptied.
+std::vector<std::string> takeMarks();
+// A list of the child elements written as text (registered names only),
+// with the "start" and "end" labels.
+SharedPtr<ActionList> listFromText(const std::string& children);
+// A list of one <test_mark tag="..."/>.
+SharedPtr<ActionList> markingList(const std::string& tag);
 
 } // namespace kesto::test

@@ -1,0 +1,188 @@
+#include "script/latent_action.h"
+
+#include "core/xml_element.h"
+#include "scene/sprite.h"
+#include "scene/sprite_container.h"
+#include "script/action_runs.h"
+#include "script/bool_attribute.h"
+#include "script/step_barrier.h"
+
+namespace kesto {
+
+LatentAction::State::State(SpriteContainer* targetContainer, Sprite* targetSprite)
+    : container(targetContainer), sprite(targetSprite), ticket(++targetSprite->issued)
+{
+}
+
+LatentAction::LatentAction(const XmlElement* element)
+{
+    if (!getBoolAttribute(element, "wait", false))
+        flags |= kLatentNoWait;
+    if (getBoolAttribute(element, "force", false))
+        flags |= kLatentForce;
+    if (getBoolAttribute(element, "block", true))
+        flags |= kLatentBlock;
+    if (getBoolAttribute(element, "always", false))
+        flags |= kLatentAlways;
+    if (!element->firstChild)
+        return;
+    const struct {
+        const char* name;
+        SharedPtr<ActionList> LatentAction::*list;
+    } children[] = {
+        {"not_started", &LatentAction::notStartedList},
+        {"starting", &LatentAction::startingList},
+        {"interrupted", &LatentAction::interruptedList},
+        {"complete", &LatentAction::completeList},
+    };
+    bool named = false;
+    for (const auto& child : children) {
+        if (const XmlElement* found = element->findChild(child.name)) {
+            this->*child.list = makeActionList(found, true);
+            named = true;
+        }
+    }
+    if (!named)
+        completeList = makeActionList(element, true);
+}
+
+LatentAction::~LatentAction()
+{
+    completeList.reset();
+    interruptedList.reset();
+    startingList.reset();
+    notStartedList.reset();
+}
+
+void LatentAction::finish(Context*, State*) {}
+
+int LatentAction::run(Context* context, void** slot)
+{
+    int pending = kActionSuspend;
+    auto* state = static_cast<State*>(*slot);
+    if (!state) {
+        state = createState(context);
+        if (!state)
+            return kActionDone;
+        *slot = state;
+        if (flags & kLatentForce) {
+            state->sprite->serving = state->ticket;
+            state->sprite->skipTo = state->ticket;
+        }
+        if (flags & kLatentNoWait)
+            pending = kActionDetach;
+    }
+
+    Sprite* sprite = state->sprite;
+    if (!sprite) {
+        // The sprite was destroyed on its own: there is nothing left to
+        // change, and no list runs for it.
+        if (state->nested) {
+            cancelNestedActionList(&state->nested);
+            state->nested = nullptr;
+        }
+        return end(context, slot, state, kActionDone);
+    }
+    if (sprite->serving < state->ticket)
+        return pending;
+
+    if (state->nested) {
+        int result = resumeNestedActionList(&state->nested);
+        if (result == kActionSuspend)
+            return pending;
+        // Only a starting list that completed lets the action go on.
+        if (state->phase != 2 || result != kActionDone)
+            return end(context, slot, state, result);
+    }
+
+    if (!(flags & kLatentAlways) && sprite->skipTo > state->ticket) {
+        // Skipped by a forced action: the list for an action that never
+        // started, or for one that was under way.
+        const SharedPtr<ActionList>& skipList = state->phase == 0 ? notStartedList : interruptedList;
+        if (!skipList)
+            return end(context, slot, state, kActionDone);
+        int result = runNestedActionList(skipList, context, &state->nested);
+        if (result == kActionSuspend) {
+            state->phase = 1;
+            return pending;
+        }
+        return end(context, slot, state, result);
+    }
+    return proceed(context, slot, state, pending);
+}
+
+int LatentAction::proceed(Context* context, void** slot, State* state, int pending)
+{
+    if (state->phase == 0) {
+        state->phase = 2;
+        if (!(flags & kLatentBlock))
+            ++state->sprite->serving;
+        if (startingList) {
+            int result = runNestedActionList(startingList, context, &state->nested);
+            if (result == kActionSuspend)
+                return pending;
+            if (result != kActionDone)
+                return end(context, slot, state, result);
+        }
+    }
+
+    bool done;
+    if (state->phase == 2) {
+        state->phase = 3;
+        done = start(context, state);
+    } else {
+        done = step(context, state);
+    }
+    if (!done)
+        return pending;
+
+    if ((flags & kLatentBlock) && state->sprite)
+        ++state->sprite->serving;
+    state->phase = 4;
+    if (!completeList)
+        return end(context, slot, state, kActionDone);
+    int result = runNestedActionList(completeList, context, &state->nested);
+    if (result == kActionSuspend)
+        return pending;
+    return end(context, slot, state, result);
+}
+
+int LatentAction::end(Context* context, void** slot, State* state, int result)
+{
+    finish(context, state);
+    *slot = state->nested;
+    freeState(state);
+    return result;
+}
+
+void LatentAction::cancel(Context* context, void** slot)
+{
+    auto* state = static_cast<State*>(*slot);
+    if (!state)
+        return;
+    finish(context, state);
+    if (state->nested)
+        cancelNestedActionList(&state->nested);
+    if (Sprite* sprite = state->sprite) {
+        if (sprite->serving == state->ticket)
+            ++sprite->serving;
+        else if (sprite->serving < state->ticket)
+            queueStepBarrier(state->container, sprite, state->ticket);
+    }
+    freeState(state);
+    *slot = nullptr;
+}
+
+bool LatentAction::refersTo(Context* context, void** slot, SpriteContainer* container)
+{
+    auto* state = static_cast<State*>(*slot);
+    if (!state)
+        return false;
+    if (state->sprite && container->containsSprite(state->sprite))
+        return true;
+    if (state->nested && nestedRefersTo(&state->nested, container))
+        return true;
+    return refersToTarget(context, state, container);
+}
+
+} // namespace kesto
