@@ -6,6 +6,7 @@
 #include "script/flow_actions.h"
 #include "script/global_handler_actions.h"
 #include "script/object_cache_actions.h"
+#include "script/play_stream.h"
 #include "script/sequence_actions.h"
 #include "script/solve_display_actions.h"
 
@@ -26,6 +27,7 @@ void registerActions()
     registerComboActions();
     registerObjectCacheActions();
     registerSolveDisplayActions();
+    registerStreamPlaybackActions();
     registerDelayedActions();
     registerExistenceConditions();
 }

@@ -23,16 +23,39 @@ int BreakCombo::run(Context* context, void**)
     return kActionDone;
 }
 
+SetComboActions::SetComboActions(const XmlElement* element)
+    : actionList_(element->readText("action_list"), false), event_(element->readText("event"))
+{
+    element->readUnsigned("count", count_, 0);
+}
+
+int SetComboActions::run(Context* context, void**)
+{
+    Combo::instance().addCombo(actionList_.resolveUnlessEmpty(*context), event_.evaluate(*context), count_);
+    return kActionDone;
+}
+
+SetComboBrokeActions::SetComboBrokeActions(const XmlElement* element)
+    : actionList_(element->readText("action_list"), false)
+{
+}
+
+int SetComboBrokeActions::run(Context* context, void**)
+{
+    Combo::instance().setBrokenList(actionList_.resolveUnlessEmpty(*context));
+    return kActionDone;
+}
+
 } // namespace kesto::actions
 
 namespace kesto {
 
 void registerComboActions()
 {
-    registerAction("combo_event", [](const XmlElement* element) -> Action* {
-        return new actions::ComboEvent(element);
-    });
     registerAction("break_combo", [](const XmlElement*) -> Action* { return new actions::BreakCombo(); });
+    registerAction("combo_event", createFromElement<actions::ComboEvent>);
+    registerAction("set_combo_actions", createFromElement<actions::SetComboActions>);
+    registerAction("set_combo_broke_actions", createFromElement<actions::SetComboBrokeActions>);
 }
 
 } // namespace kesto

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "script/action.h"
+#include "script/action_list_ref.h"
 #include "script/name_expression.h"
+
+#include <cstdint>
 
 namespace kesto {
 
@@ -29,9 +32,37 @@ public:
     void cancel(Context*, void**) override {}
 };
 
+// "set_combo_actions": the list of "action_list" runs when one of the event
+// names of "event" (written a|b|..., "any" for every name) has been reported
+// "count" times in a row.
+class SetComboActions : public Action {
+public:
+    explicit SetComboActions(const XmlElement* element);
+    int run(Context* context, void** state) override;
+    void cancel(Context*, void**) override {}
+
+private:
+    ActionListRef actionList_;
+    NameExpression event_;
+    std::uint32_t count_ = 0;
+};
+
+// "set_combo_broke_actions": the list run when a running combo ends; an
+// empty reference leaves none.
+class SetComboBrokeActions : public Action {
+public:
+    explicit SetComboBrokeActions(const XmlElement* element);
+    int run(Context* context, void** state) override;
+    void cancel(Context*, void**) override {}
+
+private:
+    ActionListRef actionList_;
+};
+
 } // namespace actions
 
-// Registers "combo_event" and "break_combo".
+// Registers "break_combo", "combo_event", "set_combo_actions" and
+// "set_combo_broke_actions".
 void registerComboActions();
 
 } // namespace kesto

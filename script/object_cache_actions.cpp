@@ -2,10 +2,13 @@
 
 #include "core/xml_element.h"
 #include "platform/text/styled_string_cache.h"
+#include "scene/cursor_cache.h"
 #include "scene/flipbook_cache.h"
 #include "scene/layer.h"
 #include "scene/layer_stack.h"
+#include "scene/sprite.h"
 #include "script/action_registry.h"
+#include "script/bool_attribute.h"
 
 #include <algorithm>
 
@@ -57,19 +60,32 @@ int CacheScreen::run(Context* context, void** state)
     return kActionDone;
 }
 
+CacheCursor::CacheCursor(const XmlElement* element)
+    : mode_(element->readText("mode")), lock_(getBoolAttribute(element, "lock", false))
+{
+}
+
+int CacheCursor::run(Context* context, void**)
+{
+    std::string name;
+    if (!mode_.isEmpty())
+        name = mode_.evaluate(*context);
+    else if (context->sprite)
+        name = context->sprite->name;
+    cacheCursor(name, lock_);
+    return kActionDone;
+}
+
 } // namespace kesto::actions
 
 namespace kesto {
 
 void registerObjectCacheActions()
 {
+    registerAction("cache_cursor", createFromElement<actions::CacheCursor>);
+    registerAction("cache_screen", createFromElement<actions::CacheScreen>);
+    registerAction("cache_string", createFromElement<actions::CacheString>);
     registerAction("purge_object_cache", [](const XmlElement*) -> Action* { return new actions::PurgeObjectCache(); });
-    registerAction("cache_string", [](const XmlElement* element) -> Action* {
-        return new actions::CacheString(element);
-    });
-    registerAction("cache_screen", [](const XmlElement* element) -> Action* {
-        return new actions::CacheScreen(element);
-    });
 }
 
 } // namespace kesto

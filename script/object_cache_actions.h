@@ -42,9 +42,24 @@ private:
     NameExpression screen_;
 };
 
+// "cache_cursor": loads the cursor named by "mode", or by the sprite the
+// action runs for, into the cursor cache; with "lock" it stays there until
+// shutdown.
+class CacheCursor : public Action {
+public:
+    explicit CacheCursor(const XmlElement* element);
+    int run(Context* context, void** state) override;
+    void cancel(Context*, void**) override {}
+
+private:
+    NameExpression mode_;
+    bool lock_;
+};
+
 } // namespace actions
 
-// Registers "purge_object_cache", "cache_string" and "cache_screen".
+// Registers "cache_cursor", "cache_screen", "cache_string" and
+// "purge_object_cache".
 void registerObjectCacheActions();
 
 } // namespace kesto

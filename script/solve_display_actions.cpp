@@ -1,5 +1,6 @@
 #include "script/solve_display_actions.h"
 
+#include "actions/solve_check_list.h"
 #include "core/xml_element.h"
 #include "scene/flipbook_sprite.h"
 #include "scene/layer_stack.h"
@@ -39,15 +40,22 @@ int SetSolveDisplay::run(Context* context, void**)
     return kActionDone;
 }
 
+SetSolveActions::SetSolveActions(const XmlElement* element) : actionList_(element->readText("action_list"), false) {}
+
+int SetSolveActions::run(Context* context, void**)
+{
+    setSolveActions(actionList_.resolveUnlessEmpty(*context));
+    return kActionDone;
+}
+
 } // namespace kesto::actions
 
 namespace kesto {
 
 void registerSolveDisplayActions()
 {
-    registerAction("set_solve_display", [](const XmlElement* element) -> Action* {
-        return new actions::SetSolveDisplay(element);
-    });
+    registerAction("set_solve_actions", createFromElement<actions::SetSolveActions>);
+    registerAction("set_solve_display", createFromElement<actions::SetSolveDisplay>);
 }
 
 } // namespace kesto

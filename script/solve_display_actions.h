@@ -1,6 +1,7 @@
 #pragma once
 
 #include "script/action.h"
+#include "script/action_list_ref.h"
 #include "script/layer_ref.h"
 #include "script/name_expression.h"
 #include "script/object_ref.h"
@@ -30,9 +31,21 @@ private:
     bool showAll_;
 };
 
+// "set_solve_actions": the list run at the start of every solve check; an
+// empty reference stops it.
+class SetSolveActions : public Action {
+public:
+    explicit SetSolveActions(const XmlElement* element);
+    int run(Context* context, void** state) override;
+    void cancel(Context*, void**) override {}
+
+private:
+    ActionListRef actionList_;
+};
+
 } // namespace actions
 
-// Registers "set_solve_display".
+// Registers "set_solve_actions" and "set_solve_display".
 void registerSolveDisplayActions();
 
 } // namespace kesto

@@ -11,11 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace kesto {
@@ -59,6 +62,34 @@ TEST(ActionRegistration, EveryRegisteredNameIsInTheManifestAndThePendingAreCount
     for (const auto& [owner, count] : pending)
         std::cout << " " << owner << " " << count << ";";
     std::cout << "\n";
+}
+
+std::string demangledClassName(const Action& action)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(action).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : typeid(action).name();
+    std::free(demangled);
+    return name;
+}
+
+// The script engine's own names are all registered, and every registered
+// name builds the class its name gives.
+TEST(ActionRegistration, EveryNameBuildsItsClassAndTheScriptEnginesNamesAreAllThere)
+{
+    std::set<std::string> registered;
+    for (const std::string& name : registeredActionNames())
+        registered.insert(name);
+    for (const test::ActionName& entry : test::actionNameManifest()) {
+        bool ours = std::string(entry.owner) == "script engine";
+        EXPECT_TRUE(!ours || registered.count(entry.name)) << "not registered: " << entry.name;
+    }
+
+    for (const std::string& name : registered) {
+        std::unique_ptr<Action> action = create(name);
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_EQ(demangledClassName(*action), "kesto::actions::" + test::actionClassName(name)) << name;
+    }
 }
 
 // Names are looked up exactly: a name differing in case creates nothing.

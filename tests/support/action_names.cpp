@@ -1,5 +1,8 @@
 #include "tests/support/action_names.h"
 
+#include <cctype>
+#include <map>
+
 namespace kesto::test {
 
 const std::vector<ActionName>& actionNameManifest()
@@ -414,6 +417,83 @@ const std::vector<ActionName>& actionNameManifest()
         {"set_particlesystem_pos", "particles"},
     };
     return names;
+}
+
+namespace {
+
+// The classes that serve two names: for opposite names by a flag given to
+// the one constructor, for synonyms alike.
+const std::map<std::string, std::string>& twoNameClasses()
+{
+    static const std::map<std::string, std::string> classes = [] {
+        const std::vector<std::vector<const char*>> rows = {
+            {"ActivateDeactivateEmitter", "activate_emitter", "deactivate_emitter"},
+            {"AddRemoveCardToken", "add_card_token", "remove_card_token"},
+            {"AddRemoveCharges", "add_charges", "remove_charages"},
+            {"AddRemoveTokens", "add_tokens", "remove_tokens"},
+            {"BlockUnblockHitTest", "block_hit_test", "unblock_hit_test"},
+            {"BlockUnblockPointer", "block_pointer", "unblock_pointer"},
+            {"CommitClearFlagQueue", "commit_flag_queue", "clear_flag_queue"},
+            {"EnableDisable", "enable", "disable"},
+            {"EnableDisableCardStack", "enable_card_stack", "disable_card_stack"},
+            {"EnableDisableNavigationLink", "enable_navigation_link", "disable_navigation_link"},
+            {"FadeAlpha", "fade_from_alpha", "fade_alpha"},
+            {"FloatUnfloatTopLayer", "float_top_layer", "unfloat_top_layer"},
+            {"MuteUnmuteAudio", "mute_audio", "unmute_audio"},
+            {"NextPreviousInventoryPage", "next_inventory_page", "previous_inventory_page"},
+            {"NextPreviousLevelDisplayPage", "next_level_display_page", "previous_level_display_page"},
+            {"OccupyDeoccupySpace", "occupy_space", "deoccupy_space"},
+            {"SaveRestoreGrid", "save_grid", "restore_grid"},
+            {"SaveRestoreInventoryPage", "save_inventory_page", "restore_inventory_page"},
+            {"SaveRestoreSpriteSet", "save_sprite_set", "restore_sprite_set"},
+            {"SaveRestoreState", "save_state", "restore_state"},
+            {"SetClearFlag", "set_flag", "clear_flag"},
+            {"SetClearLayerFlag", "set_layer_flag", "clear_layer_flag"},
+            {"SetClearSystemFlag", "set_system_flag", "clear_system_flag"},
+            {"SetFullscreenWindowed", "set_fullscreen", "set_windowed"},
+            {"SetLetterboxStretchDisplay", "set_letterbox", "stretch_display"},
+            {"SetNextPreviousLanguage", "set_next_language", "set_previous_language"},
+            {"SetSolidOuterGlow", "set_solid_glow", "set_outer_glow"},
+            {"SetTokenDropsErrors", "set_token_errors", "set_token_drops"},
+            {"ShowHide", "show", "hide"},
+            {"ShowHideAllSprites", "show_all_sprites", "hide_all_sprites"},
+            {"ShowHideCharacter", "show_character", "hide_character"},
+            {"ShowHideSystemCursor", "hide_system_cursor", "show_system_cursor"},
+            {"ShowNextAd", "show_ad", "next_ad"},
+            {"SuspendResumeRemoveLayer", "suspend_remove_layer", "resume_remove_layer"},
+            {"ChasePointer", "chase_pointer", "chase_cursor"},
+            {"IfSameSprite", "if_same_sprite", "if_sprite_equals"},
+            {"RunDelayedActions", "run_delayed_actions", "delayed_actions"},
+            {"SetPointerGlow", "set_pointer_glow", "set_cursor_glow"},
+        };
+        std::map<std::string, std::string> byName;
+        for (const auto& row : rows) {
+            byName.emplace(row[1], row[0]);
+            byName.emplace(row[2], row[0]);
+        }
+        return byName;
+    }();
+    return classes;
+}
+
+} // namespace
+
+std::string actionClassName(const std::string& name)
+{
+    auto twoNames = twoNameClasses().find(name);
+    if (twoNames != twoNameClasses().end())
+        return twoNames->second;
+    std::string className;
+    bool wordStart = true;
+    for (char c : name) {
+        if (c == '_') {
+            wordStart = true;
+            continue;
+        }
+        className += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStart = false;
+    }
+    return className;
 }
 
 } // namespace kesto::test
