@@ -1,9 +1,17 @@
-// "set_keyboard_focus": which sprite takes the typed characters.
+// The handler-list setters, which fill the application's handler slots from
+// script, and "set_keyboard_focus", which chooses the sprite that takes the
+// typed characters.
 
 #include "core/app.h"
+#include "core/global_handler_list.h"
 #include "scene/layer.h"
+#include "scene/layer_stack.h"
 #include "script/action_registration.h"
+#include "script/named_lookup.h"
+#include "tests/support/layer_stack_probes.h"
+#include "tests/support/packed_data.h"
 #include "tests/support/screen_action_scene.h"
+#include "tests/support/test_actions.h"
 #include "tests/support/test_scene.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +85,102 @@ TEST_F(KeyboardFocusActionTest, AnEmptyOrUnresolvedPathTakesTheFocusAway)
         EXPECT_EQ(App::keyboardFocus(), nullptr) << element;
         EXPECT_EQ(run(element), Calls{}) << "nothing holds the focus: " << element;
     }
+}
+
+// A screen with a list that marks "back", and a second screen to change to.
+class HandlerActionsTest : public test::ScreenActionScene {
+protected:
+    HandlerActionsTest()
+    {
+        registerActions();
+        // The application empties its slots at layer transitions.
+        App::connectStartupHooks();
+        test::DataFiles files = layerFiles("hall", "<layer><action_list name=\"back\"><test_mark tag=\"back\"/>"
+                                                   "</action_list></layer>");
+        test::DataFiles cellar = layerFiles("cellar");
+        files.insert(files.end(), cellar.begin(), cellar.end());
+        EXPECT_TRUE(data.pack(files));
+        hall = loadedLayer("hall");
+        test::markLog().clear();
+    }
+
+    // Sets the screen and ticks until it has loaded.
+    static void changeScreen(const char* screen)
+    {
+        runActions(LayerStack::top(), std::string("<set_screen screen=\"") + screen + "\"/>");
+        test::tickScene();
+        EXPECT_EQ(test::stackNames(), (test::Names{screen}));
+        EXPECT_GT(test::ticksToLoad(LayerStack::top()), 0);
+    }
+
+    Layer* hall = nullptr;
+};
+
+TEST_F(HandlerActionsTest, EachActionFillsItsSlot)
+{
+    const struct {
+        const char* action;
+        HandlerSlot slot;
+    } cases[] = {
+        {"set_portrait_actions", HandlerSlot::Portrait},
+        {"set_landscape_actions", HandlerSlot::Landscape},
+        {"set_help_actions", HandlerSlot::Help},
+        {"set_gain_focus_actions", HandlerSlot::GainFocus},
+        {"set_lost_focus_actions", HandlerSlot::LostFocus},
+        {"set_exit_request_actions", HandlerSlot::ExitRequest},
+        {"set_escape_actions", HandlerSlot::Escape},
+        {"set_enter_actions", HandlerSlot::Enter},
+        {"set_missed_key_actions", HandlerSlot::MissedKey},
+    };
+    for (const auto& c : cases) {
+        const std::string action = c.action;
+        GlobalHandlerList& slot = App::handlerList(c.slot);
+        EXPECT_TRUE(runActions(hall, "<" + action + R"( action_list="back" keep="1"/>)"));
+        EXPECT_TRUE(slot.actions == findActionList("back", hall)) << action;
+        EXPECT_TRUE(slot.keep) << action;
+        for (int other = 0; other < kHandlerSlotCount; ++other)
+            EXPECT_EQ(other == static_cast<int>(c.slot), !App::handlerList(HandlerSlot(other)).actions.isEmpty())
+                << action << " fills slot " << other;
+
+        // A reference that finds nothing empties the slot and keeps the flag
+        // given; an empty one clears the flag too.
+        runActions(hall, "<" + action + R"( action_list="nowhere" keep="1"/>)");
+        EXPECT_TRUE(slot.actions.isEmpty()) << action;
+        EXPECT_TRUE(slot.keep) << action;
+        runActions(hall, "<" + action + R"( keep="1"/>)");
+        EXPECT_TRUE(slot.actions.isEmpty()) << action;
+        EXPECT_FALSE(slot.keep) << action;
+    }
+}
+
+TEST_F(HandlerActionsTest, AListSetWithKeepSurvivesAScreenChangeAndOneWithoutIsEmptied)
+{
+    runActions(hall, R"(<set_escape_actions action_list="back" keep="1"/><set_enter_actions action_list="back"/>)");
+    changeScreen("cellar");
+    App::runEscapeActions();
+    App::runEnterActions();
+    EXPECT_EQ(test::takeMarks(), (test::Names{"back"})) << "the escape list outlives its screen";
+
+    runActions(LayerStack::top(), R"(<set_escape_actions action_list=":nowhere"/>)");
+    changeScreen("hall");
+    App::runEscapeActions();
+    EXPECT_TRUE(test::takeMarks().empty()) << "Escape does nothing until a new list is set";
+    runActions(LayerStack::top(), R"(<set_escape_actions action_list="back"/>)");
+    App::runEscapeActions();
+    EXPECT_EQ(test::takeMarks(), (test::Names{"back"}));
+}
+
+TEST_F(HandlerActionsTest, SettingTheExitRequestListLetsExitRequestsThroughAgain)
+{
+    runActions(hall, "<suspend_exit_request/>");
+    ASSERT_TRUE(App::isExitSuspended());
+    App::requestExit(true);
+    EXPECT_TRUE(test::takeMarks().empty()) << "the request is held back";
+
+    runActions(hall, R"(<set_exit_request_actions action_list="back"/>)");
+    EXPECT_FALSE(App::isExitSuspended());
+    App::requestExit(true);
+    EXPECT_EQ(test::takeMarks(), (test::Names{"back"})) << "the user's request runs the list";
 }
 
 } // namespace
