@@ -1,9 +1,11 @@
 // The combo registry and the actions "combo_event" and "break_combo".
 
 #include "core/event.h"
+#include "scene/layer.h"
 #include "scene/scene_events.h"
 #include "script/action_registration.h"
 #include "script/combo.h"
+#include "tests/support/packed_data.h"
 #include "tests/support/screen_action_scene.h"
 #include "tests/support/test_actions.h"
 
@@ -133,6 +135,36 @@ TEST_F(ComboTest, EmptyEventAndLayerTransitionResetTheRegistry)
         combo.breakCombo(Context{});
         EXPECT_EQ(log, Log{}) << "the broken list is gone";
     }
+}
+
+// The actions that fill the registry resolve their lists and evaluate their
+// event names in the run's context.
+TEST_F(ComboTest, TheSettingActionsResolveTheirListsInTheRunsContext)
+{
+    ASSERT_TRUE(data.pack(layerFiles("hall", "<layer>"
+                                             "<action_list name=\"twice\"><test_mark tag=\"twice\"/></action_list>"
+                                             "<action_list name=\"any\"><test_mark tag=\"any\"/></action_list>"
+                                             "<action_list name=\"broken\"><test_mark tag=\"broken\"/></action_list>"
+                                             "</layer>")));
+    Layer* hall = loadedLayer("hall");
+    ASSERT_TRUE(runActions(hall, R"(<set_combo_actions action_list="any" event="any" count="2"/>)"
+                                 R"(<set_combo_actions action_list="twice" event="(layer)|b" count="2"/>)"
+                                 R"(<set_combo_actions event="c" count="2"/>)"
+                                 R"(<set_combo_broke_actions action_list="broken"/>)"));
+    EXPECT_EQ(entries(), (std::vector<std::pair<Names, std::uint32_t>>{
+                             {{"any"}, 2}, {{"hall", "b"}, 2}, {{"c"}, 2}}));
+    test::markLog().clear();
+    ASSERT_TRUE(runActions(hall, R"x(<combo_event event="(layer)"/><combo_event event="hall"/>)x"));
+    EXPECT_EQ(test::takeMarks(), (Log{"twice"}));
+    ASSERT_TRUE(runActions(hall, R"(<combo_event event="c"/><combo_event event="c"/>)"));
+    EXPECT_EQ(test::takeMarks(), (Log{"broken"})) << "c's own entry has no list and wins over any";
+    ASSERT_TRUE(runActions(hall, R"(<combo_event event="d"/><combo_event event="d"/>)"));
+    EXPECT_EQ(test::takeMarks(), (Log{"broken", "any"}));
+
+    // An empty reference leaves no broken list.
+    ASSERT_TRUE(runActions(hall, R"(<set_combo_broke_actions/><break_combo/>)"));
+    EXPECT_TRUE(test::takeMarks().empty());
+    EXPECT_EQ(combo.currentCount(), 0u);
 }
 
 } // namespace
