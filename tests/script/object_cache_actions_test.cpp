@@ -1,11 +1,15 @@
-// "cache_screen" and "purge_object_cache".
+// "cache_screen", "purge_object_cache" and "cache_cursor".
 
+#include "core/event.h"
+#include "scene/cursor_cache.h"
 #include "scene/flipbook_cache.h"
 #include "scene/layer.h"
 #include "scene/layer_stack.h"
+#include "scene/scene_events.h"
 #include "script/action_registration.h"
 #include "tests/support/packed_data.h"
 #include "tests/support/screen_action_scene.h"
+#include "tests/support/test_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +92,40 @@ TEST_F(ObjectCacheActionTest, PurgingDropsTheTemporaryHolds)
     EXPECT_EQ(cache.persistentHolds.size(), 1u);
     EXPECT_EQ(cache.entries.size(), 2u);
     EXPECT_EQ(cache.entries.count("held\\b"), 0u);
+}
+
+// The cursor named by "mode", or else by the sprite the action runs for, is
+// cached; with "lock" it outlives layer transitions.
+TEST_F(ObjectCacheActionTest, TheCursorOfTheModeOrOfTheSpriteIsCached)
+{
+    connectCursorHooks();
+    test::TestSprite hand("hand");
+    Context forHand{nullptr, &hand, nullptr};
+    const struct {
+        const char* element;
+        Context context;
+        const char* cached;
+    } cases[] = {
+        {"<cache_cursor/>", forHand, "hand"},
+        {R"x(<cache_cursor mode="(sprite)_busy" lock="1"/>)x", forHand, "hand_busy"},
+        {R"(<cache_cursor mode="arrow"/>)", Context{}, "arrow"},
+    };
+    for (const auto& c : cases) {
+        auto cache = makeAction(c.element);
+        Context context = c.context;
+        void* state = nullptr;
+        EXPECT_EQ(cache->run(&context, &state), kActionDone) << c.element;
+        EXPECT_EQ(cursorNameMap().count(c.cached), 1u) << c.element;
+    }
+    auto nameless = makeAction("<cache_cursor/>");
+    Context none;
+    void* state = nullptr;
+    EXPECT_EQ(nameless->run(&none, &state), kActionDone);
+    EXPECT_EQ(cursorNameMap().size(), 3u) << "without a mode or a sprite there is no name to cache";
+
+    fireEvent<EventLayerTransitionArgListType>();
+    EXPECT_EQ(cursorNameMap().size(), 1u);
+    EXPECT_EQ(cursorNameMap().count("hand_busy"), 1u) << "the locked cursor stays";
 }
 
 } // namespace

@@ -1,11 +1,15 @@
-// "set_solve_display": which flipbook shows which solve count.
+// "set_solve_display": which flipbook shows which solve count; and
+// "set_solve_actions": the list run at the start of every solve check.
 
 #include "scene/flipbook_sprite.h"
 #include "scene/layer.h"
 #include "scene/layer_stack.h"
 #include "scene/sprite_kinds.h"
 #include "script/action_registration.h"
+#include "script/named_lookup.h"
+#include "tests/support/packed_data.h"
 #include "tests/support/screen_action_scene.h"
+#include "tests/support/test_actions.h"
 #include "tests/support/test_scene.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +115,34 @@ TEST_F(SolveDisplayActionTest, ASecondaryDisplayGoesToTheSolveStatesOfItsName)
     EXPECT_EQ(board->secondaryStates[1].display, flipbook);
     EXPECT_TRUE(board->secondaryStates[1].fromZero);
     EXPECT_EQ(board->blockDisplay, plain);
+}
+
+class SolveActionsTest : public test::ScreenActionScene {
+protected:
+    SolveActionsTest()
+    {
+        registerActions();
+        EXPECT_TRUE(data.pack(
+            layerFiles("hall", "<layer><action_list name=\"check\"><test_mark tag=\"check\"/></action_list></layer>")));
+        hall = loadedLayer("hall");
+        test::markLog().clear();
+    }
+
+    Layer* hall = nullptr;
+};
+
+TEST_F(SolveActionsTest, TheListRunsAtEverySolveCheckUntilAnEmptyReferenceStopsIt)
+{
+    ASSERT_TRUE(runActions(hall, R"(<set_solve_actions action_list="check"/>)"));
+    EXPECT_TRUE(LayerStack::state().checkSolveActions == findActionList("check", hall));
+    LayerStack::checkSolveState();
+    LayerStack::checkSolveState();
+    EXPECT_EQ(test::takeMarks(), (std::vector<std::string>{"check", "check"}));
+
+    ASSERT_TRUE(runActions(hall, "<set_solve_actions/>"));
+    EXPECT_TRUE(LayerStack::state().checkSolveActions.isEmpty());
+    LayerStack::checkSolveState();
+    EXPECT_TRUE(test::takeMarks().empty());
 }
 
 } // namespace
