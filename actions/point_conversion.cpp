@@ -23,4 +23,11 @@ IntRect convertRect(const SpriteContainer* from, const IntRect& rect)
     return IntRect{topLeft.x, bottomRight.x, topLeft.y, bottomRight.y};
 }
 
+FloatRect floatRectToScreen(const SpriteContainer* container, const FloatRect& rect)
+{
+    KestoPoint topLeft = container->toScreen(KestoPoint{rect.left, rect.top});
+    KestoPoint bottomRight = container->toScreen(KestoPoint{rect.right, rect.bottom});
+    return FloatRect{topLeft.x, bottomRight.x, topLeft.y, bottomRight.y};
+}
+
 } // namespace kesto

@@ -14,5 +14,7 @@ void convertPointInPlace(const SpriteContainer* from, KestoPoint& point, const S
 // A rectangle of the container's space in display pixels: its corners
 // (left, top) and (right, bottom) in the integer mapping.
 IntRect convertRect(const SpriteContainer* from, const IntRect& rect);
+// The same in floats: the corners mapped with the container's toScreen.
+FloatRect floatRectToScreen(const SpriteContainer* container, const FloatRect& rect);
 
 } // namespace kesto

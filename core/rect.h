@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/angles.h"
+
 namespace kesto {
 
 struct XmlElement;
@@ -19,7 +21,20 @@ struct IntPoint {
     friend bool operator==(const IntPoint&, const IntPoint&) = default;
 };
 
-inline void clampPointToRect(IntPoint& point, const IntRect& rect)
+// The same geometry in display pixels or view space.
+struct FloatRect {
+    float left = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+};
+
+namespace detail {
+
+// x into [left, right], then y into [top, bottom]; in a rectangle whose sides
+// are swapped the right (or bottom) side wins.
+template <class Point, class Rect>
+void clampPointInto(Point& point, const Rect& rect)
 {
     if (point.x < rect.left)
         point.x = rect.left;
@@ -29,6 +44,18 @@ inline void clampPointToRect(IntPoint& point, const IntRect& rect)
         point.y = rect.top;
     if (point.y > rect.bottom)
         point.y = rect.bottom;
+}
+
+} // namespace detail
+
+inline void clampPointToRect(IntPoint& point, const IntRect& rect)
+{
+    detail::clampPointInto(point, rect);
+}
+
+inline void clampPointToFloatRect(KestoPoint& point, const FloatRect& rect)
+{
+    detail::clampPointInto(point, rect);
 }
 
 // Reads "left", "right", "top" and "bottom" as signed decimals; a missing one is 0.

@@ -15,11 +15,13 @@
 #include "scene/character.h"
 #include "scene/cursor_cache.h"
 #include "scene/drawn_with_layer.h"
+#include "scene/filter.h"
 #include "scene/flipbook_cache.h"
 #include "scene/game_data.h"
 #include "scene/gesture_recognizers.h"
 #include "scene/sprite_kinds.h"
 #include "scene/hit_masks.h"
+#include "scene/item_transformer.h"
 #include "scene/layer.h"
 #include "scene/layer_stack.h"
 #include "scene/pointer.h"
@@ -56,16 +58,17 @@ void detail::rememberStartupConnection(void (*disconnect)(int), int id)
 }
 
 // Subsystems register in this order: core element types, script actions,
-// scene element types, sprite kinds and gesture recognisers, scene and system
-// actions, game state, screen items, puzzles and cards, particles, platform.
-// The sprite kinds take their ids (301 upward) in the order "background",
-// "button", "flipbook", "marker", "region", "static", "string"; the gestures
-// theirs (8 upward) in the recognisers' order.
+// scene element types, sprite kinds, filters and gesture recognisers, scene
+// and system actions, game state, screen items, puzzles and cards, particles,
+// platform. The sprite kinds take their ids (301 upward) in the order
+// "background", "button", "flipbook", "marker", "region", "static",
+// "string"; the gestures theirs (8 upward) in the recognisers' order.
 void registerNames()
 {
     registerActions();
     registerSceneElements();
     registerSpriteKinds();
+    registerFilters();
     registerGestureRecognizers();
     registerSceneActions();
     registerGameStateNames();
@@ -101,6 +104,7 @@ void connectStartupHooks()
     connectActionRunHooks();
     connectDelayedActionHooks();
     connectFlipbookCacheHooks();
+    connectItemTransformerHooks();
     connectCursorHooks();
     LayerStack::connectStartupHooks();
     connectLayerHooks();

@@ -21,12 +21,6 @@ bool readFlag(const XmlElement& element, const char* name)
     return parseInt32(element.findAttribute(name)) != 0;
 }
 
-std::string readText(const XmlElement& element, const char* name)
-{
-    const char* text = element.findAttribute(name);
-    return text ? text : "";
-}
-
 std::size_t countChildren(const XmlElement& element)
 {
     std::size_t count = 0;
@@ -46,15 +40,15 @@ std::vector<std::unique_ptr<GestureSequence>>& gestureSequences()
 GestureSequence* loadGestureSequence(const XmlElement& element)
 {
     auto definition = std::make_unique<GestureSequence>();
-    definition->id = registerGestureName(readText(element, "name"));
+    definition->id = registerGestureName(element.readText("name"));
     definition->startAnywhere = readFlag(element, "start_anywhere");
     definition->countEach = readFlag(element, "count_each");
-    parseGesturePatternList(readText(element, "break_gesture"), definition->breakPatterns);
+    parseGesturePatternList(element.readText("break_gesture"), definition->breakPatterns);
     definition->resetOnBreak = readFlag(element, "reset_on_break");
     definition->steps.reserve(countChildren(element));
     for (const XmlElement* child = element.firstChild; child; child = child->nextSibling) {
         GestureStep& step = definition->steps.emplace_back();
-        parseGesturePatternList(readText(*child, "gesture"), step.patterns);
+        parseGesturePatternList(child->readText("gesture"), step.patterns);
         child->readUnsigned("count", step.count, 1);
     }
     gestureSequences().push_back(std::move(definition));

@@ -4,6 +4,7 @@
 #include "scene/character.h"
 #include "scene/game_data_resources.h"
 #include "scene/game_data_sections.h"
+#include "scene/item_transformer.h"
 #include "scene/layer_sections.h"
 
 namespace kesto {
@@ -12,6 +13,7 @@ void registerSceneElements()
 {
     registerGameDataResources();
     registerActorTemplateResource();
+    registerTransformerResource();
     registerLayerSections();
     registerGameDataSections();
     registerCharacterProperties();

@@ -29,4 +29,11 @@ void playWave(const std::string& waveName)
     wave.play(getGroupVolume(wave.group));
 }
 
+void setWaveVolume(const std::string& waveName, float volume)
+{
+    auto entry = waveMap().find(waveName);
+    if (entry != waveMap().end() && entry->second.wave)
+        entry->second.wave->volume = volume;
+}
+
 } // namespace kesto

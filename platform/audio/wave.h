@@ -44,5 +44,8 @@ bool isWaveRegistered(const std::string& waveName);
 // Plays the wave registered under the name at its group's volume; nothing
 // for a name that no wave resource registered.
 void playWave(const std::string& waveName);
+// Sets the volume scripts give the wave registered under the name (0 to 1);
+// nothing for a name that no wave resource registered.
+void setWaveVolume(const std::string& waveName, float volume);
 
 } // namespace kesto

@@ -98,6 +98,36 @@ TEST_F(PointConversionTest, PointsAndRectanglesBetweenContainers)
     EXPECT_EQ(pixels.right, 800);
     EXPECT_EQ(pixels.top, 0);
     EXPECT_EQ(pixels.bottom, 300);
+
+    FloatRect area = floatRectToScreen(room, {40.5f, 250, 25.25f, 100});
+    EXPECT_FLOAT_EQ(area.left, -38.0f) << "float corners keep their fractions";
+    EXPECT_FLOAT_EQ(area.right, 800.0f);
+    EXPECT_FLOAT_EQ(area.top, 1.0f);
+    EXPECT_FLOAT_EQ(area.bottom, 300.0f);
+}
+
+TEST(FloatRectangles, PointsAreClampedXFirstThenY)
+{
+    struct Case {
+        KestoPoint point, clamped;
+    };
+    const FloatRect area{10, 20, 30, 40};
+    const Case cases[] = {
+        {{15, 35}, {15, 35}},
+        {{5, 50}, {10, 40}},
+        {{25.5f, 29.5f}, {20, 30}},
+        {{10, 40}, {10, 40}},
+    };
+    for (const Case& c : cases) {
+        KestoPoint point = c.point;
+        clampPointToFloatRect(point, area);
+        EXPECT_FLOAT_EQ(point.x, c.clamped.x);
+        EXPECT_FLOAT_EQ(point.y, c.clamped.y);
+    }
+    KestoPoint point{0, 0};
+    clampPointToFloatRect(point, FloatRect{20, 10, 40, 30});
+    EXPECT_FLOAT_EQ(point.x, 10.0f) << "swapped sides: the right side is applied last";
+    EXPECT_FLOAT_EQ(point.y, 30.0f);
 }
 
 } // namespace

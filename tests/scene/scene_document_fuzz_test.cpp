@@ -65,6 +65,7 @@ const std::string kGameDataDocument =
     "<loading_screen screen=\"room\"/>"
     "<resource_layer resource=\"(layer)_extra\"/>"
     "<action_set name=\"set\"/><action_sequence name=\"seq\"/>"
+    "<transformer name=\"oven\"><r input=\"*\" time=\"-2\" time_modifier=\"/0\" tokens=\"-1\"/><r/></transformer>"
     "<if flag=\"\"><true/><false><colors/></false></if>"
     "<start_actions><test_mark tag=\"go\"/></start_actions>"
     "</gamedata>";

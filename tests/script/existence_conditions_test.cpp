@@ -1,6 +1,7 @@
 #include "core/string_table.h"
 #include "platform/audio/wave.h"
 #include "platform/compat/testing.h"
+#include "scene/item_transformer.h"
 #include "scene/sprite_set.h"
 #include "script/action_set.h"
 #include "tests/support/action_scene.h"
@@ -20,7 +21,7 @@ using Marks = std::vector<std::string>;
 // Layers hall and room (top); room holds the sprites a and b, the set
 // "crew", the list "a" and the action set "buttons", and b has a list bound
 // as "act". The string table holds the entry "hello" and the group "menu",
-// and the wave "chime" is registered.
+// the wave "chime" and the transformer "kiln" are registered.
 class ExistenceTest : public test::ActionScene {
 protected:
     ExistenceTest()
@@ -34,6 +35,7 @@ protected:
         b->bindActionList(listOf("<list/>"), "act");
         room->flags.insert("lit");
         waveMap()["chime"] = RegisteredWave{0, SharedPtr<Wave>(new Wave)};
+        transformerList().emplace_back(new ItemTransformer(document("<transformer name=\"kiln\"/>"), room));
 
         compat::useVirtualTime(1000);
         folder_.enter();
@@ -49,6 +51,7 @@ protected:
     {
         StringTable::destroyInstance();
         waveMap().clear();
+        transformerList().clear();
     }
 
     // Which branch the condition element takes in the context: "true",
@@ -114,6 +117,7 @@ TEST_F(ExistenceTest, IfExistsTestsOnlyTheFirstAttributeGiven)
         {"item=\"key\" transformer=\"\"", "false"},
         {"particle_system=\"smoke\"", "false"},
         {"transformer=\"oven\"", "false"},
+        {"transformer=\"kiln\"", "true"},
         {"wave=\"bell\"", "false"},
         {"wave=\"chime\"", "true"},
         {"", "false"},

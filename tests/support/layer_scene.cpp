@@ -4,6 +4,7 @@
 #include "core/startup_hooks.h"
 #include "platform/compat/testing.h"
 #include "scene/layer.h"
+#include "scene/item_transformer.h"
 #include "scene/layer_stack.h"
 #include "scene/scene_elements.h"
 #include "script/action_registration.h"
@@ -34,6 +35,7 @@ LayerScene::LayerScene()
     connectDelayedActionHooks();
     LayerStack::connectStartupHooks();
     connectLayerHooks();
+    connectItemTransformerHooks();
     markLog().clear();
 }
 

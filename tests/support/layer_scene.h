@@ -10,8 +10,8 @@ namespace kesto::test {
 // scene's element types and actions, the game state's names with a section
 // recording the solve-block notifications, the test solve item, actions and
 // picture kind, the default profile, and the listeners of the runs, the
-// delayed lists, the layer stack and the screen changes. The layer stack is
-// shut down at the end.
+// delayed lists, the layer stack, the screen changes and the transformers.
+// The layer stack is shut down at the end.
 class LayerScene : public ::testing::Test {
 protected:
     LayerScene();
