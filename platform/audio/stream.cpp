@@ -27,6 +27,13 @@ bool isStreamRegistered(const std::string& streamName)
     return streamMap().count(streamName) != 0;
 }
 
+void setStreamVolume(const std::string& streamName, float volume)
+{
+    auto entry = streamMap().find(streamName);
+    if (entry != streamMap().end() && entry->second.stream)
+        entry->second.stream->volume = volume;
+}
+
 SharedPtr<Stream> playStreamOnTrack(const std::string& streamName, Clock* clock, const std::string& track,
                                     std::uint32_t fadeMs)
 {

@@ -53,6 +53,10 @@ std::map<std::string, RegisteredStream, std::less<>>& streamMap();
 // Whether a stream is registered under the name.
 bool isStreamRegistered(const std::string& streamName);
 
+// Sets the volume scripts give the stream registered under the name (0 to
+// 1); nothing for a name that no stream resource registered.
+void setStreamVolume(const std::string& streamName, float volume);
+
 // Starts the stream registered under the name on the track, fading over the
 // given milliseconds of the clock from what the track played before. The
 // track "####" is the stream's own track ("loop" when the name is empty, which
