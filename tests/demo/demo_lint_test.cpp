@@ -27,7 +27,6 @@ struct MissingName {
 const std::vector<MissingName>& knownMissing()
 {
     static const std::vector<MissingName> names = {
-        {"action", "set_escape_actions", "issue 21"},
         // The scene actions of backgrounds and cursors are in no issue yet.
         {"action", "set_background", "no issue yet (background actions)"},
         {"action", "set_cursor_mode", "no issue yet (cursor and pointer actions)"},

@@ -100,15 +100,15 @@ std::vector<SessionLook> expectedDemoLooks()
     // start list sets the title, which loads behind the loading screen:
     // its backdrop, texts, buttons and turning spinner. The pointer moves
     // onto the "Play" button and clicks it; the release runs the button's
-    // entry for "up", which sets the second screen. Escape runs no list yet
-    // (the escape list, issue 21), so the second screen stays; its sky does
-    // not move (the background actions) and the cursor is not drawn (issue
-    // 19). The title again takes the last look's place as those land.
+    // entry for "up", which sets the second screen; its sky does not move
+    // (the background actions) and the cursor is not drawn (the cursor
+    // actions). Escape runs the second screen's escape list, which sets the
+    // title again, with the pointer resting over its "Play" button.
     return {
         {kLookSplash, "KestoSplash", kSplashFrameHash},
         {kLookTitle, "title", 0xee20bdca5e3965f3ull},
         {kLookSecond, "second", 0xf4bb842dec7a0f45ull},
-        {kLookBack, "second", 0xf4bb842dec7a0f45ull},
+        {kLookBack, "title", 0xe747a39fb3c6e4dbull},
     };
 }
 
