@@ -4,6 +4,7 @@
 #include "core/float_convert.h"
 #include "core/xml_element.h"
 #include "particles/emitter_instance.h"
+#include "platform/audio/stream.h"
 #include "platform/audio/wave.h"
 #include "scene/filter_targets.h"
 #include "scene/flipbook_sprite.h"
@@ -70,6 +71,7 @@ LerpFilter::LerpFilter(const Context& context, const XmlElement* element)
     startVolume = readByte(element, "start_volume", 0);
     endVolume = readByte(element, "end_volume", 255);
     wave = element->readText("wave");
+    stream = element->readText("stream");
     emitterEnabled = element->findAttribute("min_emit_speed") != nullptr;
     minEmitSpeedArgument.parse(element->findAttribute("min_emit_speed"));
     maxEmitSpeedArgument.parse(element->findAttribute("max_emit_speed"));
@@ -114,7 +116,7 @@ void LerpFilter::preDraw(Sprite* sprite, const AttachedObject*, bool)
         if (auto* flipbook = dynamic_cast<FlipbookSprite*>(sprite))
             flipbook->showPage(lerpUnsigned(page.start, page.end, t));
     }
-    if (!wave.empty())
+    if (!wave.empty() || !stream.empty())
         applyVolume(t);
     if (emitterEnabled)
         driveEmitter(sprite, t);
@@ -124,7 +126,11 @@ void LerpFilter::applyVolume(float t) const
 {
     // The blended level is taken as a byte, as the volume bytes are.
     int level = floatToInt(t * (static_cast<float>(endVolume) - static_cast<float>(startVolume)) + startVolume);
-    setWaveVolume(wave, static_cast<float>(static_cast<std::uint8_t>(level)) / 255.0f);
+    float volume = static_cast<float>(static_cast<std::uint8_t>(level)) / 255.0f;
+    if (!wave.empty())
+        setWaveVolume(wave, volume);
+    if (!stream.empty())
+        setStreamVolume(stream, volume);
 }
 
 void LerpFilter::driveEmitter(Sprite* sprite, float t)

@@ -12,8 +12,6 @@ namespace kesto {
 // "lerp": blends the sprite's colour, glow, scale, angle, place between two
 // marks, flipbook page, a sound's volume and an attached emitter's speed
 // between their start and end values, as an attribute moves through a range.
-// (The volume of a music stream, "stream", is not driven: the engine has no
-// streams to set yet.)
 class LerpFilter : public Filter {
 public:
     // The start and end of one blended quantity, and whether the element
@@ -47,6 +45,7 @@ public:
     std::uint8_t startVolume = 0;
     std::uint8_t endVolume = 255;
     std::string wave;
+    std::string stream;
     bool emitterEnabled = false;
     // Whether an emitter was found and the speeds were taken from it.
     bool emitterFound = false;

@@ -1,9 +1,14 @@
 #include "script/action_registration.h"
 
+#include "script/combo_actions.h"
 #include "script/delayed_actions.h"
 #include "script/existence_conditions.h"
 #include "script/flow_actions.h"
+#include "script/global_handler_actions.h"
+#include "script/object_cache_actions.h"
+#include "script/play_stream.h"
 #include "script/sequence_actions.h"
+#include "script/solve_display_actions.h"
 
 namespace kesto {
 
@@ -18,6 +23,11 @@ void registerActions()
 {
     registerSequenceActions();
     registerFlowActions();
+    registerGlobalHandlerActions();
+    registerComboActions();
+    registerObjectCacheActions();
+    registerSolveDisplayActions();
+    registerStreamPlaybackActions();
     registerDelayedActions();
     registerExistenceConditions();
 }

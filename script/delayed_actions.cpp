@@ -30,12 +30,6 @@ void onRunDelayedActions(const EventRunDelayedActionsArgListType& args)
         runActionList(args.context.get(), nullptr, nullptr, args.list, nullptr);
 }
 
-template <class T>
-Action* create(const XmlElement* element)
-{
-    return new T(element);
-}
-
 } // namespace
 
 namespace actions {
@@ -76,12 +70,12 @@ int RunDelayedActions::run(Context* context, void**)
 
 void registerDelayedActions()
 {
-    registerAction("delayed_actions", create<actions::RunDelayedActions>);
-    registerAction("queue_delayed_actions", create<actions::QueueDelayedActions>);
-    registerAction("run_delayed_actions", create<actions::RunDelayedActions>);
-    registerAction("run_sprite_action_list", create<actions::RunSpriteActionList>);
-    registerAction("wait_flipbook_mode", create<actions::WaitFlipbookMode>);
-    registerAction("wait_for_sprite", create<actions::WaitForSprite>);
+    registerAction("delayed_actions", createFromElement<actions::RunDelayedActions>);
+    registerAction("queue_delayed_actions", createFromElement<actions::QueueDelayedActions>);
+    registerAction("run_delayed_actions", createFromElement<actions::RunDelayedActions>);
+    registerAction("run_sprite_action_list", createFromElement<actions::RunSpriteActionList>);
+    registerAction("wait_flipbook_mode", createFromElement<actions::WaitFlipbookMode>);
+    registerAction("wait_for_sprite", createFromElement<actions::WaitForSprite>);
 }
 
 void connectDelayedActionHooks()

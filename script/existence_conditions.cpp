@@ -3,7 +3,7 @@
 #include "core/string_table.h"
 #include "core/xml_element.h"
 #include "particles/particle_system_template.h"
-#include "platform/audio/audio.h"
+#include "platform/audio/stream.h"
 #include "platform/audio/wave.h"
 #include "scene/item_transformer.h"
 #include "scene/sprite_container.h"

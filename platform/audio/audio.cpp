@@ -1,16 +1,25 @@
 #include "platform/audio/audio.h"
 
+#include "platform/audio/stream.h"
+#include "platform/audio/stream_crossfade.h"
 #include "platform/audio/wave.h"
 
 namespace kesto {
 
 void initAudio() {}
 
-void updateAudio() {}
+void updateAudio()
+{
+    for (auto& [name, track] : trackMap())
+        track.advance();
+}
 
 void shutdownAudio()
 {
+    streamMap().clear();
     waveMap().clear();
+    for (auto& [name, track] : trackMap())
+        track.reset();
 }
 
 void applyAllVolumes() {}
@@ -25,12 +34,6 @@ float getGroupVolume(int bit)
 {
     auto group = volumeGroups().find(bit);
     return group != volumeGroups().end() ? group->second.volume : 1.0f;
-}
-
-// No stream resource is read yet, so no name is registered.
-bool isStreamRegistered(const std::string&)
-{
-    return false;
 }
 
 } // namespace kesto

@@ -30,8 +30,4 @@ std::map<int, VolumeGroup>& volumeGroups();
 // The volume of the group with that bit; 1.0 when no group has it.
 float getGroupVolume(int bit);
 
-// Whether a music stream is registered under the name. The game data's audio
-// resources register them.
-bool isStreamRegistered(const std::string& name);
-
 } // namespace kesto

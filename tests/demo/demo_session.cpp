@@ -37,9 +37,8 @@ constexpr int kBackY = 525;
 constexpr int kHoverTicks = 3;
 constexpr int kPressTicks = 3;
 
-// The title as it is first shown, whenever it is shown again the same number
-// of ticks after it was set (its spinner starts over with the screen); the
-// second screen, whose pictures do not move.
+// The title as it is first shown, with its spinner on the page of that tick;
+// the second screen, whose pictures do not move.
 constexpr std::uint64_t kTitleFrame = 0xee20bdca5e3965f3ull;
 constexpr std::uint64_t kSecondFrame = 0xf4bb842dec7a0f45ull;
 
@@ -90,31 +89,38 @@ void send(SessionPlayer& player, const SessionInput& input)
 
 DemoSession clickThroughSession()
 {
-    constexpr int kSecondShown = kTitleShown + 40;
-    constexpr int kEscapeSeen = kSecondShown + 30;
-    constexpr int kTitleAgain = kEscapeSeen + 40;
+    // A screen set by a click or the key has loaded well within 40 ticks.
+    constexpr int kScreenChange = 40;
+    constexpr int kSecondShown = kTitleShown + kHoverTicks + kPressTicks + kScreenChange;
+    constexpr int kTitleByEscape = kSecondShown + kScreenChange;
+    constexpr int kSecondAgain = kTitleByEscape + kHoverTicks + kPressTicks + kScreenChange;
+    constexpr int kTitleByBack = kSecondAgain + kHoverTicks + kPressTicks + kScreenChange;
     DemoSession session;
     clickAt(session, kTitleShown, kButtonX, kPlayY);
     session.inputs.push_back({kSecondShown, SessionInput::EscapeDown});
     session.inputs.push_back({kSecondShown + 2, SessionInput::EscapeUp});
-    clickAt(session, kEscapeSeen, kButtonX, kBackY);
-    clickAt(session, kTitleAgain, kButtonX, kQuitY);
+    clickAt(session, kTitleByEscape, kButtonX, kPlayY);
+    clickAt(session, kSecondAgain, kButtonX, kBackY);
+    clickAt(session, kTitleByBack, kButtonX, kQuitY);
     // The frames: the splash; the title with its backdrop, texts, buttons
     // and turning spinner; "Play" under the pointer, then held down; the
-    // second screen. Escape runs no list yet (the escape list, issue 21), so
-    // the second screen stays until its "Back" is clicked; the title again,
-    // with "Quit" under the pointer and held down. The cursor is not drawn:
-    // no action makes the demo's arrow the pointer's cursor yet.
+    // second screen; the title again, set by the second screen's escape
+    // list, with "Play" under the pointer that rests there; "Play" held
+    // down again; the second screen; the title again, set by "Back"; "Quit"
+    // under the pointer and held down. The cursor is not drawn: no action
+    // makes the demo's arrow the pointer's cursor yet.
     session.looks = {
         {kLookSplash, "KestoSplash", kSplashFrameHash},
         {kTitleShown, "title", kTitleFrame},
         {kTitleShown + kHoverTicks, "title", 0xfb4cc42c0683ddb5ull},
         {kTitleShown + kHoverTicks + kPressTicks, "title", 0x5adfc9866d0ba660ull},
         {kSecondShown, "second", kSecondFrame},
-        {kEscapeSeen, "second", kSecondFrame},
-        {kTitleAgain, "title", kTitleFrame},
-        {kTitleAgain + kHoverTicks, "title", 0x6566956902bad254ull},
-        {kTitleAgain + kHoverTicks + kPressTicks, "title", 0x50c540b0de83920dull},
+        {kTitleByEscape, "title", 0x148756e79e501a26ull},
+        {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0x38c75f6cc51554f2ull},
+        {kSecondAgain, "second", kSecondFrame},
+        {kTitleByBack, "title", 0x322a2d21ef34edf8ull},
+        {kTitleByBack + kHoverTicks, "title", 0x724d8f6d17339157ull},
+        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0x1bace0733808ce33ull},
     };
     return session;
 }

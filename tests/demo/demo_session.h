@@ -37,8 +37,9 @@ struct DemoSession {
 
 // Through the screens by the buttons and the key: the pointer rests on the
 // title's "Play" button, presses it and lets go, which takes the game to the
-// second screen; Escape is pressed there, and its "Back" button returns to
-// the title, whose "Quit" button ends the program.
+// second screen; Escape there returns to the title; "Play" again, and the
+// second screen's "Back" button returns to the title, whose "Quit" button
+// ends the program.
 DemoSession clickThroughSession();
 // The title shown, the window closed.
 DemoSession closeOnTitleSession();

@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/startup_hooks.h"
 #include "particles/emitter_instance.h"
+#include "platform/audio/stream.h"
 #include "platform/audio/wave.h"
 #include "scene/attached_object.h"
 #include "scene/filter.h"
@@ -13,6 +14,7 @@
 #include "scene/game_data.h"
 #include "scene/watched.h"
 #include "script/context.h"
+#include "tests/support/recording_stream.h"
 #include "tests/support/recording_wave.h"
 #include "tests/support/test_scene.h"
 #include "tests/support/xml_documents.h"
@@ -155,11 +157,13 @@ TEST_F(LerpFilterTest, PagesOfAFlipbookSpriteStandStill)
     EXPECT_FLOAT_EQ(sprite->scale, 2.0f) << "the page step passes over a sprite that is no flipbook";
 }
 
-TEST_F(LerpFilterTest, AWavesVolumeFollowsTheAttribute)
+TEST_F(LerpFilterTest, AWavesAndAStreamsVolumeFollowTheAttribute)
 {
     std::vector<test::RecordingWave::Play> plays;
+    std::vector<test::RecordingStream::Play> streamPlays;
     test::registerRecordingWave("hum", &plays);
-    attach(sprite, "<f attribute=\"t\" start_volume=\"200\" end_volume=\"100\" wave=\"hum\"/>");
+    test::registerRecordingStream("theme", &streamPlays);
+    attach(sprite, "<f attribute=\"t\" start_volume=\"200\" end_volume=\"100\" wave=\"hum\" stream=\"theme\"/>");
     test::registerRecordingWave("buzz", &plays);
     TestSprite* loud = addSprite(layer, "loud");
     attach(loud, "<f attribute=\"t\" end_volume=\"300\" wave=\"buzz\"/>");
@@ -172,12 +176,14 @@ TEST_F(LerpFilterTest, AWavesVolumeFollowsTheAttribute)
         sprite->attributes["t"] = c.t;
         sprite->runPreDrawHooks(true);
         EXPECT_FLOAT_EQ(waveMap()["hum"].wave->volume, c.volume / 255.0f) << c.t;
+        EXPECT_FLOAT_EQ(streamMap()["theme"].stream->volume, c.volume / 255.0f) << c.t;
     }
     loud->attributes["t"] = 1;
     loud->runPreDrawHooks(true);
     EXPECT_FLOAT_EQ(waveMap()["buzz"].wave->volume, 44.0f / 255.0f) << "volumes are bytes";
     EXPECT_EQ(waveMap().count("unknown"), 0u) << "a wave no resource registered is not made up";
     waveMap().clear();
+    streamMap().clear();
 }
 
 TEST_F(LerpFilterTest, AnAttachedEmittersSpeedIsDrivenFromTheSpeedFirstFound)

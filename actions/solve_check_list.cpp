@@ -1,0 +1,16 @@
+#include "actions/solve_check_list.h"
+
+#include "scene/layer_stack.h"
+
+namespace kesto {
+
+void setSolveActions(const SharedPtr<ActionList>& actions)
+{
+    SharedPtr<ActionList>& list = LayerStack::state().checkSolveActions;
+    if (actions)
+        list = actions;
+    else
+        list.reset();
+}
+
+} // namespace kesto

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/shared_ptr.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace kesto {
+
+class Clock;
+
+// A music stream, registered under the resource names of the game data that
+// name it. It is playing while its play count is not 0. The decoding and the
+// voices of a stream belong to the sound device's side; a stream without
+// them cannot start.
+class Stream {
+public:
+    virtual ~Stream() = default;
+
+    // Starts the stream on the clock at its volume times the given volume of
+    // its group. A playing one-shot stream counts one more play; a playing
+    // looping stream is left alone.
+    virtual void play(float groupVolume, Clock* clock);
+    // Ends one play, or every play when forced.
+    void stop(bool force);
+
+    std::string name;
+    bool loop = false;
+    int playCount = 0;
+    // The clock it follows; set when it starts.
+    Clock* clock = nullptr;
+    float baseVolume = 1.0f;
+    float volume = 1.0f;
+    // The crossfade factor of its track.
+    float fade = 1.0f;
+    // The bit of its volume group.
+    int group = 0;
+    // Its default track, and the track it sits on now (empty when none).
+    std::string track;
+    std::string trackTag;
+};
+
+// A stream as registered: the owner that loaded it, and the stream.
+struct RegisteredStream {
+    int ownerId = 0;
+    SharedPtr<Stream> stream;
+};
+
+// The streams by resource name.
+std::map<std::string, RegisteredStream, std::less<>>& streamMap();
+
+// Whether a stream is registered under the name.
+bool isStreamRegistered(const std::string& streamName);
+
+// Sets the volume scripts give the stream registered under the name (0 to
+// 1); nothing for a name that no stream resource registered.
+void setStreamVolume(const std::string& streamName, float volume);
+
+// Starts the stream registered under the name on the track, fading over the
+// given milliseconds of the clock from what the track played before. The
+// track "####" is the stream's own track ("loop" when the name is empty, which
+// fades that track out); an empty track plays the stream outside any track.
+// Returns the stream; empty for a name that no stream resource registered.
+SharedPtr<Stream> playStreamOnTrack(const std::string& streamName, Clock* clock, const std::string& track,
+                                    std::uint32_t fadeMs);
+
+} // namespace kesto
