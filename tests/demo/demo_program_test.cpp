@@ -77,6 +77,12 @@ TEST_F(DemoProgramTest, ClosingTheWindowOnTheTitleEndsTheProgram)
     playAndCheck(closeOnTitleSession(), player);
 }
 
+TEST_F(DemoProgramTest, EscapeOnTheTitleEndsTheProgram)
+{
+    HeadlessPlayer player;
+    playAndCheck(escapeOnTitleSession(), player);
+}
+
 TEST_F(DemoProgramTest, APlayerWhoChoseGermanGetsTheGermanTexts)
 {
     folder_.write("config.kgc", "<config><language code=\"de\"/></config>");

@@ -133,6 +133,15 @@ DemoSession closeOnTitleSession()
     return session;
 }
 
+DemoSession escapeOnTitleSession()
+{
+    DemoSession session;
+    session.inputs.push_back({kTitleShown, SessionInput::EscapeDown});
+    session.inputs.push_back({kTitleShown + 2, SessionInput::EscapeUp});
+    session.looks = {{kTitleShown, "title", kTitleFrame}};
+    return session;
+}
+
 SessionEnd playDemoSession(const DemoSession& session, SessionPlayer& player, std::vector<SessionLook>& looks)
 {
     // Far more frames than ticks: a program the session did not end is

@@ -43,6 +43,8 @@ struct DemoSession {
 DemoSession clickThroughSession();
 // The title shown, the window closed.
 DemoSession closeOnTitleSession();
+// The title shown, Escape pressed: the title's escape list ends the program.
+DemoSession escapeOnTitleSession();
 
 // The player's side of the session, as one host delivers it: input goes
 // through the host to the program's window, frames come back from it.

@@ -203,5 +203,10 @@ TEST(DemoWindow, ClosingTheWindowOnTheTitleEndsTheProgram)
     playInWindow(closeOnTitleSession());
 }
 
+TEST(DemoWindow, EscapeOnTheTitleEndsTheProgram)
+{
+    playInWindow(escapeOnTitleSession());
+}
+
 } // namespace
 } // namespace kesto::test
