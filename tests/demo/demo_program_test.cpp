@@ -3,6 +3,7 @@
 // the texts of the chosen language, and the program as the README starts it.
 
 #include "platform/compat/testing.h"
+#include "platform/compat/win32.h"
 #include "platform/compat/window_records.h"
 #include "tests/demo/demo_folder.h"
 #include "tests/demo/demo_session.h"
@@ -22,7 +23,7 @@ class HeadlessPlayer : public SessionPlayer {
 public:
     void movePointer(int x, int y) override { compat::injectMouseMove(x, y); }
     void leftButton(bool down) override { compat::injectMouseButton(0, down); }
-    void key(int virtualKey, bool down) override { compat::injectKey(virtualKey, down); }
+    void escapeKey(bool down) override { compat::injectKey(VK_ESCAPE, down); }
     void closeWindow() override { compat::injectClose(); }
     std::uint64_t shownFrameHash() override { return compat::lastFrame().hash(); }
     void framePresented(int, int) override
@@ -43,29 +44,43 @@ protected:
         compat::useUserFolders(folder_.pathOf("user"));
     }
 
+    // Plays the session and checks what every session must hold: it shows
+    // its looks, ends on its last input with exit code 0 and prints nothing,
+    // and leaves the configuration behind.
+    void playAndCheck(const DemoSession& session, HeadlessPlayer& player)
+    {
+        std::vector<SessionLook> looks;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        SessionEnd end = playDemoSession(session, player, looks);
+        std::string output = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+
+        expectSessionPlayed(session, end, looks);
+        EXPECT_EQ(output, "") << "the program prints nothing";
+        EXPECT_TRUE(compat::messageBoxes().empty());
+        EXPECT_EQ(folder_.read("config.kgc"), expectedDemoConfig());
+    }
+
     DemoFolder folder_;
 };
 
-TEST_F(DemoProgramTest, TheScriptedSessionShowsItsScreensAndLeavesTheConfigurationAtExit)
+TEST_F(DemoProgramTest, ClickingThroughTheScreensShowsThemAndQuitEndsTheProgram)
 {
     HeadlessPlayer player;
-    std::vector<SessionLook> looks;
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    int exitCode = playDemoSession(player, looks);
-    std::string output = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
-
-    EXPECT_EQ(exitCode, 0);
-    EXPECT_EQ(output, "") << "the program prints nothing";
-    EXPECT_TRUE(compat::messageBoxes().empty());
-    std::vector<SessionLook> expected = expectedDemoLooks();
-    ASSERT_EQ(looks.size(), expected.size());
-    for (std::size_t i = 0; i < looks.size(); ++i) {
-        EXPECT_EQ(looks[i].screen, expected[i].screen) << "tick " << looks[i].tick;
-        EXPECT_EQ(looks[i].hash, expected[i].hash) << "tick " << looks[i].tick << ": 0x" << std::hex << looks[i].hash;
-    }
+    playAndCheck(clickThroughSession(), player);
     EXPECT_EQ(player.title, u"Kesto Demo") << "the string table's title of the default language";
-    EXPECT_EQ(folder_.read("config.kgc"), expectedDemoConfig());
+}
+
+TEST_F(DemoProgramTest, ClosingTheWindowOnTheTitleEndsTheProgram)
+{
+    HeadlessPlayer player;
+    playAndCheck(closeOnTitleSession(), player);
+}
+
+TEST_F(DemoProgramTest, EscapeOnTheTitleEndsTheProgram)
+{
+    HeadlessPlayer player;
+    playAndCheck(escapeOnTitleSession(), player);
 }
 
 TEST_F(DemoProgramTest, APlayerWhoChoseGermanGetsTheGermanTexts)

@@ -2,7 +2,6 @@
 
 #include "core/event.h"
 #include "platform/compat/testing.h"
-#include "platform/compat/win32.h"
 #include "scene/game_data.h"
 #include "scene/layer.h"
 #include "scene/layer_stack.h"
@@ -10,26 +9,45 @@
 #include "tests/platform/program_fixture.h"
 #include "tests/platform/splash_frame.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
 namespace kesto::test {
 namespace {
 
-// The script, by engine tick; a step runs at the first present after its
-// tick, and the input it sends arrives before the next tick. The game runs
-// 60 ticks a second of virtual time; the splash shows for 1.4 s while the
-// game data loads, and the first screen follows.
+// The game runs 60 ticks a second of virtual time; the splash shows for
+// 1.4 s while the game data loads, then the title loads behind the loading
+// screen. A screen change takes about half a second.
 constexpr int kLookSplash = 4;
-constexpr int kLookTitle = 119;
-constexpr int kPlayDown = 124;
-constexpr int kPlayUp = 127;
-constexpr int kLookSecond = 159;
-constexpr int kEscapeUp = 161;
-constexpr int kLookBack = 189;
-constexpr int kClose = 190;
+constexpr int kTitleShown = 119;
 
-// The centre of the title's "Play" button, in client pixels of the 800 x 600
-// window (the 4:3 view fills it without bars).
-constexpr int kPlayX = 400;
+// The centres of the buttons, in client pixels of the 800 x 600 window (the
+// 4:3 view fills it without bars).
+constexpr int kButtonX = 400;
 constexpr int kPlayY = 380;
+constexpr int kQuitY = 460;
+constexpr int kBackY = 525;
+
+// The pointer comes to rest on a button, which shows its "over" image three
+// ticks later; it presses, and the "down" image shows three ticks after
+// that; it lets go.
+constexpr int kHoverTicks = 3;
+constexpr int kPressTicks = 3;
+
+// The title as it is first shown, with its spinner on the page of that tick;
+// the second screen, whose pictures do not move.
+constexpr std::uint64_t kTitleFrame = 0xee20bdca5e3965f3ull;
+constexpr std::uint64_t kSecondFrame = 0xf4bb842dec7a0f45ull;
+
+void clickAt(DemoSession& session, int tick, int x, int y)
+{
+    session.inputs.push_back({tick, SessionInput::Move, x, y});
+    session.inputs.push_back({tick + kHoverTicks, SessionInput::Press});
+    session.inputs.push_back({tick + kHoverTicks + kPressTicks, SessionInput::Release});
+}
 
 // The screen on top of what is drawn: the topmost layer, else the top of the
 // stack, else the game data's loading screen while it is shown.
@@ -43,11 +61,92 @@ std::string currentScreen()
     return loading && loading->shown ? loading->name : "";
 }
 
+void send(SessionPlayer& player, const SessionInput& input)
+{
+    switch (input.kind) {
+    case SessionInput::Move:
+        player.movePointer(input.x, input.y);
+        break;
+    case SessionInput::Press:
+        player.leftButton(true);
+        break;
+    case SessionInput::Release:
+        player.leftButton(false);
+        break;
+    case SessionInput::EscapeDown:
+        player.escapeKey(true);
+        break;
+    case SessionInput::EscapeUp:
+        player.escapeKey(false);
+        break;
+    case SessionInput::Close:
+        player.closeWindow();
+        break;
+    }
+}
+
 } // namespace
 
-int playDemoSession(SessionPlayer& player, std::vector<SessionLook>& looks)
+DemoSession clickThroughSession()
 {
-    std::vector<SessionLook> expected = expectedDemoLooks();
+    // A screen set by a click or the key has loaded well within 40 ticks.
+    constexpr int kScreenChange = 40;
+    constexpr int kSecondShown = kTitleShown + kHoverTicks + kPressTicks + kScreenChange;
+    constexpr int kTitleByEscape = kSecondShown + kScreenChange;
+    constexpr int kSecondAgain = kTitleByEscape + kHoverTicks + kPressTicks + kScreenChange;
+    constexpr int kTitleByBack = kSecondAgain + kHoverTicks + kPressTicks + kScreenChange;
+    DemoSession session;
+    clickAt(session, kTitleShown, kButtonX, kPlayY);
+    session.inputs.push_back({kSecondShown, SessionInput::EscapeDown});
+    session.inputs.push_back({kSecondShown + 2, SessionInput::EscapeUp});
+    clickAt(session, kTitleByEscape, kButtonX, kPlayY);
+    clickAt(session, kSecondAgain, kButtonX, kBackY);
+    clickAt(session, kTitleByBack, kButtonX, kQuitY);
+    // The frames: the splash; the title with its backdrop, texts, buttons
+    // and turning spinner; "Play" under the pointer, then held down; the
+    // second screen; the title again, set by the second screen's escape
+    // list, with "Play" under the pointer that rests there; "Play" held
+    // down again; the second screen; the title again, set by "Back"; "Quit"
+    // under the pointer and held down. The cursor is not drawn: no action
+    // makes the demo's arrow the pointer's cursor yet.
+    session.looks = {
+        {kLookSplash, "KestoSplash", kSplashFrameHash},
+        {kTitleShown, "title", kTitleFrame},
+        {kTitleShown + kHoverTicks, "title", 0xfb4cc42c0683ddb5ull},
+        {kTitleShown + kHoverTicks + kPressTicks, "title", 0x5adfc9866d0ba660ull},
+        {kSecondShown, "second", kSecondFrame},
+        {kTitleByEscape, "title", 0x148756e79e501a26ull},
+        {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0x38c75f6cc51554f2ull},
+        {kSecondAgain, "second", kSecondFrame},
+        {kTitleByBack, "title", 0x322a2d21ef34edf8ull},
+        {kTitleByBack + kHoverTicks, "title", 0x724d8f6d17339157ull},
+        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0x1bace0733808ce33ull},
+    };
+    return session;
+}
+
+DemoSession closeOnTitleSession()
+{
+    DemoSession session;
+    session.inputs.push_back({kTitleShown, SessionInput::Close});
+    session.looks = {{kTitleShown, "title", kTitleFrame}};
+    return session;
+}
+
+DemoSession escapeOnTitleSession()
+{
+    DemoSession session;
+    session.inputs.push_back({kTitleShown, SessionInput::EscapeDown});
+    session.inputs.push_back({kTitleShown + 2, SessionInput::EscapeUp});
+    session.looks = {{kTitleShown, "title", kTitleFrame}};
+    return session;
+}
+
+SessionEnd playDemoSession(const DemoSession& session, SessionPlayer& player, std::vector<SessionLook>& looks)
+{
+    // Far more frames than ticks: a program the session did not end is
+    // closed long after its last input.
+    compat::options().quitAfterFrames = 4 * (lastInputTick(session) + 60);
     int ticks = 0;
     int steppedTick = -1;
     int counter = Event<TickProbeArgs>::connect([&ticks](const TickProbeArgs&) {
@@ -63,53 +162,38 @@ int playDemoSession(SessionPlayer& player, std::vector<SessionLook>& looks)
         if (ticks == steppedTick)
             return;
         steppedTick = ticks;
-        for (const SessionLook& look : expected)
+        for (const SessionLook& look : session.looks)
             if (look.tick == ticks)
                 looks.push_back({ticks, currentScreen(), player.shownFrameHash()});
-        switch (ticks) {
-        case kLookTitle:
-            player.movePointer(kPlayX, kPlayY);
-            break;
-        case kPlayDown:
-            player.leftButton(true);
-            break;
-        case kPlayUp:
-            player.leftButton(false);
-            break;
-        case kLookSecond:
-            player.key(VK_ESCAPE, true);
-            break;
-        case kEscapeUp:
-            player.key(VK_ESCAPE, false);
-            break;
-        case kClose:
-            player.closeWindow();
-            break;
-        default:
-            break;
-        }
+        for (const SessionInput& input : session.inputs)
+            if (input.tick == ticks)
+                send(player, input);
     });
-    int result = compat::runProgram();
+    SessionEnd end;
+    end.exitCode = compat::runProgram();
+    end.ticks = ticks;
     Event<TickProbeArgs>::disconnect(counter);
-    return result;
+    return end;
 }
 
-std::vector<SessionLook> expectedDemoLooks()
+int lastInputTick(const DemoSession& session)
 {
-    // The game data loads behind the splash; once the splash has gone its
-    // start list sets the title, which loads behind the loading screen:
-    // its backdrop, texts, buttons and turning spinner. The pointer moves
-    // onto the "Play" button and clicks it; the release runs the button's
-    // entry for "up", which sets the second screen; its sky does not move
-    // (the background actions) and the cursor is not drawn (the cursor
-    // actions). Escape runs the second screen's escape list, which sets the
-    // title again, with the pointer resting over its "Play" button.
-    return {
-        {kLookSplash, "KestoSplash", kSplashFrameHash},
-        {kLookTitle, "title", 0xee20bdca5e3965f3ull},
-        {kLookSecond, "second", 0xf4bb842dec7a0f45ull},
-        {kLookBack, "title", 0xe747a39fb3c6e4dbull},
-    };
+    int last = 0;
+    for (const SessionInput& input : session.inputs)
+        last = std::max(last, input.tick);
+    return last;
+}
+
+void expectSessionPlayed(const DemoSession& session, const SessionEnd& end, const std::vector<SessionLook>& looks)
+{
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_LE(end.ticks, lastInputTick(session) + 1) << "the session's last input ends the program";
+    ASSERT_EQ(looks.size(), session.looks.size());
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        EXPECT_EQ(looks[i].screen, session.looks[i].screen) << "tick " << looks[i].tick;
+        EXPECT_EQ(looks[i].hash, session.looks[i].hash)
+            << "tick " << looks[i].tick << ": 0x" << std::hex << looks[i].hash;
+    }
 }
 
 std::string expectedDemoConfig()

@@ -17,6 +17,35 @@ struct SessionLook {
     friend bool operator==(const SessionLook&, const SessionLook&) = default;
 };
 
+// One input of the player, sent at the first present after its tick.
+struct SessionInput {
+    enum Kind { Move, Press, Release, EscapeDown, EscapeUp, Close };
+
+    int tick = 0;
+    Kind kind = Move;
+    // Client pixels of the 800 x 600 window, for a move.
+    int x = 0;
+    int y = 0;
+};
+
+// A scripted session: the input, and what must be shown at its looks on
+// every host.
+struct DemoSession {
+    std::vector<SessionInput> inputs;
+    std::vector<SessionLook> looks;
+};
+
+// Through the screens by the buttons and the key: the pointer rests on the
+// title's "Play" button, presses it and lets go, which takes the game to the
+// second screen; Escape there returns to the title; "Play" again, and the
+// second screen's "Back" button returns to the title, whose "Quit" button
+// ends the program.
+DemoSession clickThroughSession();
+// The title shown, the window closed.
+DemoSession closeOnTitleSession();
+// The title shown, Escape pressed: the title's escape list ends the program.
+DemoSession escapeOnTitleSession();
+
 // The player's side of the session, as one host delivers it: input goes
 // through the host to the program's window, frames come back from it.
 class SessionPlayer {
@@ -26,7 +55,7 @@ public:
     // Client pixels of the 800 x 600 window.
     virtual void movePointer(int x, int y) = 0;
     virtual void leftButton(bool down) = 0;
-    virtual void key(int virtualKey, bool down) = 0;
+    virtual void escapeKey(bool down) = 0;
     virtual void closeWindow() = 0;
     // The hash of the frame the window shows now.
     virtual std::uint64_t shownFrameHash() = 0;
@@ -39,18 +68,27 @@ public:
     }
 };
 
-// Plays the scripted session with the real program (the host is chosen by the
-// compat options): it runs in the working directory, which must hold the
-// packed demo as kesto_win/1.aeg. The pointer moves onto the title's "Play"
-// button and clicks it, Escape is pressed, the window is closed. Answers what
-// WinMain returned; `looks` gets what was shown at the frames of
-// expectedDemoLooks.
-int playDemoSession(SessionPlayer& player, std::vector<SessionLook>& looks);
+// How a played session ended: what WinMain returned, after how many ticks.
+struct SessionEnd {
+    int exitCode = -1;
+    int ticks = 0;
+};
 
-// What the session must show at its looks, on every host.
-std::vector<SessionLook> expectedDemoLooks();
+// Plays the session with the real program (the host is chosen by the compat
+// options) until the program ends: it runs in the working directory, which
+// must hold the packed demo as kesto_win/1.aeg. A program that outlives its
+// session by far is closed. `looks` gets what was shown at the ticks of the
+// session's looks.
+SessionEnd playDemoSession(const DemoSession& session, SessionPlayer& player, std::vector<SessionLook>& looks);
 
-// The configuration the session leaves behind as config.kgc.
+// The tick of the session's last input.
+int lastInputTick(const DemoSession& session);
+
+// Checks what every host must give: the session ended on its last input
+// with exit code 0, and showed its looks.
+void expectSessionPlayed(const DemoSession& session, const SessionEnd& end, const std::vector<SessionLook>& looks);
+
+// The configuration every session leaves behind as config.kgc.
 std::string expectedDemoConfig();
 
 } // namespace kesto::test

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 // After the test framework: the X headers define macros (None, Bool, Status)
@@ -56,9 +57,8 @@ public:
         deliver();
     }
 
-    void key(int virtualKey, bool down) override
+    void escapeKey(bool down) override
     {
-        ASSERT_EQ(virtualKey, VK_ESCAPE) << "the session presses Escape only";
         XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XK_Escape), down ? True : False, CurrentTime);
         deliver();
     }
@@ -171,7 +171,9 @@ private:
     int ticksShown_ = 0;
 };
 
-TEST(DemoWindow, TheScriptedSessionShowsTheHeadlessFramesInTheWindow)
+// Plays the session in the window and checks that it shows the looks of the
+// headless run and ends the same way, quietly.
+void playInWindow(const DemoSession& session)
 {
     DemoFolder folder;
     folder.enter();
@@ -182,14 +184,28 @@ TEST(DemoWindow, TheScriptedSessionShowsTheHeadlessFramesInTheWindow)
     ASSERT_TRUE(player.connected()) << "no X display";
 
     std::vector<SessionLook> looks;
-    EXPECT_EQ(playDemoSession(player, looks), 0);
-    std::vector<SessionLook> expected = expectedDemoLooks();
-    ASSERT_EQ(looks.size(), expected.size());
-    for (std::size_t i = 0; i < looks.size(); ++i) {
-        EXPECT_EQ(looks[i].screen, expected[i].screen) << "tick " << looks[i].tick;
-        EXPECT_EQ(looks[i].hash, expected[i].hash) << "tick " << looks[i].tick << ": 0x" << std::hex << looks[i].hash;
-    }
-    EXPECT_TRUE(folder.exists("config.kgc")) << "the configuration is written at exit";
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    SessionEnd end = playDemoSession(session, player, looks);
+    std::string output = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    expectSessionPlayed(session, end, looks);
+    EXPECT_EQ(output, "") << "the program prints nothing";
+    EXPECT_EQ(folder.read("config.kgc"), expectedDemoConfig());
+}
+
+TEST(DemoWindow, ClickingThroughTheScreensShowsTheHeadlessFramesAndQuitEndsTheProgram)
+{
+    playInWindow(clickThroughSession());
+}
+
+TEST(DemoWindow, ClosingTheWindowOnTheTitleEndsTheProgram)
+{
+    playInWindow(closeOnTitleSession());
+}
+
+TEST(DemoWindow, EscapeOnTheTitleEndsTheProgram)
+{
+    playInWindow(escapeOnTitleSession());
 }
 
 } // namespace
