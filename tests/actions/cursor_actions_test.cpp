@@ -104,6 +104,13 @@ TEST_F(CursorActionsTest, ASpriteBecomesTheModeCursorInItsContainersSpace)
     EXPECT_EQ(mouse->cursor.baseCursor->layerWidth, 300u);
     EXPECT_NE(mouse->cursor.baseCursor->sprite, nullptr);
     EXPECT_FALSE(mouse->cursor.tempCursor) << "the sprite's cursor replaces the temporary one";
+
+    Pointer* touch = createPointer("touch");
+    run(R"(<set_cursor_mode sprite="key" all="1"/>)", Context{room, nullptr, nullptr});
+    EXPECT_EQ(touch->cursor.modeName(), "key");
+    run(R"(<set_cursor_mode sprite="nowhere" mode=""/>)", Context{room, nullptr, touch});
+    EXPECT_FALSE(touch->cursor.baseCursor) << "a sprite that is not there leaves no cursor";
+    EXPECT_EQ(mouse->cursor.modeName(), "key");
 }
 
 TEST_F(CursorActionsTest, TheDefaultAloneChangesNoPointerButStartsNewOnesWithIt)
