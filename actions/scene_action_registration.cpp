@@ -1,5 +1,6 @@
 #include "actions/scene_action_registration.h"
 
+#include "actions/cursor_actions.h"
 #include "actions/layer_removal_actions.h"
 #include "actions/layer_stack_actions.h"
 #include "actions/loading_screen_actions.h"
@@ -12,7 +13,8 @@ namespace kesto {
 // The action units of the scene and system actions register in this order,
 // each in its place as it joins the engine: the screen changes, the loads of
 // screens into the stack, the loading screen, the screen sequences, the
-// layer stack's top and level layer, the removal of layers.
+// layer stack's top and level layer, the removal of layers, the cursor and
+// pointer actions.
 void registerSceneActions()
 {
     registerSetScreenAction();
@@ -21,6 +23,7 @@ void registerSceneActions()
     registerScreenSequenceActions();
     registerLayerStackActions();
     registerLayerRemovalActions();
+    registerCursorActions();
 }
 
 } // namespace kesto

@@ -102,6 +102,9 @@ public:
     // Draws the cursor chosen at the pointer's position, in the view area or
     // in the cursor's own space.
     void draw();
+    // Lets go of the temporary cursors, pending or shown, so the base cursor
+    // shows again.
+    void releaseTempCursors();
     // Lets go of the temporary and base cursors, pending or shown (the
     // pointer's reset).
     void releaseCursors();

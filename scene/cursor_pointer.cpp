@@ -59,10 +59,8 @@ bool PointerCursor::hasImage() const
 
 void PointerCursor::setDefaultCursor(const std::string& name)
 {
-    if (takeCursor(getCursor(name), pendingBaseCursor, baseCursor)) {
-        tempCursor.reset();
-        pendingTempCursor.reset();
-    }
+    if (takeCursor(getCursor(name), pendingBaseCursor, baseCursor))
+        releaseTempCursors();
 }
 
 void PointerCursor::setMode(const Sprite* sprite, const SpriteContainer* container)
@@ -73,8 +71,7 @@ void PointerCursor::setMode(const Sprite* sprite, const SpriteContainer* contain
     std::uint32_t height = container ? container->height : 0;
     baseCursor = SharedPtr<Cursor>(new Cursor(sprite->name, sprite->clone(Clock::get("")), width, height));
     pendingBaseCursor.reset();
-    tempCursor.reset();
-    pendingTempCursor.reset();
+    releaseTempCursors();
 }
 
 void PointerCursor::setTempCursor(const std::string& name)
@@ -90,10 +87,15 @@ void PointerCursor::update()
         pickupCursor->updateImage();
 }
 
-void PointerCursor::releaseCursors()
+void PointerCursor::releaseTempCursors()
 {
     tempCursor.reset();
     pendingTempCursor.reset();
+}
+
+void PointerCursor::releaseCursors()
+{
+    releaseTempCursors();
     baseCursor.reset();
     pendingBaseCursor.reset();
 }

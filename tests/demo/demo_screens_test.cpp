@@ -5,7 +5,6 @@
 // pictures, font and string table, and the title drawn by the layer stack
 // through the software renderer.
 
-#include "core/app.h"
 #include "core/clock.h"
 #include "core/easing.h"
 #include "core/file_loader.h"
@@ -19,7 +18,6 @@
 #include "scene/game_data.h"
 #include "scene/layer.h"
 #include "scene/layer_stack.h"
-#include "scene/pointer.h"
 #include "scene/scene_elements.h"
 #include "scene/sprite_kinds.h"
 #include "scene/string_sprite.h"
@@ -82,7 +80,6 @@ protected:
 
     void TearDown() override
     {
-        destroyAllPointers();
         LayerStack::shutdown();
         StringTable::destroyInstance();
         releaseAllImages();
@@ -195,30 +192,6 @@ TEST_F(DemoScreensTest, TheSecondScreensSkyPlaysItsFramesFromTheGeneratedFrameFi
 
     background->setPage(background->player.pageByName("noon"));
     expectHash(drawAfter(0), 0x9e0c45adc9e71e1eull, "demo_sky_noon");
-}
-
-// No action that the demo's data can run makes a cursor the pointers' own
-// yet; what set_cursor_mode with "default" does is to name the cursor new
-// pointers take. The mouse pointer then takes the demo's arrow through the
-// cursor cache, and the paint draws it over the title.
-TEST_F(DemoScreensTest, TheArrowCursorIsDrawnOverTheTitleAtThePointer)
-{
-    loadScreen("title");
-    defaultCursorName() = "arrow";
-    Pointer* mouse = createPointer("mouse");
-    ASSERT_NE(mouse, nullptr);
-    EXPECT_EQ(mouse->cursor.modeName(), "arrow");
-    mouse->move(600, 120);
-    for (int tick = 0; tick < 100 && !mouse->hasCursorImage(); ++tick)
-        updatePointers();
-    ASSERT_TRUE(mouse->hasCursorImage()) << "the arrow's document and picture load from the archive";
-    for (int tick = 0; tick < 100 && mouse->cursor.baseCursor->loadStep(); ++tick)
-        updatePointers();
-
-    LayerStack::updateAll();
-    App::paint();
-    const compat::Frame& frame = present();
-    expectHash(frame, 0x8c5487c345549a7full, "demo_title_cursor");
 }
 
 } // namespace

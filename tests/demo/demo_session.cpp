@@ -37,10 +37,24 @@ constexpr int kBackY = 525;
 constexpr int kHoverTicks = 3;
 constexpr int kPressTicks = 3;
 
-// The title as it is first shown, with its spinner on the page of that tick;
-// the second screen, whose pictures do not move.
-constexpr std::uint64_t kTitleFrame = 0xee20bdca5e3965f3ull;
-constexpr std::uint64_t kSecondFrame = 0xf4bb842dec7a0f45ull;
+// The title as it is first shown, with its spinner on the page of that tick
+// and the arrow cursor at the resting place; the second screen, whose
+// pictures do not move, with the arrow where "Play" was clicked.
+constexpr std::uint64_t kTitleFrame = 0xa96047afb61ef7e4ull;
+constexpr std::uint64_t kSecondFrame = 0x384fa588ebef62dbull;
+
+// Where the pointer rests from the splash on, over no button: every host
+// then has it inside the window at the same place, wherever the player's
+// pointer was before.
+constexpr int kRestX = 560;
+constexpr int kRestY = 300;
+
+DemoSession sessionFromRest()
+{
+    DemoSession session;
+    session.inputs.push_back({kLookSplash, SessionInput::Move, kRestX, kRestY});
+    return session;
+}
 
 void clickAt(DemoSession& session, int tick, int x, int y)
 {
@@ -95,7 +109,7 @@ DemoSession clickThroughSession()
     constexpr int kTitleByEscape = kSecondShown + kScreenChange;
     constexpr int kSecondAgain = kTitleByEscape + kHoverTicks + kPressTicks + kScreenChange;
     constexpr int kTitleByBack = kSecondAgain + kHoverTicks + kPressTicks + kScreenChange;
-    DemoSession session;
+    DemoSession session = sessionFromRest();
     clickAt(session, kTitleShown, kButtonX, kPlayY);
     session.inputs.push_back({kSecondShown, SessionInput::EscapeDown});
     session.inputs.push_back({kSecondShown + 2, SessionInput::EscapeUp});
@@ -107,27 +121,27 @@ DemoSession clickThroughSession()
     // second screen; the title again, set by the second screen's escape
     // list, with "Play" under the pointer that rests there; "Play" held
     // down again; the second screen; the title again, set by "Back"; "Quit"
-    // under the pointer and held down. The cursor is not drawn: no action
-    // makes the demo's arrow the pointer's cursor yet.
+    // under the pointer and held down. The game data's arrow cursor is
+    // drawn at the pointer over every screen.
     session.looks = {
         {kLookSplash, "KestoSplash", kSplashFrameHash},
         {kTitleShown, "title", kTitleFrame},
-        {kTitleShown + kHoverTicks, "title", 0xfb4cc42c0683ddb5ull},
-        {kTitleShown + kHoverTicks + kPressTicks, "title", 0x5adfc9866d0ba660ull},
+        {kTitleShown + kHoverTicks, "title", 0x21ec864dbe65394eull},
+        {kTitleShown + kHoverTicks + kPressTicks, "title", 0xb7018a62d1140031ull},
         {kSecondShown, "second", kSecondFrame},
-        {kTitleByEscape, "title", 0x148756e79e501a26ull},
-        {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0x38c75f6cc51554f2ull},
+        {kTitleByEscape, "title", 0x628ad38540fefc85ull},
+        {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0xe1db216f84d47643ull},
         {kSecondAgain, "second", kSecondFrame},
-        {kTitleByBack, "title", 0x322a2d21ef34edf8ull},
-        {kTitleByBack + kHoverTicks, "title", 0x724d8f6d17339157ull},
-        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0x1bace0733808ce33ull},
+        {kTitleByBack, "title", 0x23a79be8a94837b3ull},
+        {kTitleByBack + kHoverTicks, "title", 0x4311e7cb69c6557bull},
+        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0xa80659b74bb5205dull},
     };
     return session;
 }
 
 DemoSession closeOnTitleSession()
 {
-    DemoSession session;
+    DemoSession session = sessionFromRest();
     session.inputs.push_back({kTitleShown, SessionInput::Close});
     session.looks = {{kTitleShown, "title", kTitleFrame}};
     return session;
@@ -135,7 +149,7 @@ DemoSession closeOnTitleSession()
 
 DemoSession escapeOnTitleSession()
 {
-    DemoSession session;
+    DemoSession session = sessionFromRest();
     session.inputs.push_back({kTitleShown, SessionInput::EscapeDown});
     session.inputs.push_back({kTitleShown + 2, SessionInput::EscapeUp});
     session.looks = {{kTitleShown, "title", kTitleFrame}};

@@ -35,6 +35,9 @@ struct DemoSession {
     std::vector<SessionLook> looks;
 };
 
+// Every session first brings the pointer into the window during the splash,
+// to a place over no button.
+//
 // Through the screens by the buttons and the key: the pointer rests on the
 // title's "Play" button, presses it and lets go, which takes the game to the
 // second screen; Escape there returns to the title; "Play" again, and the

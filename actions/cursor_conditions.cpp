@@ -1,0 +1,51 @@
+// The conditions on the cursor state and the touch hardware.
+
+#include "actions/cursor_actions.h"
+
+#include "core/app.h"
+#include "core/xml_element.h"
+#include "platform/system_info.h"
+#include "scene/pointer.h"
+#include "script/bool_attribute.h"
+#include "script/context.h"
+#include "script/scene_object_refs.h"
+
+namespace kesto::actions {
+
+bool IfSystemCursorVisible::test(Context*)
+{
+    return App::systemCursorRequested();
+}
+
+bool IfMultiTouch::test(Context*)
+{
+    return isMultiTouchAvailable();
+}
+
+IfCursorMode::IfCursorMode(const XmlElement* element)
+    : ConditionalAction(element), mode(element->readText("mode")), pointer(element->readText("pointer")),
+      preferContext(getBoolAttribute(element, "prefer_context", false))
+{
+}
+
+Pointer* IfCursorMode::selectedPointer(const Context& context) const
+{
+    if (preferContext && context.pointer)
+        return context.pointer;
+    return resolvePointer(pointer, context);
+}
+
+int IfCursorMode::run(Context* context, void** state)
+{
+    if (!*state && !selectedPointer(*context))
+        return kActionDone;
+    return ConditionalAction::run(context, state);
+}
+
+bool IfCursorMode::test(Context* context)
+{
+    Pointer* selected = selectedPointer(*context);
+    return selected && selected->cursor.modeName() == mode.evaluate(*context);
+}
+
+} // namespace kesto::actions
