@@ -1,5 +1,6 @@
 #include "actions/background_actions.h"
 
+#include "core/float_convert.h"
 #include "core/xml_element.h"
 #include "scene/background_sprite.h"
 #include "scene/sprite_container.h"
@@ -81,7 +82,7 @@ bool BackgroundPageChoice::choose(const Context& context, const BackgroundSprite
         float moved = percent.apply(fraction);
         // NaN (a division by 0) falls to the first page.
         moved = moved >= 0.0f ? std::min(moved, 1.0f) : 0.0f;
-        chosen = static_cast<std::uint32_t>(moved * static_cast<float>(count));
+        chosen = floatToUnsigned(moved * static_cast<float>(count));
     } else {
         chosen = page.applyUnsigned(player.current);
     }
