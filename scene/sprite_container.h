@@ -157,8 +157,9 @@ public:
     // The sprite set whose flipbook sprites follow the background's frame
     // ("lock_step"); nothing without a background.
     void setBackgroundLockStep(SpriteSet* set);
-    // The background's player, each ending a held frame first; nothing
-    // without a background. The mode with its easing curve.
+    // These four drive the background's player and do nothing without a
+    // background; the first three end a held frame first. The mode with its
+    // easing curve.
     void setBackgroundMode(std::uint32_t mode, EasingFunction curve);
     // Plays page by page toward the page, forward when it lies after the
     // current page and backward when before; the current page stands still.
