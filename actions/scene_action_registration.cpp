@@ -1,5 +1,6 @@
 #include "actions/scene_action_registration.h"
 
+#include "actions/background_actions.h"
 #include "actions/cursor_actions.h"
 #include "actions/layer_removal_actions.h"
 #include "actions/layer_stack_actions.h"
@@ -14,7 +15,7 @@ namespace kesto {
 // each in its place as it joins the engine: the screen changes, the loads of
 // screens into the stack, the loading screen, the screen sequences, the
 // layer stack's top and level layer, the removal of layers, the cursor and
-// pointer actions.
+// pointer actions, the background actions.
 void registerSceneActions()
 {
     registerSetScreenAction();
@@ -24,6 +25,7 @@ void registerSceneActions()
     registerLayerStackActions();
     registerLayerRemovalActions();
     registerCursorActions();
+    registerBackgroundActions();
 }
 
 } // namespace kesto

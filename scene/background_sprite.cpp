@@ -199,6 +199,12 @@ void BackgroundSprite::setMode(std::uint32_t mode, EasingFunction curve)
     player.setMode(true, curve, mode);
 }
 
+void BackgroundSprite::setRate(const ValueModifier& rate)
+{
+    player.rateModifier = rate;
+    player.setFrameTime(player.frameTimeFrom(rate, player.rate));
+}
+
 FlipbookPlayer* BackgroundSprite::flipbookPlayer()
 {
     player.restartMovingMode();

@@ -90,6 +90,8 @@ public:
     void playToPage(std::uint32_t page, EasingFunction curve);
     void playToNamedPage(std::string_view pageName, EasingFunction curve);
     void setMode(std::uint32_t mode, EasingFunction curve);
+    // Keeps the modifier, which the next document's rate goes through too.
+    void setRate(const ValueModifier& rate);
     // The set whose flipbook sprites show the current frame; null for none.
     void setLockStepSet(SpriteSet* set);
     // Lets go of every frame file, waiting for its worker.

@@ -37,6 +37,18 @@ std::uint32_t parsePlayMode(std::string_view text)
     return 0;
 }
 
+std::uint32_t parsePlayModes(std::string_view names)
+{
+    std::uint32_t modes = 0;
+    while (true) {
+        std::size_t bar = names.find('|');
+        modes |= parsePlayMode(names.substr(0, bar));
+        if (bar == std::string_view::npos)
+            return modes;
+        names.remove_prefix(bar + 1);
+    }
+}
+
 const char* FlipbookPlayer::modeName(std::uint32_t playMode)
 {
     for (const auto& [name, mode] : kModeNames)

@@ -27,6 +27,8 @@ inline constexpr std::uint32_t kPlayModePlayToPage = 512;
 
 // "first" 1 ... "play_to_page" 512, compared exactly; any other text 0.
 std::uint32_t parsePlayMode(std::string_view text);
+// Names joined by '|', their bits ORed; an unknown or empty name adds nothing.
+std::uint32_t parsePlayModes(std::string_view names);
 
 // The frame animation of the flipbook and background sprites: turns the time
 // of a clock into the page to show. A run is a number of page steps spread

@@ -166,6 +166,30 @@ void SpriteContainer::setBackgroundLockStep(SpriteSet* set)
         animated->setLockStepSet(set);
 }
 
+void SpriteContainer::setBackgroundMode(std::uint32_t mode, EasingFunction curve)
+{
+    if (BackgroundSprite* animated = backgroundSprite())
+        animated->setMode(mode, curve);
+}
+
+void SpriteContainer::playBackgroundToPage(std::uint32_t page, EasingFunction curve)
+{
+    if (BackgroundSprite* animated = backgroundSprite())
+        animated->playToPage(page, curve);
+}
+
+void SpriteContainer::setBackgroundPage(std::uint32_t page)
+{
+    if (BackgroundSprite* animated = backgroundSprite())
+        animated->setPage(page);
+}
+
+void SpriteContainer::setBackgroundRate(const ValueModifier& rate)
+{
+    if (BackgroundSprite* animated = backgroundSprite())
+        animated->setRate(rate);
+}
+
 void SpriteContainer::runStartActions()
 {
     if (!startActionsRef.empty()) {

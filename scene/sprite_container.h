@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/angles.h"
+#include "core/easing.h"
 #include "core/rect.h"
 #include "core/shared_ptr.h"
 #include "scene/container_view.h"
 #include "script/action_list.h"
 #include "script/action_sequence.h"
 #include "script/action_set.h"
+#include "script/value_modifier.h"
 
 #include <cstdint>
 #include <functional>
@@ -155,6 +157,18 @@ public:
     // The sprite set whose flipbook sprites follow the background's frame
     // ("lock_step"); nothing without a background.
     void setBackgroundLockStep(SpriteSet* set);
+    // These four drive the background's player and do nothing without a
+    // background; the first three end a held frame first. The mode with its
+    // easing curve.
+    void setBackgroundMode(std::uint32_t mode, EasingFunction curve);
+    // Plays page by page toward the page, forward when it lies after the
+    // current page and backward when before; the current page stands still.
+    void playBackgroundToPage(std::uint32_t page, EasingFunction curve);
+    // Shows the page at once, the player idle on it.
+    void setBackgroundPage(std::uint32_t page);
+    // Keeps the rate modifier on the background and sets the player's frame
+    // time from the rate it gives against the background's own rate.
+    void setBackgroundRate(const ValueModifier& rate);
 
     // Copies the view, or without one takes the default view of the
     // container's size; the aspect follows.

@@ -6,7 +6,6 @@
 #include "script/record_pool.h"
 
 #include <string>
-#include <string_view>
 
 namespace kesto::actions {
 namespace {
@@ -48,18 +47,6 @@ Sprite* waitedSprite(void* state)
     return static_cast<WaitRecord*>(state)->sprite;
 }
 
-std::uint32_t playModesOf(std::string_view names)
-{
-    std::uint32_t modes = 0;
-    while (true) {
-        std::size_t bar = names.find('|');
-        modes |= parsePlayMode(names.substr(0, bar));
-        if (bar == std::string_view::npos)
-            return modes;
-        names.remove_prefix(bar + 1);
-    }
-}
-
 } // namespace
 
 WaitForSprite::WaitForSprite(const XmlElement* element) : sprite(element->readText("sprite")) {}
@@ -85,7 +72,7 @@ void WaitForSprite::cancel(Context*, void** state)
 
 WaitFlipbookMode::WaitFlipbookMode(const XmlElement* element)
     : flipbook(element->readText("flipbook"), FlipbookSprite::registeredKindId()),
-      modes(playModesOf(element->readText("mode"))), name(element->readText("name"))
+      modes(parsePlayModes(element->readText("mode"))), name(element->readText("name"))
 {
     anyPage = !element->readUnsigned("page", page, 0);
 }

@@ -5,8 +5,8 @@
 // pictures, font and string table, and the title drawn by the layer stack
 // through the software renderer.
 
+#include "actions/scene_action_registration.h"
 #include "core/clock.h"
-#include "core/easing.h"
 #include "core/file_loader.h"
 #include "core/string_table.h"
 #include "platform/compat/testing.h"
@@ -21,6 +21,8 @@
 #include "scene/scene_elements.h"
 #include "scene/sprite_kinds.h"
 #include "scene/string_sprite.h"
+#include "script/action_registration.h"
+#include "script/action_runs.h"
 #include "tests/demo/demo_folder.h"
 #include "tests/support/renderer_fixture.h"
 
@@ -55,7 +57,8 @@ std::u16string textOf(SpriteContainer& container, const char* spriteName)
 
 // The game data loaded as the splash drives it, one step a tick; its start
 // list, which sets the title, is the scripted session's to run. The screens
-// are put on the stack as set_screen puts them.
+// are put on the stack as set_screen puts them, and run their start lists
+// once loaded; the tests step those runs themselves.
 class DemoScreensTest : public RendererFixture {
 protected:
     void SetUp() override
@@ -65,6 +68,9 @@ protected:
         startFreeType();
         registerSceneElements();
         registerSpriteKinds();
+        registerActions();
+        registerSceneActions();
+        connectActionRunHooks();
         StringTable& table = StringTable::instance();
         table.requestLanguage("en");
         for (int polls = 0; polls < 100 && table.poll(); ++polls) {
@@ -170,28 +176,37 @@ TEST_F(DemoScreensTest, TheSecondScreenLoadsOnTheStackAndIsDrawnInTheGameDatasIn
     EXPECT_EQ(second->findSprite("hint")->color, kInk);
     EXPECT_EQ(textOf(*second, "hint"), u"Back, or Escape, returns to the title.");
     EXPECT_EQ(second->actionLists.count("to_title"), 1u);
-    // The sky waits for the background actions, so the backdrop shows.
+    // The start list has set the sky, whose frames have not loaded yet: the
+    // backdrop picture is held on screen meanwhile.
+    ASSERT_NE(second->backgroundSprite(), nullptr);
+    EXPECT_EQ(second->backgroundSprite()->backgroundName, "sky");
+    EXPECT_TRUE(second->backgroundSprite()->isLoadingFrames());
     expectHash(drawAfter(0), 0xf4bb842dec7a0f45ull, "demo_second");
 }
 
-TEST_F(DemoScreensTest, TheSecondScreensSkyPlaysItsFramesFromTheGeneratedFrameFiles)
+TEST_F(DemoScreensTest, TheSecondScreensStartListLoopsTheSkyFromTheGeneratedFrameFiles)
 {
     Layer* second = loadScreen("second");
     BackgroundSprite* background = second->backgroundSprite();
     ASSERT_NE(background, nullptr);
-    // What the start list's set_background does once the background actions
-    // exist.
-    background->setBackground("sky", kPlayModeLoop, easeLinear, false);
-    for (int tick = 0; tick < 100 && background->loadStep(); ++tick) {
-    }
+    for (int tick = 0; tick < 100 && background->isLoadingFrames(); ++tick)
+        updateActionRuns();
     ASSERT_FALSE(background->isLoadingFrames());
     EXPECT_EQ(background->player.frameCount, 6u);
     EXPECT_EQ(background->pages.size(), 3u) << "two frames a file";
     EXPECT_EQ(background->player.pageByName("dawn"), 0u);
     EXPECT_EQ(background->player.pageByName("noon"), 3u);
+    EXPECT_EQ(background->player.mode, kPlayModeLoop) << "the start list's mode, once loaded";
+    EXPECT_TRUE(background->visible);
 
-    background->setPage(background->player.pageByName("noon"));
+    // Six frames a second: frame 0 at once, frame 3 some 560 ms later, the
+    // display refreshing 60 times a second.
+    expectHash(drawAfter(0), 0x6b76857996290ecaull, "demo_sky_dawn");
+    EXPECT_EQ(background->player.current, 0u);
+    for (int present = 0; present < 33; ++present)
+        drawAfter(0);
     expectHash(drawAfter(0), 0x9e0c45adc9e71e1eull, "demo_sky_noon");
+    EXPECT_EQ(background->player.current, 3u);
 }
 
 } // namespace

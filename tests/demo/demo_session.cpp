@@ -38,10 +38,11 @@ constexpr int kHoverTicks = 3;
 constexpr int kPressTicks = 3;
 
 // The title as it is first shown, with its spinner on the page of that tick
-// and the arrow cursor at the resting place; the second screen, whose
-// pictures do not move, with the arrow where "Play" was clicked.
+// and the arrow cursor at the resting place; the second screen with the arrow
+// where "Play" was clicked and its sky on the same frame both times, as the
+// screen loads anew and the sky's loop starts once its frames are in.
 constexpr std::uint64_t kTitleFrame = 0xa96047afb61ef7e4ull;
-constexpr std::uint64_t kSecondFrame = 0x384fa588ebef62dbull;
+constexpr std::uint64_t kSecondFrame = 0xcc05d5d29f17e2d7ull;
 
 // Where the pointer rests from the splash on, over no button: every host
 // then has it inside the window at the same place, wherever the player's
