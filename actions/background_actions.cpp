@@ -63,7 +63,7 @@ BackgroundPageChoice::BackgroundPageChoice(const XmlElement* element) : name(ele
     page.parse(element->findAttribute("page"));
 }
 
-bool BackgroundPageChoice::choose(const Context& context, const BackgroundSprite& background, bool limitNamed,
+bool BackgroundPageChoice::choose(const Context& context, const BackgroundSprite& background,
                                   std::uint32_t& chosen) const
 {
     const FlipbookPlayer& player = background.player;
@@ -73,11 +73,7 @@ bool BackgroundPageChoice::choose(const Context& context, const BackgroundSprite
     std::uint32_t last = count - 1;
     if (!name.isEmpty()) {
         chosen = player.pageByName(name.evaluate(context));
-        if (limitNamed)
-            chosen = std::min(chosen, last);
-        return true;
-    }
-    if (hasPercent) {
+    } else if (hasPercent) {
         float fraction = static_cast<float>(player.current) / static_cast<float>(last);
         float moved = percent.apply(fraction);
         // NaN (a division by 0) falls to the first page.
@@ -110,7 +106,7 @@ int SetBackgroundPage::run(Context* context, void**)
     SpriteContainer* container = layer.resolve(*context);
     BackgroundSprite* background = backgroundOf(container);
     std::uint32_t page = 0;
-    if (background && choice.choose(*context, *background, true, page))
+    if (background && choice.choose(*context, *background, page))
         container->setBackgroundPage(page);
     return kActionDone;
 }
@@ -125,7 +121,7 @@ int PlayBackgroundToPage::run(Context* context, void**)
     SpriteContainer* container = layer.resolve(*context);
     BackgroundSprite* background = backgroundOf(container);
     std::uint32_t page = 0;
-    if (background && choice.choose(*context, *background, false, page))
+    if (background && choice.choose(*context, *background, page))
         container->playBackgroundToPage(page, easing);
     return kActionDone;
 }

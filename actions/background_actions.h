@@ -27,10 +27,10 @@ namespace actions {
 struct BackgroundPageChoice {
     explicit BackgroundPageChoice(const XmlElement* element);
     // False when the background has fewer than two pages: nothing is shown.
-    // A page by name is the page of that name (0 when unknown), limited to
-    // the last page only with `limitNamed`; the others always are.
-    bool choose(const Context& context, const BackgroundSprite& background, bool limitNamed,
-                std::uint32_t& page) const;
+    // A page by name is the page of that name (0 when unknown). Every page is
+    // limited to the last one: a document may name an index past it, which a
+    // player travelling toward it would never reach.
+    bool choose(const Context& context, const BackgroundSprite& background, std::uint32_t& page) const;
 
     NameExpression name;
     // Set and sum operands are percentages; factors and divisors are plain.

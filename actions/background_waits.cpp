@@ -10,6 +10,7 @@
 #include "script/context.h"
 #include "script/record_pool.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -163,7 +164,10 @@ int WaitBackgroundMode::run(Context* context, void** state)
     if ((player.mode & modes) == 0)
         return kActionSuspend;
     if (player.mode == kPlayModePage) {
-        if (!name.isEmpty() && player.pageByName(name.evaluate(*context)) != player.current)
+        // A named page past the last is played to the last one (see the page
+        // choice), so that is the page to wait for.
+        std::uint32_t named = player.pageByName(name.evaluate(*context));
+        if (!name.isEmpty() && std::min(named, std::max(player.frameCount, 1u) - 1) != player.current)
             return kActionSuspend;
         if (!anyPage && page != player.current)
             return kActionSuspend;

@@ -22,8 +22,10 @@ namespace {
 
 using Marks = std::vector<std::string>;
 
-// Eleven frames at ten a second, frame 7 named "door".
-constexpr const char* kDusk = R"(<b frame_rate="10" frame_count="11"><f name="door" index="7"/></b>)";
+// Eleven frames at ten a second, frame 7 named "door"; "beyond" names a
+// frame past the last.
+constexpr const char* kDusk =
+    R"(<b frame_rate="10" frame_count="11"><f name="door" index="7"/><f name="beyond" index="20"/></b>)";
 
 class BackgroundActionsTest : public test::ActionScene {
 protected:
@@ -116,6 +118,10 @@ TEST_F(BackgroundActionsTest, PlayBackgroundToPageTravelsTowardThePageOrStandsOn
     background->setPage(3);
     runInRoom(R"(<play_background_to_page page="+50"/>)");
     EXPECT_EQ(player().target, 10u) << "limited to the last page";
+
+    background->setPage(3);
+    runInRoom(R"(<play_background_to_page name="beyond"/>)");
+    EXPECT_EQ(player().target, 10u) << "a named page past the last is limited too, or it is never reached";
 
     background->setPage(3);
     runInRoom(R"(<play_background_to_page page="=3"/>)");
@@ -213,6 +219,11 @@ TEST_F(BackgroundActionsTest, WaitBackgroundModeWaitsForTheModeAndThePageOfIdleP
     background->setPage(7);
     ActionScene::tick();
     EXPECT_EQ(takeMarks(), Marks{"door"});
+
+    EXPECT_FALSE(runInRoom(R"(<wait_background_mode mode="page" name="beyond"/><test_mark tag="beyond"/>)"));
+    background->setPage(10);
+    ActionScene::tick();
+    EXPECT_EQ(takeMarks(), Marks{"beyond"}) << "a named page past the last is waited for as the last";
 
     player().mode = kPlayModeLoop;
     EXPECT_TRUE(runInRoom(R"(<wait_background_mode mode="play|loop"/>)"));
