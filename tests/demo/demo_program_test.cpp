@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace kesto::test {
 namespace {
@@ -49,14 +48,7 @@ protected:
     // and leaves the configuration behind.
     void playAndCheck(const DemoSession& session, HeadlessPlayer& player)
     {
-        std::vector<SessionLook> looks;
-        ::testing::internal::CaptureStdout();
-        ::testing::internal::CaptureStderr();
-        SessionEnd end = playDemoSession(session, player, looks);
-        std::string output = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
-
-        expectSessionPlayed(session, end, looks);
-        EXPECT_EQ(output, "") << "the program prints nothing";
+        playQuietDemoSession(session, player);
         EXPECT_TRUE(compat::messageBoxes().empty());
         EXPECT_EQ(folder_.read("config.kgc"), expectedDemoConfig());
     }

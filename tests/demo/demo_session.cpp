@@ -211,6 +211,17 @@ void expectSessionPlayed(const DemoSession& session, const SessionEnd& end, cons
     }
 }
 
+void playQuietDemoSession(const DemoSession& session, SessionPlayer& player)
+{
+    std::vector<SessionLook> looks;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    SessionEnd end = playDemoSession(session, player, looks);
+    std::string output = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    expectSessionPlayed(session, end, looks);
+    EXPECT_EQ(output, "") << "the program prints nothing";
+}
+
 std::string expectedDemoConfig()
 {
     return "<config>\n"

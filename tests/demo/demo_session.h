@@ -91,6 +91,11 @@ int lastInputTick(const DemoSession& session);
 // with exit code 0, and showed its looks.
 void expectSessionPlayed(const DemoSession& session, const SessionEnd& end, const std::vector<SessionLook>& looks);
 
+// Plays the session with standard output and error captured and checks what
+// every host must give (expectSessionPlayed), and that the program printed
+// nothing.
+void playQuietDemoSession(const DemoSession& session, SessionPlayer& player);
+
 // The configuration every session leaves behind as config.kgc.
 std::string expectedDemoConfig();
 

@@ -183,13 +183,7 @@ void playInWindow(const DemoSession& session)
     WindowPlayer player;
     ASSERT_TRUE(player.connected()) << "no X display";
 
-    std::vector<SessionLook> looks;
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    SessionEnd end = playDemoSession(session, player, looks);
-    std::string output = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
-    expectSessionPlayed(session, end, looks);
-    EXPECT_EQ(output, "") << "the program prints nothing";
+    playQuietDemoSession(session, player);
     EXPECT_EQ(folder.read("config.kgc"), expectedDemoConfig());
 }
 
