@@ -2,9 +2,9 @@
 
 #include "core/easing.h"
 #include "script/action.h"
-#include "script/layer_ref.h"
+#include "scene/script/layer_ref.h"
 #include "script/name_expression.h"
-#include "script/sprite_set_ref.h"
+#include "scene/script/sprite_set_ref.h"
 #include "script/value_modifier.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 #include "script/action.h"
 #include "script/conditional_action.h"
 #include "script/name_expression.h"
-#include "script/object_ref.h"
+#include "scene/script/object_ref.h"
 #include "script/value_modifier.h"
 
 #include <cstdint>

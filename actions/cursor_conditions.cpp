@@ -2,13 +2,13 @@
 
 #include "actions/cursor_actions.h"
 
-#include "core/app.h"
+#include "app/app.h"
 #include "core/xml_element.h"
 #include "platform/system_info.h"
-#include "scene/pointer.h"
-#include "script/bool_attribute.h"
+#include "scene/input/pointer.h"
+#include "core/bool_attribute.h"
 #include "script/context.h"
-#include "script/scene_object_refs.h"
+#include "scene/script/scene_object_refs.h"
 
 namespace kesto::actions {
 

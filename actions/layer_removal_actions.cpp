@@ -2,12 +2,12 @@
 
 #include "core/event.h"
 #include "core/xml_element.h"
-#include "scene/layer_events.h"
-#include "scene/layer_stack.h"
-#include "scene/scene_events.h"
-#include "scene/sprite_container.h"
+#include "scene/containers/layer_events.h"
+#include "scene/containers/layer_stack.h"
+#include "script/scene_events.h"
+#include "scene/containers/sprite_container.h"
 #include "script/action_registry.h"
-#include "script/bool_attribute.h"
+#include "core/bool_attribute.h"
 
 namespace kesto::actions {
 

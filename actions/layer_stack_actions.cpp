@@ -2,8 +2,8 @@
 
 #include "core/event.h"
 #include "core/xml_element.h"
-#include "scene/layer_events.h"
-#include "scene/layer_stack.h"
+#include "scene/containers/layer_events.h"
+#include "scene/containers/layer_stack.h"
 #include "script/action_registry.h"
 
 namespace kesto::actions {

@@ -2,9 +2,9 @@
 
 #include "core/event.h"
 #include "core/xml_element.h"
-#include "scene/layer_events.h"
-#include "scene/layer_stack.h"
-#include "scene/sprite_container.h"
+#include "scene/containers/layer_events.h"
+#include "scene/containers/layer_stack.h"
+#include "scene/containers/sprite_container.h"
 #include "script/action_registry.h"
 
 #include <string>

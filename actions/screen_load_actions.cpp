@@ -3,7 +3,7 @@
 #include "core/file_loader.h"
 #include "core/xml_element.h"
 #include "platform/compat/win32.h"
-#include "scene/layer.h"
+#include "scene/containers/layer.h"
 #include "script/action_registry.h"
 
 namespace kesto::actions {

@@ -1,6 +1,6 @@
 #include "actions/solve_check_list.h"
 
-#include "scene/layer_stack.h"
+#include "scene/containers/layer_stack.h"
 
 namespace kesto {
 

@@ -3,7 +3,7 @@
 #include "core/element_registry.h"
 #include "core/xml_document.h"
 #include "core/xml_element.h"
-#include "scene/sprite_container.h"
+#include "scene/containers/sprite_container.h"
 
 #include <benchmark/benchmark.h>
 

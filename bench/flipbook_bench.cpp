@@ -3,8 +3,8 @@
 
 #include "core/clock.h"
 #include "platform/compat/testing.h"
-#include "scene/flipbook.h"
-#include "scene/flipbook_sprite.h"
+#include "scene/sprites/flipbook.h"
+#include "scene/sprites/flipbook_sprite.h"
 
 #include <benchmark/benchmark.h>
 

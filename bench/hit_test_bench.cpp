@@ -1,8 +1,8 @@
 // Picking a sprite through its drawn transform and hit mask, and building
 // grown masks: a 256 x 256 sprite, rotated, in the one-mask-per-frame mode.
 
-#include "scene/hit_masks.h"
-#include "scene/sprite.h"
+#include "scene/sprites/hit_masks.h"
+#include "scene/sprites/sprite.h"
 
 #include <benchmark/benchmark.h>
 

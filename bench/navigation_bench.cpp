@@ -4,8 +4,8 @@
 // asks for it at every waypoint.
 
 #include "core/xml_element.h"
-#include "scene/navigation_network.h"
-#include "scene/sprite.h"
+#include "scene/characters/navigation_network.h"
+#include "scene/sprites/sprite.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,13 +4,13 @@
 // Everything runs on the calling thread, so the figures are one core's; the
 // label names the vector width the rasterizer's loops ran at.
 
-#include "core/app.h"
+#include "app/app.h"
 #include "platform/compat/swr/row_ops.h"
 #include "platform/compat/testing.h"
 #include "platform/render/renderer.h"
-#include "platform/render/renderer_factory.h"
-#include "platform/window.h"
-#include "scene/sprite_draw_data.h"
+#include "app/renderer_factory.h"
+#include "app/window.h"
+#include "platform/render/sprite_draw_data.h"
 
 #include <benchmark/benchmark.h>
 

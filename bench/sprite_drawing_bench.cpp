@@ -2,11 +2,11 @@
 // 128 x 128 picture with a radius of 8, and allocating bitmaps in the
 // temporary texture pages as they fill and evict.
 
-#include "core/app.h"
+#include "app/app.h"
 #include "platform/render/image.h"
-#include "scene/sprite.h"
-#include "scene/sprite_drawing.h"
-#include "scene/temp_textures.h"
+#include "scene/sprites/sprite.h"
+#include "scene/sprites/sprite_drawing.h"
+#include "scene/sprites/temp_textures.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "core/async_read.h"
 
 #include "core/file_sectors.h"
-#include "platform/scoped_lock.h"
+#include "core/scoped_lock.h"
 
 #include <memory>
 #include <utility>

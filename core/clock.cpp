@@ -1,6 +1,6 @@
 #include "core/clock.h"
 
-#include "core/app.h"
+#include "app/app.h"
 #include "core/event.h"
 #include "platform/compat/win32.h"
 

@@ -1,6 +1,6 @@
 #include "core/deferred_call_queue.h"
 
-#include "core/app.h"
+#include "app/app.h"
 
 namespace kesto {
 

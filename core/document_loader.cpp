@@ -3,7 +3,7 @@
 #include "core/element_registry.h"
 #include "core/file_loader.h"
 #include "core/xml_document.h"
-#include "scene/sprite_container.h"
+#include "scene/containers/sprite_container.h"
 
 #include <cstdint>
 #include <string>

@@ -5,7 +5,7 @@
 #include "core/file_sectors.h"
 #include "core/pack_directory.h"
 #include "core/pack_index.h"
-#include "platform/scoped_lock.h"
+#include "core/scoped_lock.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,8 +6,8 @@
 #include "core/xml_text.h"
 #include "platform/text/font_cache.h"
 #include "platform/text/font_file.h"
-#include "platform/window.h"
-#include "scene/temp_textures.h"
+#include "app/window.h"
+#include "scene/sprites/temp_textures.h"
 
 #include <algorithm>
 #include <climits>

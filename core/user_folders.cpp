@@ -6,8 +6,8 @@
 #include "core/xml_text.h"
 #include "platform/compat/u16.h"
 #include "platform/compat/win32.h"
-#include "platform/path_text.h"
-#include "platform/version_info.h"
+#include "core/path_text.h"
+#include "core/version_info.h"
 
 #include <optional>
 

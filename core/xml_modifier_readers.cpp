@@ -1,6 +1,6 @@
 #include "core/number_parse.h"
 #include "core/xml_element.h"
-#include "scene/game_data.h"
+#include "scene/containers/game_data.h"
 #include "script/name_expression.h"
 #include "script/value_modifier.h"
 

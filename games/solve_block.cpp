@@ -3,7 +3,7 @@
 #include "core/xml_element.h"
 #include "games/solve_item.h"
 #include "games/solve_state.h"
-#include "scene/layer.h"
+#include "scene/containers/layer.h"
 #include "script/action_runs.h"
 #include "script/context.h"
 #include "state/flags_section.h"

@@ -4,7 +4,7 @@
 #include "core/element_registry.h"
 #include "core/xml_element.h"
 #include "games/solve_state.h"
-#include "scene/layer.h"
+#include "scene/containers/layer.h"
 
 #include <map>
 #include <string>

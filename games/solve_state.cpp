@@ -2,7 +2,7 @@
 
 #include "games/solve_block.h"
 #include "games/solve_item.h"
-#include "scene/layer.h"
+#include "scene/containers/layer.h"
 #include "script/action_runs.h"
 #include "script/context.h"
 

@@ -1,6 +1,6 @@
 #include "particles/emitter_instance.h"
 
-#include "scene/attached_object.h"
+#include "scene/sprites/attached_object.h"
 
 namespace kesto {
 

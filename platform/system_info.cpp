@@ -1,7 +1,7 @@
 #include "platform/system_info.h"
 
 #include "platform/compat/com.h"
-#include "platform/program_entry.h"
+#include "app/program_entry.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,10 +1,10 @@
 #include "screen_items/grid_control.h"
 
 #include "core/event.h"
-#include "scene/attached_object.h"
-#include "scene/scene_events.h"
-#include "scene/sprite.h"
-#include "scene/sprite_container.h"
+#include "scene/sprites/attached_object.h"
+#include "script/scene_events.h"
+#include "scene/sprites/sprite.h"
+#include "scene/containers/sprite_container.h"
 
 #include <cmath>
 

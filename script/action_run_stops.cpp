@@ -1,6 +1,6 @@
 #include "core/event.h"
 #include "core/startup_hooks.h"
-#include "scene/scene_events.h"
+#include "script/scene_events.h"
 #include "script/action.h"
 #include "script/action_run.h"
 #include "script/action_runs.h"

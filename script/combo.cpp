@@ -1,7 +1,7 @@
 #include "script/combo.h"
 
 #include "core/event.h"
-#include "scene/scene_events.h"
+#include "script/scene_events.h"
 #include "script/action_runs.h"
 
 #include <algorithm>

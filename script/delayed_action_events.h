@@ -2,7 +2,7 @@
 
 #include "core/event_policy.h"
 #include "core/shared_ptr.h"
-#include "scene/watched.h"
+#include "script/watched.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "script/latent_action.h"
 
 #include "core/xml_element.h"
-#include "scene/sprite.h"
-#include "scene/sprite_container.h"
+#include "scene/sprites/sprite.h"
+#include "scene/containers/sprite_container.h"
 #include "script/action_runs.h"
-#include "script/bool_attribute.h"
+#include "core/bool_attribute.h"
 #include "script/step_barrier.h"
 
 namespace kesto {

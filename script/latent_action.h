@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/shared_ptr.h"
-#include "scene/watched.h"
+#include "script/watched.h"
 #include "script/action.h"
 #include "script/action_list.h"
 

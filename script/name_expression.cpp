@@ -1,9 +1,9 @@
 #include "script/name_expression.h"
 
-#include "scene/layer_stack.h"
-#include "scene/pointer.h"
-#include "scene/sprite.h"
-#include "scene/sprite_container.h"
+#include "scene/containers/layer_stack.h"
+#include "scene/input/pointer.h"
+#include "scene/sprites/sprite.h"
+#include "scene/containers/sprite_container.h"
 #include "script/context.h"
 
 namespace kesto {

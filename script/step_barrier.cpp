@@ -1,8 +1,8 @@
 #include "script/step_barrier.h"
 
 #include "core/shared_ptr.h"
-#include "scene/sprite.h"
-#include "scene/watched.h"
+#include "scene/sprites/sprite.h"
+#include "script/watched.h"
 #include "script/action_list.h"
 #include "script/action_run.h"
 #include "script/action_runs.h"

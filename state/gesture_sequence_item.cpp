@@ -2,7 +2,7 @@
 
 #include "core/element_registry.h"
 #include "core/xml_element.h"
-#include "scene/gesture_sequence.h"
+#include "scene/input/gesture_sequence.h"
 #include "state/resource_item_registry.h"
 
 namespace kesto {

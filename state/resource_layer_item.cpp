@@ -2,8 +2,8 @@
 
 #include "core/element_registry.h"
 #include "core/xml_element.h"
-#include "scene/layer_stack.h"
-#include "scene/resource_layer.h"
+#include "scene/containers/layer_stack.h"
+#include "scene/containers/resource_layer.h"
 #include "script/name_expression.h"
 #include "state/resource_item_registry.h"
 

@@ -1,12 +1,12 @@
 #include "platform/render/direct3d9_renderer.h"
 
-#include "core/app.h"
+#include "app/app.h"
 #include "platform/render/dds.h"
 #include "platform/render/display_mode.h"
 #include "platform/system_info.h"
-#include "platform/window.h"
-#include "scene/sprite_drawing.h"
-#include "scene/temp_textures.h"
+#include "app/window.h"
+#include "scene/sprites/sprite_drawing.h"
+#include "scene/sprites/temp_textures.h"
 
 #include <algorithm>
 #include <cstring>

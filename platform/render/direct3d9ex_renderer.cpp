@@ -1,6 +1,6 @@
 #include "platform/render/direct3d9ex_renderer.h"
 
-#include "platform/window.h"
+#include "app/window.h"
 
 #include <cstring>
 

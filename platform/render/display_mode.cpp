@@ -1,7 +1,7 @@
 #include "platform/render/display_mode.h"
 
 #include "platform/render/renderer_settings.h"
-#include "platform/window.h"
+#include "app/window.h"
 
 namespace kesto {
 namespace {

@@ -1,8 +1,8 @@
 #include "platform/render/renderer.h"
 
-#include "core/app.h"
-#include "scene/container_view.h"
-#include "scene/sprite_draw_data.h"
+#include "app/app.h"
+#include "scene/containers/container_view.h"
+#include "platform/render/sprite_draw_data.h"
 
 namespace kesto {
 namespace {

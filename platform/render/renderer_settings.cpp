@@ -5,7 +5,7 @@
 #include <algorithm>
 #include "core/startup_hooks.h"
 #include "core/xml_element.h"
-#include "scene/temp_textures.h"
+#include "scene/sprites/temp_textures.h"
 
 namespace kesto {
 namespace {

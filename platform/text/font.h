@@ -2,7 +2,7 @@
 
 #include "core/shared_ptr.h"
 #include "platform/text/font_file.h"
-#include "scene/sprite_draw_data.h"
+#include "platform/render/sprite_draw_data.h"
 
 #include <cstdint>
 #include <map>

@@ -3,7 +3,7 @@
 #include "core/config_events.h"
 #include "core/startup_hooks.h"
 #include "core/xml_element.h"
-#include "script/bool_attribute.h"
+#include "core/bool_attribute.h"
 
 namespace kesto {
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/text/font.h"
 #include "platform/text/font_cache.h"
 #include "platform/text/text_layout.h"
-#include "scene/temp_textures.h"
+#include "scene/sprites/temp_textures.h"
 
 #include <utility>
 

@@ -4,13 +4,13 @@
 // and the conditions on them.
 
 #include "actions/cursor_actions.h"
-#include "core/app.h"
+#include "app/app.h"
 #include "platform/compat/testing.h"
 #include "platform/system_info.h"
-#include "scene/pointer.h"
+#include "scene/input/pointer.h"
 #include "script/action_list.h"
 #include "script/action_runs.h"
-#include "tests/scene/cursor_scene.h"
+#include "tests/scene/input/cursor_scene.h"
 #include "tests/support/test_actions.h"
 #include "tests/support/xml_documents.h"
 

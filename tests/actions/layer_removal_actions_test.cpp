@@ -5,9 +5,9 @@
 
 #include "core/deferred_call_queue.h"
 #include "core/event.h"
-#include "scene/layer.h"
-#include "scene/layer_events.h"
-#include "scene/layer_stack.h"
+#include "scene/containers/layer.h"
+#include "scene/containers/layer_events.h"
+#include "scene/containers/layer_stack.h"
 #include "script/action_run.h"
 #include "tests/support/layer_stack_probes.h"
 #include "tests/support/packed_data.h"

@@ -3,8 +3,8 @@
 // "unfloat_top_layer", "remove_top_layer" and "set_level_layer".
 
 #include "core/deferred_call_queue.h"
-#include "scene/layer.h"
-#include "scene/layer_stack.h"
+#include "scene/containers/layer.h"
+#include "scene/containers/layer_stack.h"
 #include "tests/support/layer_stack_probes.h"
 #include "tests/support/screen_action_scene.h"
 

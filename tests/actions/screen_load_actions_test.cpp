@@ -2,8 +2,8 @@
 // to load, and "add_screen", which loads it within its run.
 
 #include "platform/compat/win32.h"
-#include "scene/layer.h"
-#include "scene/layer_stack.h"
+#include "scene/containers/layer.h"
+#include "scene/containers/layer_stack.h"
 #include "tests/support/layer_stack_probes.h"
 #include "tests/support/packed_data.h"
 #include "tests/support/screen_action_scene.h"

@@ -1,4 +1,4 @@
-#include "core/app.h"
+#include "app/app.h"
 #include "core/clock.h"
 #include "core/event.h"
 #include "platform/compat/testing.h"

@@ -1,4 +1,4 @@
-#include "core/app.h"
+#include "app/app.h"
 #include "core/deferred_call_queue.h"
 #include "core/event.h"
 

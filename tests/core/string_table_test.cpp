@@ -3,8 +3,8 @@
 #include "platform/compat/window_records.h"
 #include "platform/text/font_cache.h"
 #include "platform/text/freetype_library.h"
-#include "platform/window.h"
-#include "scene/temp_textures.h"
+#include "app/window.h"
+#include "scene/sprites/temp_textures.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_data.h"
 

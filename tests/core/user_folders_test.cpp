@@ -1,11 +1,12 @@
 #include "core/config_events.h"
 #include "core/event.h"
+#include "app/startup.h"
 #include "core/startup_hooks.h"
 #include "core/user_folders.h"
 #include "core/xml_document.h"
 #include "platform/compat/paths.h"
 #include "platform/compat/testing.h"
-#include "platform/version_info.h"
+#include "core/version_info.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/xml_documents.h"
 

@@ -2,7 +2,7 @@
 #include "core/rect.h"
 #include "core/xml_document.h"
 #include "core/xml_element.h"
-#include "scene/game_data.h"
+#include "scene/containers/game_data.h"
 #include "script/context.h"
 #include "script/value_modifier.h"
 #include "tests/support/xml_documents.h"

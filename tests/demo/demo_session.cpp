@@ -2,12 +2,12 @@
 
 #include "core/event.h"
 #include "platform/compat/testing.h"
-#include "scene/game_data.h"
-#include "scene/layer.h"
-#include "scene/layer_stack.h"
-#include "scene/sprite_container.h"
+#include "scene/containers/game_data.h"
+#include "scene/containers/layer.h"
+#include "scene/containers/layer_stack.h"
+#include "scene/containers/sprite_container.h"
 #include "tests/platform/program_fixture.h"
-#include "tests/platform/splash_frame.h"
+#include "tests/app/splash_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "games/solve_block.h"
 #include "games/solve_state.h"
-#include "scene/layer.h"
+#include "scene/containers/layer.h"
 #include "state/flags_section.h"
 #include "state/profile.h"
 #include "state/state_registration.h"

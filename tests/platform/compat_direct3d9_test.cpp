@@ -4,7 +4,7 @@
 #include "platform/compat/d3d9.h"
 #include "platform/compat/swr/draw.h"
 #include "platform/compat/testing.h"
-#include "platform/window.h"
+#include "app/window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The single-instance hand-over between two processes of the program, and the
 // bounds of what one instance accepts from another.
 
-#include "platform/window_config.h"
+#include "app/window_config.h"
 #include "tests/platform/program_fixture.h"
 #include "tests/support/temp_folder.h"
 

@@ -3,10 +3,10 @@
 // click on one of its sprites runs the list the sprite's action set binds to
 // "down" at once, inside the press, before the tick that follows.
 
-#include "scene/layer_stack.h"
-#include "scene/pointer.h"
-#include "scene/sprite.h"
-#include "scene/sprite_container.h"
+#include "scene/containers/layer_stack.h"
+#include "scene/input/pointer.h"
+#include "scene/sprites/sprite.h"
+#include "scene/containers/sprite_container.h"
 #include "script/action.h"
 #include "script/action_registry.h"
 #include "script/context.h"

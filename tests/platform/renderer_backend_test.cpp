@@ -2,17 +2,17 @@
 // texture window and the display-mode choice, through the real back ends on
 // the software device.
 
-#include "core/app.h"
+#include "app/app.h"
 #include "core/array_allocation.h"
 #include "platform/render/direct3d9_renderer.h"
 #include "platform/render/direct3d9ex_renderer.h"
 #include "platform/render/display_mode.h"
 #include "platform/render/image.h"
-#include "platform/render/renderer_factory.h"
+#include "app/renderer_factory.h"
 #include "platform/system_info.h"
-#include "platform/window.h"
-#include "scene/sprite_drawing.h"
-#include "scene/temp_textures.h"
+#include "app/window.h"
+#include "scene/sprites/sprite_drawing.h"
+#include "scene/sprites/temp_textures.h"
 #include "tests/support/renderer_fixture.h"
 
 #include <cstdint>

@@ -2,14 +2,14 @@
 // end on the software device, compared bit for bit by hash. A mismatch
 // saves the frame as a picture beside the test's working directory.
 
-#include "core/app.h"
-#include "core/app_state.h"
+#include "app/app.h"
+#include "app/app_state.h"
 #include "core/element_registries.h"
 #include "platform/render/dds.h"
 #include "platform/render/renderer.h"
-#include "platform/window.h"
-#include "scene/layer_stack.h"
-#include "scene/sprite_drawing.h"
+#include "app/window.h"
+#include "scene/containers/layer_stack.h"
+#include "scene/sprites/sprite_drawing.h"
 #include "tests/support/renderer_fixture.h"
 #include "tests/support/test_container.h"
 

@@ -5,8 +5,8 @@
 // list holds it for a while); once the hall has loaded the veil hides and
 // goes, and the hall's setup list loads the screen "hud" on top of it.
 
-#include "scene/layer.h"
-#include "scene/layer_stack.h"
+#include "scene/containers/layer.h"
+#include "scene/containers/layer_stack.h"
 #include "tests/platform/frame_colours.h"
 #include "tests/platform/program_fixture.h"
 #include "tests/support/kesto_pack.h"

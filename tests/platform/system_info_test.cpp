@@ -1,7 +1,7 @@
 #include "platform/compat/com.h"
 #include "platform/compat/testing.h"
 #include "platform/system_info.h"
-#include "platform/system_specs.h"
+#include "app/system_specs.h"
 #include "tests/platform/program_fixture.h"
 
 #include <gtest/gtest.h>

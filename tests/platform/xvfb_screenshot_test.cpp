@@ -4,7 +4,7 @@
 
 #include "platform/compat/testing.h"
 #include "platform/compat/window_records.h"
-#include "tests/platform/splash_frame.h"
+#include "tests/app/splash_frame.h"
 
 #include <gtest/gtest.h>
 

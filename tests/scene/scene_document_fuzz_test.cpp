@@ -5,11 +5,11 @@
 // (the sanitizer build runs this too).
 
 #include "core/deferred_call_queue.h"
-#include "scene/game_data.h"
-#include "scene/layer.h"
-#include "scene/layer_stack.h"
+#include "scene/containers/game_data.h"
+#include "scene/containers/layer.h"
+#include "scene/containers/layer_stack.h"
 #include "script/action_runs.h"
-#include "script/action_sequence.h"
+#include "scene/script/action_sequence.h"
 #include "tests/support/document_fuzz.h"
 #include "tests/support/layer_scene.h"
 #include "tests/support/recording_renderer.h"

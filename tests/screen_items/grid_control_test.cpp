@@ -1,11 +1,11 @@
 // The grid control as the follow filter uses it: found from its sprite, the
 // nearest cell a sprite may move to, and its life with its layer.
 
-#include "core/app.h"
+#include "app/app.h"
 #include "core/event.h"
-#include "platform/window.h"
-#include "scene/layer_stack.h"
-#include "scene/scene_events.h"
+#include "app/window.h"
+#include "scene/containers/layer_stack.h"
+#include "script/scene_events.h"
 #include "screen_items/grid_control.h"
 #include "tests/support/test_scene.h"
 

@@ -1,9 +1,9 @@
 // The combo registry and the actions "combo_event" and "break_combo".
 
 #include "core/event.h"
-#include "scene/layer.h"
-#include "scene/scene_events.h"
-#include "script/action_registration.h"
+#include "scene/containers/layer.h"
+#include "script/scene_events.h"
+#include "scene/script/action_registration.h"
 #include "script/combo.h"
 #include "tests/support/packed_data.h"
 #include "tests/support/screen_action_scene.h"

@@ -2,8 +2,8 @@
 
 #include "core/startup_hooks.h"
 #include "core/xml_document.h"
-#include "scene/layer_stack.h"
-#include "script/action_registration.h"
+#include "scene/containers/layer_stack.h"
+#include "scene/script/action_registration.h"
 #include "script/action_runs.h"
 #include "tests/support/xml_documents.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/shared_ptr.h"
-#include "scene/layer.h"
+#include "scene/containers/layer.h"
 #include "script/action_list.h"
 #include "script/context.h"
 #include "tests/support/test_actions.h"

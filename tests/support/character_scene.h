@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scene/character.h"
-#include "scene/layer.h"
+#include "scene/characters/character.h"
+#include "scene/containers/layer.h"
 #include "tests/support/renderer_fixture.h"
 #include "tests/support/temp_folder.h"
 

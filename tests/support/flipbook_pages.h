@@ -3,7 +3,7 @@
 #include "core/clock.h"
 #include "core/shared_ptr.h"
 #include "platform/compat/testing.h"
-#include "scene/flipbook.h"
+#include "scene/sprites/flipbook.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/xml_documents.h"
 

@@ -1,10 +1,11 @@
 #include "tests/support/headless_app.h"
 
-#include "core/app.h"
+#include "app/app.h"
+#include "app/startup.h"
 #include "core/startup_hooks.h"
 #include "platform/compat/testing.h"
-#include "platform/exit.h"
-#include "platform/window.h"
+#include "app/exit.h"
+#include "app/window.h"
 
 namespace kesto::test {
 

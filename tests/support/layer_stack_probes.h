@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/event.h"
-#include "scene/layer_stack.h"
-#include "scene/scene_events.h"
-#include "scene/sprite_container.h"
+#include "scene/containers/layer_stack.h"
+#include "script/scene_events.h"
+#include "scene/containers/sprite_container.h"
 
 #include <string>
 #include <vector>

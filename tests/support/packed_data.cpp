@@ -2,8 +2,8 @@
 
 #include "core/deferred_call_queue.h"
 #include "core/file_loader.h"
-#include "scene/layer_stack.h"
-#include "scene/sprite_container.h"
+#include "scene/containers/layer_stack.h"
+#include "scene/containers/sprite_container.h"
 #include "script/action_runs.h"
 
 namespace kesto::test {

@@ -1,11 +1,11 @@
 #include "tests/support/renderer_fixture.h"
 
-#include "core/app.h"
+#include "app/app.h"
 #include "platform/render/dds.h"
-#include "platform/render/renderer_factory.h"
-#include "platform/window.h"
-#include "scene/container_view.h"
-#include "scene/temp_textures.h"
+#include "app/renderer_factory.h"
+#include "app/window.h"
+#include "scene/containers/container_view.h"
+#include "scene/sprites/temp_textures.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "tests/support/screen_action_scene.h"
 
-#include "scene/layer.h"
+#include "scene/containers/layer.h"
 #include "script/action.h"
 #include "script/action_list.h"
 #include "script/action_registry.h"

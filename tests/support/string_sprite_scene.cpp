@@ -5,7 +5,7 @@
 #include "core/xml_document.h"
 #include "platform/compat/testing.h"
 #include "platform/text/freetype_library.h"
-#include "scene/sprite_kinds.h"
+#include "scene/sprites/sprite_kinds.h"
 #include "tests/support/text_data.h"
 #include "tests/support/xml_documents.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/string_sprite.h"
+#include "scene/sprites/string_sprite.h"
 #include "tests/support/temp_folder.h"
 
 #include <memory>

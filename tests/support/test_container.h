@@ -2,7 +2,7 @@
 
 #include "core/document_loader.h"
 #include "core/element_registry.h"
-#include "scene/sprite_container.h"
+#include "scene/containers/sprite_container.h"
 
 #include <string>
 

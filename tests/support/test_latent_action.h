@@ -1,7 +1,7 @@
 #pragma once
 
 #include "script/latent_action.h"
-#include "script/object_ref.h"
+#include "scene/script/object_ref.h"
 
 #include <cstddef>
 #include <string>

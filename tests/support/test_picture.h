@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scene/sprite.h"
-#include "scene/sprite_image.h"
+#include "scene/sprites/sprite.h"
+#include "scene/sprites/sprite_image.h"
 
 namespace kesto::test {
 

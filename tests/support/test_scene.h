@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/element_registries.h"
-#include "scene/attached_object.h"
-#include "scene/flipbook_player.h"
-#include "scene/layer_stack.h"
-#include "scene/sprite.h"
-#include "scene/sprite_attachments.h"
+#include "scene/sprites/attached_object.h"
+#include "scene/sprites/flipbook_player.h"
+#include "scene/containers/layer_stack.h"
+#include "scene/sprites/sprite.h"
+#include "scene/sprites/sprite_attachments.h"
 #include "tests/support/recording_renderer.h"
 #include "tests/support/test_container.h"
 

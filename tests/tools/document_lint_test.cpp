@@ -3,7 +3,7 @@
 
 #include "core/element_registries.h"
 #include "core/element_registry.h"
-#include "scene/sprite_kind_registry.h"
+#include "scene/sprites/sprite_kind_registry.h"
 #include "script/action_registry.h"
 #include "tools/kesto-pack/document_lint.h"
 

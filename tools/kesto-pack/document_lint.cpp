@@ -4,7 +4,7 @@
 #include "core/element_registries.h"
 #include "core/xml_document.h"
 #include "core/xml_element.h"
-#include "scene/sprite_kind_registry.h"
+#include "scene/sprites/sprite_kind_registry.h"
 #include "script/action_registry.h"
 
 #include <algorithm>

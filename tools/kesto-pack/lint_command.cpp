@@ -1,3 +1,4 @@
+#include "app/startup.h"
 #include "core/startup_hooks.h"
 #include "tools/kesto-pack/commands.h"
 #include "tools/kesto-pack/document_lint.h"

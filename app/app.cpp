@@ -1,0 +1,176 @@
+#include "app/app.h"
+
+#include "actions/metrics.h"
+#include "core/app_events.h"
+#include "app/app_state.h"
+#include "core/clock.h"
+#include "app/config_documents.h"
+#include "core/deferred_call_queue.h"
+#include "core/event.h"
+#include "core/file_loader.h"
+#include "core/output_buffer.h"
+#include "core/random_stream.h"
+#include "core/string_table.h"
+#include "core/xml_node_pool.h"
+#include "platform/audio/audio.h"
+#include "platform/compat/win32.h"
+#include "platform/render/image.h"
+#include "app/splash.h"
+#include "platform/text/freetype_library.h"
+#include "scene/sprites/advertisement.h"
+#include "scene/input/cursor_cache.h"
+#include "scene/containers/layer_stack.h"
+#include "scene/input/pointer.h"
+#include "scene/sprites/temp_textures.h"
+#include "script/action_runs.h"
+#include "state/profile_manager.h"
+
+namespace kesto {
+
+AppState& appState()
+{
+    static AppState state;
+    return state;
+}
+
+namespace App {
+
+namespace {
+
+constexpr DWORD kConfigPollMilliseconds = 100;
+
+} // namespace
+
+void init()
+{
+    AppState& app = appState();
+    FileLoader::mountArchives();
+    app.gameClock = new Timer();
+    FileLoader::request(defaultLoadOptions(), kSysConfigPath);
+    do {
+        Sleep(kConfigPollMilliseconds);
+    } while (loadConfig());
+    startFreeType();
+    ProfileManager::init();
+    clearTempTextureTable();
+}
+
+void start()
+{
+    initAudio();
+    layoutView();
+    // The splash puts itself on the layer stack, which owns it.
+    new Splash();
+}
+
+void tick()
+{
+    AppState& app = appState();
+    if (!app.gameClock || StringTable::instance().poll())
+        return;
+
+    RandomStream* stream = RandomStream::get("");
+    for (DWORD steps = GetTickCount() & 3; steps > 0; --steps)
+        stream->step();
+
+    updateGlobalTime();
+    updateGameClock();
+    DeferredCallQueue::instance().run();
+    if (app.exiting)
+        return;
+
+    updateAds();
+    updatePointers();
+    updateCursors();
+    updateAudio();
+    LayerStack::updateAll();
+    ProfileManager::poll();
+    updateActionRuns();
+
+    if (app.exitPending && !isExitBlocked()) {
+        app.exitPending = false;
+        requestExit(app.exitPendingByUser);
+    }
+}
+
+bool isExitBlocked()
+{
+    return appState().exitSuspended || ProfileManager::loading || ProfileManager::saving;
+}
+
+void requestExit(bool byUser)
+{
+    AppState& app = appState();
+    if (isExitBlocked()) {
+        app.exitPending = true;
+        app.exitPendingByUser = byUser;
+        return;
+    }
+    if (byUser && app.handlers[static_cast<int>(HandlerSlot::ExitRequest)].actions) {
+        runHandlerList(HandlerSlot::ExitRequest);
+        return;
+    }
+    postEvent<EventExitArgListType>();
+}
+
+void beginExit()
+{
+    appState().exiting = true;
+    // A write that fails ends the wait as well: waiting for it to succeed
+    // would never end.
+    if (saveConfig()) {
+        do {
+            Sleep(kConfigPollMilliseconds);
+        } while (configWriteInProgress()->pollWrite() == 0);
+    }
+    releaseConfigWrite();
+    LayerStack::shutdown();
+}
+
+void shutdown()
+{
+    AppState& app = appState();
+    setSystemCursorShown(true);
+    fireEvent<EventShutdownArgListType>(0);
+
+    stopAllActionRuns();
+
+    ProfileManager::shutdown();
+    StringTable::destroyInstance();
+    removeAllAds();
+    advertisementProviders().clear();
+    metricSinks().clear();
+    LayerStack::destroyRemaining();
+    releaseAllImages();
+    shutdownAudio();
+    stopFreeType();
+
+    delete app.gameClock;
+    app.gameClock = nullptr;
+    Clock::deleteAll();
+    XmlNodePool::releaseAll();
+    FileLoader::unmountAll();
+}
+
+Timer* gameClock()
+{
+    return appState().gameClock;
+}
+
+bool isExiting()
+{
+    return appState().exiting;
+}
+
+bool isExitSuspended()
+{
+    return appState().exitSuspended;
+}
+
+void setExitSuspended(bool suspended)
+{
+    appState().exitSuspended = suspended;
+}
+
+} // namespace App
+} // namespace kesto

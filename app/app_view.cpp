@@ -1,0 +1,271 @@
+#include "app/app.h"
+
+#include "core/app_events.h"
+#include "app/app_state.h"
+#include "core/event.h"
+#include "core/float_convert.h"
+#include "platform/render/renderer.h"
+#include "app/system_cursor.h"
+#include "app/window.h"
+#include "scene/containers/container_view.h"
+#include "scene/containers/layer_stack.h"
+#include "scene/input/pointer.h"
+#include "scene/sprites/sprite_drawing.h"
+#include "screen_items/checkbox_value.h"
+
+#include <cmath>
+#include <utility>
+
+namespace kesto::App {
+namespace {
+
+constexpr std::uint32_t kBarColor = 0xFF000000;
+
+// Draws in a view of the letterbox rectangle's own size, so that rectangles
+// are given in client pixels relative to the view's top-left corner.
+void useLetterboxView()
+{
+    const LetterboxRect& box = appState().letterbox;
+    int width = box.right - box.left;
+    int height = box.bottom - box.top;
+    setCurrentView(centredView(static_cast<float>(width), static_cast<float>(height)), width, height);
+}
+
+void drawLetterboxBars()
+{
+    const LetterboxRect& box = appState().letterbox;
+    if (box.left != 0) {
+        useLetterboxView();
+        fillRect({-(box.left + 10), 0, -10, box.bottom + 10}, kBarColor);
+        fillRect({box.right - box.left, box.right + 20, -10, box.bottom + 10}, kBarColor);
+    } else if (box.top != 0) {
+        useLetterboxView();
+        fillRect({-10, box.right + 10, -(box.top + 10), 0}, kBarColor);
+        fillRect({-10, box.right + 10, box.bottom - box.top, box.bottom + 20}, kBarColor);
+    }
+}
+
+} // namespace
+
+void paint()
+{
+    AppState& app = appState();
+    LayerStack::drawAll();
+    drawLetterboxBars();
+    drawPointerCursors();
+    if (!app.focused && (app.lostFocusTint >> 24) != 0) {
+        useLetterboxView();
+        const LetterboxRect& box = app.letterbox;
+        fillRect({-10, box.right + 10, -10, box.bottom + 10}, app.lostFocusTint);
+    }
+}
+
+void layoutView()
+{
+    AppState& app = appState();
+    int w = 0;
+    int h = 0;
+    getWindowClientSize(w, h);
+    if (app.orientation == kOrientationRight || app.orientation == kOrientationLeft)
+        std::swap(w, h);
+
+    auto uw = static_cast<unsigned>(w);
+    auto uh = static_cast<unsigned>(h);
+    if (uw * 4 > uh * 5) {
+        if (!app.landscape) {
+            app.landscape = true;
+            runHandlerList(HandlerSlot::Landscape);
+        }
+    } else if (uh * 4 > uw * 5) {
+        if (app.landscape) {
+            app.landscape = false;
+            runHandlerList(HandlerSlot::Portrait);
+        }
+    }
+
+    LetterboxRect& box = app.letterbox;
+    int fitted = floatToInt(std::floor(h * app.aspectWidth / app.aspectHeight + 0.5f));
+    if (w == fitted) {
+        box = {0, w, 0, h};
+    } else if (w < fitted) {
+        int t = floatToInt(std::floor(w * app.aspectHeight / app.aspectWidth + 0.5f));
+        int top = (h - t) / 2;
+        box = {0, w, top, top + t};
+    } else {
+        int left = (w - fitted) / 2;
+        box = {left, left + fitted, 0, h};
+    }
+}
+
+void setCurrentView(const ContainerView& view, int width, int height)
+{
+    AppState& app = appState();
+    ContainerView rotated = view;
+    switch (app.orientation) {
+    case kOrientationRight:
+        rotated.upX = -view.upY;
+        rotated.upY = view.upX;
+        break;
+    case kOrientationDown:
+        rotated.upX = -view.upX;
+        rotated.upY = -view.upY;
+        break;
+    case kOrientationLeft:
+        rotated.upX = view.upY;
+        rotated.upY = -view.upX;
+        break;
+    default:
+        break;
+    }
+    setViewProjection(rotated);
+    app.view = view;
+    app.logicalWidth = width;
+    app.logicalHeight = height;
+}
+
+IntPoint clientToView(int x, int y)
+{
+    AppState& app = appState();
+    int w = 0;
+    int h = 0;
+    getWindowClientSize(w, h);
+    IntPoint point;
+    switch (app.orientation) {
+    case kOrientationUp:
+        point = {x, y};
+        break;
+    case kOrientationRight:
+        point = {y, w - x};
+        break;
+    case kOrientationDown:
+        point = {w - x, h - y};
+        break;
+    case kOrientationLeft:
+        point = {h - y, x};
+        break;
+    default:
+        point = {0, 0};
+        break;
+    }
+    point.x -= app.letterbox.left;
+    point.y -= app.letterbox.top;
+    return point;
+}
+
+void setFullscreen(bool on)
+{
+    Window* window = mainWindow();
+    if (window && windowSettings().rendererExists) {
+        if (window->fullScreen != on)
+            Window::setFullScreen(on, window);
+    } else {
+        windowSettings().startFullScreen = on;
+    }
+    fireEvent<EventUpdateCheckboxArgListType>(findCheckboxValue("fullscreen"));
+}
+
+void onSetWindowedSize(const EventSetWindowedSizeArgListType& args)
+{
+    Window* window = mainWindow();
+    if (!window) {
+        windowSettings().clientWidth = args.width;
+        windowSettings().clientHeight = args.height;
+        return;
+    }
+    if (window->restoredWidth == args.width && window->restoredHeight == args.height)
+        return;
+    window->restoredWidth = args.width;
+    window->restoredHeight = args.height;
+    if (!window->fullScreen && !window->maximized)
+        Window::setClientSize(window, args.width, args.height, 0);
+}
+
+namespace {
+
+bool systemCursorVisible()
+{
+    const AppState& app = appState();
+    return app.platformCursorWish || app.scriptCursorWish;
+}
+
+void setCursorWish(bool& wish, bool shown)
+{
+    bool before = systemCursorVisible();
+    wish = shown;
+    if (systemCursorVisible() != before)
+        updateSystemCursorVisibility();
+}
+
+} // namespace
+
+void setSystemCursorShown(bool shown)
+{
+    setCursorWish(appState().scriptCursorWish, shown);
+}
+
+void setPlatformCursorShown(bool shown)
+{
+    setCursorWish(appState().platformCursorWish, shown);
+}
+
+bool isSystemCursorShown()
+{
+    return systemCursorVisible();
+}
+
+bool systemCursorRequested()
+{
+    return appState().scriptCursorWish;
+}
+
+bool hasFocus()
+{
+    return appState().focused;
+}
+
+int orientation()
+{
+    return appState().orientation;
+}
+
+int allowedOrientations()
+{
+    return appState().allowedOrientations;
+}
+
+const LetterboxRect& letterbox()
+{
+    return appState().letterbox;
+}
+
+const ContainerView& currentView()
+{
+    return appState().view;
+}
+
+int logicalWidth()
+{
+    return appState().logicalWidth;
+}
+
+int logicalHeight()
+{
+    return appState().logicalHeight;
+}
+
+float aspectWidth()
+{
+    return appState().aspectWidth;
+}
+
+float aspectHeight()
+{
+    return appState().aspectHeight;
+}
+
+std::uint32_t lostFocusTint()
+{
+    return appState().lostFocusTint;
+}
+
+} // namespace kesto::App

@@ -1,0 +1,135 @@
+#include "scene/containers/layer.h"
+
+#include "core/element_registries.h"
+#include "particles/particle_field.h"
+#include "scene/characters/navigation_network.h"
+#include "scene/containers/solve_display.h"
+#include "scene/sprites/sprite_set.h"
+
+#include <utility>
+
+namespace kesto {
+
+Layer::Layer(std::string name, bool hasDocument)
+    : SpriteContainer(std::move(name), hasDocument), loader(this, layerElementRegistry())
+{
+}
+
+// The members go before the base's sprites, which the sets, the states'
+// items and the network point to.
+Layer::~Layer() = default;
+
+SpriteSet* Layer::findSpriteSet(std::string_view setName)
+{
+    auto entry = spriteSets.find(setName);
+    return entry != spriteSets.end() ? entry->second.get() : nullptr;
+}
+
+SpriteSet* Layer::addSpriteSet(std::string_view setName)
+{
+    if (findSpriteSet(setName))
+        return nullptr;
+    auto set = std::make_unique<SpriteSet>(std::string(setName));
+    SpriteSet* added = set.get();
+    spriteSets.emplace(std::string(setName), std::move(set));
+    return added;
+}
+
+bool Layer::removeSpriteSet(SpriteSet* set)
+{
+    for (auto entry = spriteSets.begin(); entry != spriteSets.end(); ++entry) {
+        if (entry->second.get() == set) {
+            spriteSets.erase(entry);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Layer::putSpriteSet(std::unique_ptr<SpriteSet> set)
+{
+    std::string setName = set->name;
+    spriteSets[setName] = std::move(set);
+}
+
+SolveState* Layer::solveBlock(std::string_view blockName)
+{
+    if (blockName.empty())
+        return &solveState;
+    for (SecondarySolveState& secondary : secondaryStates)
+        if (secondary.name == blockName)
+            return secondary.state.get();
+    return nullptr;
+}
+
+bool Layer::updateSolveState()
+{
+    bool solved = solveState.update(this, solveCursor);
+    if (mainBaseline == -1)
+        mainBaseline = solveState.solvedCount;
+    for (SecondarySolveState& secondary : secondaryStates) {
+        secondary.state->update(this, secondary.cursor);
+        if (secondary.baseline == -1)
+            secondary.baseline = secondary.state->solvedCount;
+    }
+    return solved;
+}
+
+void Layer::collectUnsolved(std::vector<Sprite*>& out)
+{
+    solveState.collectUnsolved(this, out);
+}
+
+namespace {
+
+// A figure summed over the secondary states that have been evaluated.
+template <class Figure>
+int sumOverEvaluated(const std::vector<Layer::SecondarySolveState>& records, Figure figure)
+{
+    int sum = 0;
+    for (const Layer::SecondarySolveState& secondary : records)
+        if (secondary.baseline != -1)
+            sum += figure(secondary);
+    return sum;
+}
+
+} // namespace
+
+int Layer::blockTotal()
+{
+    return sumOverEvaluated(secondaryStates, [](const SecondarySolveState& s) { return s.state->total; });
+}
+
+int Layer::blockCount()
+{
+    return sumOverEvaluated(secondaryStates, [](const SecondarySolveState& s) { return s.state->solvedCount; });
+}
+
+int Layer::blockBaseline()
+{
+    return sumOverEvaluated(secondaryStates, [](const SecondarySolveState& s) { return s.baseline; });
+}
+
+void Layer::setSecondaryDisplay(Sprite* display, bool fromZero, std::string_view blockName)
+{
+    if (blockName.empty()) {
+        SpriteContainer::setSecondaryDisplay(display, fromZero, blockName);
+        return;
+    }
+    for (SecondarySolveState& secondary : secondaryStates) {
+        if (secondary.name == blockName) {
+            secondary.display = display;
+            secondary.fromZero = fromZero;
+        }
+    }
+}
+
+void Layer::updateSolveBlocks()
+{
+    for (const SecondarySolveState& secondary : secondaryStates)
+        if (secondary.display)
+            updateSolveDisplay(secondary.state->solvedCount, secondary.state->total, secondary.display,
+                               secondary.fromZero ? 0 : secondary.baseline);
+}
+
+} // namespace kesto

@@ -1,0 +1,108 @@
+// Page documents on damaged data: every truncation of a valid document and
+// random mutations of it, read from disk as the engine reads them. Nothing
+// may read outside a buffer (the sanitizer build runs this too) or keep
+// loading for ever, and what was read must be consistent.
+
+#include "scene/sprites/flipbook.h"
+#include "scene/sprites/flipbook_sprite.h"
+#include "tests/support/flipbook_pages.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace kesto {
+namespace {
+
+const char kValidDocument[] = R"(<flipbook frame_rate="24" blend_mode="additive">
+  <attach_point name="hand"/>
+  <attach_point name="foot"/>
+  <page image="a" left="0" right="31" top="0" bottom="15" anchorX="2.5" anchorY="-4" name="open">
+    <p x="1" y="2"/><p x="3" y="4"/>
+  </page>
+  <page image="b" right="7" bottom="7"><p x="5"/></page>
+  <page name="shut" anchorX="-1e3"/>
+</flipbook>)";
+
+// Reads the document as page document "kesto_win\fuzz\<name>.kfp", uses
+// everything it gave and answers its page count.
+std::uint32_t readAndUse(const test::TempFolder& folder, const std::string& name, const std::string& text, Clock* clock)
+{
+    test::writePageDocument(folder, "fuzz", name, text);
+    SharedPtr<Flipbook> flipbook(new Flipbook("fuzz", name));
+    EXPECT_TRUE(test::loadFully(*flipbook)) << "a damaged document must not keep loading";
+    std::uint32_t pages = flipbook->pageCount();
+    for (std::uint32_t i = 0; i < pages; ++i) {
+        IntRect rect;
+        KestoPoint anchor;
+        EXPECT_FALSE(flipbook->page(i, rect, anchor)) << "no images exist here";
+        KestoPoint point;
+        for (std::size_t p = 0; p < flipbook->attachPointNames.size() + 2; ++p)
+            flipbook->attachPoint(i, p, point);
+    }
+    std::map<std::string, std::uint32_t, std::less<>> names;
+    flipbook->fillPageNames(names);
+    for (const auto& [pageName, page] : names)
+        EXPECT_LT(page, pages) << pageName;
+    flipbook->findAttachPoint("foot");
+
+    FlipbookSprite sprite(clock);
+    sprite.setFlipbook(flipbook, 1, 0);
+    sprite.setMode(false, easeLinear, kPlayModeLoopPingpong);
+    sprite.update();
+    SpriteDrawData data;
+    float anchorOffset[2] = {0.0f, 0.0f};
+    sprite.getDrawData(data, anchorOffset);
+    float x = 0.0f;
+    float y = 0.0f;
+    sprite.getFramePoint(1, x, y);
+    return pages;
+}
+
+class FlipbookFuzz : public test::PageTimeTest {
+protected:
+    FlipbookFuzz() { folder_.enter(); }
+
+    test::TempFolder folder_;
+};
+
+TEST_F(FlipbookFuzz, EveryTruncationOfAPageDocumentIsReadSafely)
+{
+    std::string text = kValidDocument;
+    for (std::size_t length = 0; length < text.size(); ++length)
+        readAndUse(folder_, "cut" + std::to_string(length), text.substr(0, length), clock);
+    EXPECT_EQ(readAndUse(folder_, "whole", text, clock), 3u);
+}
+
+TEST_F(FlipbookFuzz, MutatedPageDocumentsAreReadSafely)
+{
+    std::mt19937 random(20240516);
+    const std::string valid = kValidDocument;
+    const char replacements[] = "<>/=\" \t9-.e_apx";
+    for (int round = 0; round < 400; ++round) {
+        std::string text = valid;
+        int edits = 1 + static_cast<int>(random() % 6);
+        for (int edit = 0; edit < edits; ++edit) {
+            std::size_t at = random() % text.size();
+            switch (random() % 3) {
+            case 0:
+                text[at] = replacements[random() % (sizeof(replacements) - 1)];
+                break;
+            case 1:
+                text.erase(at, 1 + random() % 8);
+                break;
+            default:
+                text.insert(at, 1, static_cast<char>(random() % 256));
+                break;
+            }
+            if (text.empty())
+                text = "<";
+        }
+        readAndUse(folder_, "mutant" + std::to_string(round), text, clock);
+    }
+}
+
+} // namespace
+} // namespace kesto
