@@ -4,10 +4,21 @@
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
 
+option(KESTO_UNITY_BUILD "Compile each floor of the engine as a few large translation units" OFF)
+option(KESTO_PRECOMPILED_HEADERS "Precompile the standard and test headers once per target" ON)
+
+# ccache, when present, keyed on paths relative to the source tree, so that
+# another clone or build folder of the same sources reuses the cache; debug
+# information names the same relative paths, whichever clone built it.
 find_program(KESTO_CCACHE ccache)
 if(KESTO_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${KESTO_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${KESTO_CCACHE})
+  set(kesto_ccache_launcher ${CMAKE_COMMAND} -E env
+    CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    ${KESTO_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${kesto_ccache_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${kesto_ccache_launcher})
+  add_compile_options(-fdebug-prefix-map=${PROJECT_SOURCE_DIR}=.)
 endif()
 
 if(KESTO_SANITIZE AND KESTO_SANITIZE_THREAD)
@@ -31,5 +42,25 @@ function(kesto_project_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
   if(KESTO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# The standard headers that most of the engine includes, compiled once per
+# floor. Engine headers stay out, so that a file that forgets an include of
+# the engine still fails to build.
+set(KESTO_STANDARD_HEADERS
+  <algorithm> <array> <cmath> <cstddef> <cstdint> <cstring> <functional>
+  <map> <memory> <string> <string_view> <utility> <vector>)
+
+# One floor of the engine: a static library with the project's warnings, its
+# standard headers precompiled and, in unity builds, its files compiled a few
+# at a time.
+function(kesto_floor target)
+  kesto_project_target(${target})
+  if(KESTO_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${KESTO_STANDARD_HEADERS})
+  endif()
+  if(KESTO_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   endif()
 endfunction()

@@ -24,8 +24,9 @@ TEST(PackPathHash, BytesAreSignExtendedAndRotatedByTheirIndex)
     EXPECT_EQ(hashPackPath("\xE9"), 0xFFE9);
     EXPECT_EQ(hashPackPath(""), 0);
     // Index 16 rotates by 0 again, so a byte there cancels the one at index 0.
-    EXPECT_EQ(hashPackPath(std::string("a") + std::string(15, '\0') + "a"), 0);
-    EXPECT_EQ(hashPackPath(std::string(15, '\0') + "\x01"), 0x8000);
+    // Built in place: GCC 12 warns falsely on concatenated temporaries here.
+    EXPECT_EQ(hashPackPath(std::string("a").append(15, '\0').append("a")), 0);
+    EXPECT_EQ(hashPackPath(std::string(15, '\0').append("\x01")), 0x8000);
 }
 
 TEST_F(PackIndexTest, InsertReturnsTheEntryOfAPathOnceAndLookupsAreExact)
