@@ -1,13 +1,13 @@
 #include "actions/cursor_actions.h"
 
-#include "app/app.h"
+#include "core/bool_attribute.h"
 #include "core/xml_element.h"
 #include "scene/input/pointer.h"
+#include "scene/input/system_cursor.h"
+#include "scene/script/scene_object_refs.h"
 #include "scene/sprites/sprite.h"
 #include "script/action_registry.h"
-#include "core/bool_attribute.h"
 #include "script/context.h"
-#include "scene/script/scene_object_refs.h"
 
 #include <string>
 

@@ -2,13 +2,13 @@
 
 #include "actions/cursor_actions.h"
 
-#include "app/app.h"
+#include "core/bool_attribute.h"
 #include "core/xml_element.h"
 #include "platform/system_info.h"
 #include "scene/input/pointer.h"
-#include "core/bool_attribute.h"
-#include "script/context.h"
+#include "scene/input/system_cursor.h"
 #include "scene/script/scene_object_refs.h"
+#include "script/context.h"
 
 namespace kesto::actions {
 

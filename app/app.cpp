@@ -1,10 +1,12 @@
 #include "app/app.h"
 
 #include "actions/metrics.h"
-#include "core/app_events.h"
 #include "app/app_state.h"
-#include "core/clock.h"
 #include "app/config_documents.h"
+#include "app/splash.h"
+#include "core/app_events.h"
+#include "core/app_lifetime.h"
+#include "core/clock.h"
 #include "core/deferred_call_queue.h"
 #include "core/event.h"
 #include "core/file_loader.h"
@@ -15,14 +17,15 @@
 #include "platform/audio/audio.h"
 #include "platform/compat/win32.h"
 #include "platform/render/image.h"
-#include "app/splash.h"
 #include "platform/text/freetype_library.h"
-#include "scene/sprites/advertisement.h"
-#include "scene/input/cursor_cache.h"
 #include "scene/containers/layer_stack.h"
+#include "scene/input/cursor_cache.h"
 #include "scene/input/pointer.h"
+#include "scene/input/system_cursor.h"
+#include "scene/sprites/advertisement.h"
 #include "scene/sprites/temp_textures.h"
 #include "script/action_runs.h"
+#include "script/global_handler_list.h"
 #include "state/profile_manager.h"
 
 namespace kesto {
@@ -43,9 +46,8 @@ constexpr DWORD kConfigPollMilliseconds = 100;
 
 void init()
 {
-    AppState& app = appState();
     FileLoader::mountArchives();
-    app.gameClock = new Timer();
+    appLifetime().gameClock = new Timer();
     FileLoader::request(defaultLoadOptions(), kSysConfigPath);
     do {
         Sleep(kConfigPollMilliseconds);
@@ -66,7 +68,7 @@ void start()
 void tick()
 {
     AppState& app = appState();
-    if (!app.gameClock || StringTable::instance().poll())
+    if (!appLifetime().gameClock || StringTable::instance().poll())
         return;
 
     RandomStream* stream = RandomStream::get("");
@@ -76,7 +78,7 @@ void tick()
     updateGlobalTime();
     updateGameClock();
     DeferredCallQueue::instance().run();
-    if (app.exiting)
+    if (appLifetime().exiting)
         return;
 
     updateAds();
@@ -95,7 +97,7 @@ void tick()
 
 bool isExitBlocked()
 {
-    return appState().exitSuspended || ProfileManager::loading || ProfileManager::saving;
+    return appLifetime().exitSuspended || ProfileManager::loading || ProfileManager::saving;
 }
 
 void requestExit(bool byUser)
@@ -106,7 +108,7 @@ void requestExit(bool byUser)
         app.exitPendingByUser = byUser;
         return;
     }
-    if (byUser && app.handlers[static_cast<int>(HandlerSlot::ExitRequest)].actions) {
+    if (byUser && handlerList(HandlerSlot::ExitRequest).actions) {
         runHandlerList(HandlerSlot::ExitRequest);
         return;
     }
@@ -115,7 +117,7 @@ void requestExit(bool byUser)
 
 void beginExit()
 {
-    appState().exiting = true;
+    appLifetime().exiting = true;
     // A write that fails ends the wait as well: waiting for it to succeed
     // would never end.
     if (saveConfig()) {
@@ -129,7 +131,6 @@ void beginExit()
 
 void shutdown()
 {
-    AppState& app = appState();
     setSystemCursorShown(true);
     fireEvent<EventShutdownArgListType>(0);
 
@@ -145,31 +146,11 @@ void shutdown()
     shutdownAudio();
     stopFreeType();
 
-    delete app.gameClock;
-    app.gameClock = nullptr;
+    delete appLifetime().gameClock;
+    appLifetime().gameClock = nullptr;
     Clock::deleteAll();
     XmlNodePool::releaseAll();
     FileLoader::unmountAll();
-}
-
-Timer* gameClock()
-{
-    return appState().gameClock;
-}
-
-bool isExiting()
-{
-    return appState().exiting;
-}
-
-bool isExitSuspended()
-{
-    return appState().exitSuspended;
-}
-
-void setExitSuspended(bool suspended)
-{
-    appState().exitSuspended = suspended;
 }
 
 } // namespace App

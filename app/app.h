@@ -1,32 +1,18 @@
 #pragma once
 
-#include "core/global_handler_list.h"
-#include "core/rect.h"
-#include "scene/containers/container_view.h"
-
 #include <cstdint>
 
 namespace kesto {
 
-class Timer;
-class Sprite;
 class XmlWriter;
 struct XmlElement;
 
-// The part of the client area that shows the logical view, in client pixels.
-struct LetterboxRect {
-    int left = 0;
-    int right = 0;
-    int top = 0;
-    int bottom = 0;
-};
-
-// Screen orientations, as bits of the allowed set.
-enum Orientation : int { kOrientationUp = 1, kOrientationRight = 2, kOrientationDown = 4, kOrientationLeft = 8 };
-
 // The application loop: the engine's entry points, called by the platform at
-// fixed moments, and the program-wide state they own (view and letterbox,
-// orientation, focus, exit protocol, global handler lists, system cursor).
+// fixed moments, and the program-wide state they own (focus, aspect, allowed
+// orientations, lost-focus tint, the exit protocol). What the engine reads of
+// it is kept where the engine can: the view layout and the exit state in
+// core, the global handler lists in script, the current view, the keyboard
+// focus and the system cursor in the scene.
 namespace App {
 
 // Called by the platform.
@@ -44,37 +30,14 @@ void runHelpActions();
 void runEscapeActions();
 void runEnterActions();
 void runMissedKeyActions();
-void setPlatformCursorShown(bool shown);
-IntPoint clientToView(int x, int y);
 
-// Called by other parts of the engine.
-void setCurrentView(const ContainerView& view, int width, int height);
-void setSystemCursorShown(bool shown);
+// The loop's own state.
 bool isExitBlocked();
-
-Timer* gameClock();
-bool isExiting();
 bool hasFocus();
-int orientation();
 int allowedOrientations();
-const LetterboxRect& letterbox();
-const ContainerView& currentView();
-int logicalWidth();
-int logicalHeight();
 float aspectWidth();
 float aspectHeight();
 std::uint32_t lostFocusTint();
-bool isExitSuspended();
-void setExitSuspended(bool suspended);
-bool isSystemCursorShown();
-// The scripts' wish for the system cursor: while it is set no pointer draws
-// its cursor image.
-bool systemCursorRequested();
-
-Sprite* keyboardFocus();
-void setKeyboardFocus(Sprite* sprite);
-
-GlobalHandlerList& handlerList(HandlerSlot slot);
 
 // The application's configuration: the lost-focus tint, the window size,
 // position and states and the logical aspect from the system configuration's
@@ -91,7 +54,8 @@ void readOrientation(const XmlElement* sysRoot);
 void writeVideoConfig(XmlWriter& writer);
 
 // Connects the application's configuration readers and writer and its scene
-// listeners (layer transition, sprite destruction, windowed size).
+// listeners (layer transition, sprite destruction, windowed size, the
+// scripts' exit requests).
 void connectStartupHooks();
 
 } // namespace App

@@ -1,14 +1,15 @@
 #include "app/app.h"
 
-#include "core/app_events.h"
 #include "app/app_state.h"
+#include "app/window.h"
+#include "core/app_events.h"
+#include "core/bool_attribute.h"
 #include "core/string_table.h"
+#include "core/view_layout.h"
 #include "core/xml_element.h"
 #include "core/xml_text.h"
 #include "core/xml_writer.h"
 #include "platform/user_language.h"
-#include "app/window.h"
-#include "core/bool_attribute.h"
 #include "script/context.h"
 
 #include <string_view>
@@ -107,16 +108,17 @@ void readOrientation(const XmlElement* sysRoot)
     if (!allowed)
         return;
     AppState& app = appState();
+    int& orientation = viewLayout().orientation;
     app.allowedOrientations = static_cast<int>(parseFlags(allowed, parseOrientation));
-    if (app.allowedOrientations & app.orientation)
+    if (app.allowedOrientations & orientation)
         return;
     for (int preferred : {kOrientationLeft, kOrientationRight, kOrientationDown}) {
         if (app.allowedOrientations & preferred) {
-            app.orientation = preferred;
+            orientation = preferred;
             return;
         }
     }
-    app.orientation = kOrientationUp;
+    orientation = kOrientationUp;
 }
 
 void writeVideoConfig(XmlWriter& writer)

@@ -1,80 +1,23 @@
 #include "app/app.h"
 
-#include "core/app_events.h"
 #include "app/app_state.h"
+#include "core/app_events.h"
+#include "core/app_lifetime.h"
 #include "core/config_events.h"
 #include "core/event.h"
 #include "core/startup_hooks.h"
-#include "script/scene_events.h"
+#include "scene/input/keyboard_focus.h"
 #include "script/action_runs.h"
+#include "script/global_handler_list.h"
+#include "script/scene_events.h"
 
 namespace kesto {
 
 void runHandlerList(HandlerSlot slot)
 {
-    const GlobalHandlerList& handler = appState().handlers[static_cast<int>(slot)];
+    const GlobalHandlerList& handler = App::handlerList(slot);
     if (handler.actions)
         runActionList(Context{}, nullptr, nullptr, handler.actions, nullptr);
-}
-
-namespace {
-
-void storeHandlerList(HandlerSlot slot, bool keep, const SharedPtr<ActionList>& actions)
-{
-    GlobalHandlerList& handler = appState().handlers[static_cast<int>(slot)];
-    if (actions)
-        handler.actions = actions;
-    else
-        handler.actions.reset();
-    handler.keep = keep;
-}
-
-} // namespace
-
-void setHelpActions(bool keep, const SharedPtr<ActionList>& actions)
-{
-    storeHandlerList(HandlerSlot::Help, keep, actions);
-}
-
-void setEscapeActions(bool keep, const SharedPtr<ActionList>& actions)
-{
-    storeHandlerList(HandlerSlot::Escape, keep, actions);
-}
-
-void setEnterActions(bool keep, const SharedPtr<ActionList>& actions)
-{
-    storeHandlerList(HandlerSlot::Enter, keep, actions);
-}
-
-void setMissedKeyActions(bool keep, const SharedPtr<ActionList>& actions)
-{
-    storeHandlerList(HandlerSlot::MissedKey, keep, actions);
-}
-
-void setExitRequestActions(bool keep, const SharedPtr<ActionList>& actions)
-{
-    storeHandlerList(HandlerSlot::ExitRequest, keep, actions);
-    appState().exitSuspended = false;
-}
-
-void setLostFocusActions(bool keep, const SharedPtr<ActionList>& actions)
-{
-    storeHandlerList(HandlerSlot::LostFocus, keep, actions);
-}
-
-void setGainFocusActions(bool keep, const SharedPtr<ActionList>& actions)
-{
-    storeHandlerList(HandlerSlot::GainFocus, keep, actions);
-}
-
-void setLandscapeActions(bool keep, const SharedPtr<ActionList>& actions)
-{
-    storeHandlerList(HandlerSlot::Landscape, keep, actions);
-}
-
-void setPortraitActions(bool keep, const SharedPtr<ActionList>& actions)
-{
-    storeHandlerList(HandlerSlot::Portrait, keep, actions);
 }
 
 namespace App {
@@ -109,37 +52,22 @@ void runMissedKeyActions()
     runHandlerList(HandlerSlot::MissedKey);
 }
 
-GlobalHandlerList& handlerList(HandlerSlot slot)
-{
-    return appState().handlers[static_cast<int>(slot)];
-}
-
-Sprite* keyboardFocus()
-{
-    return appState().keyboardFocus;
-}
-
-void setKeyboardFocus(Sprite* sprite)
-{
-    appState().keyboardFocus = sprite;
-}
-
 namespace {
 
 void onLayerTransition(const EventLayerTransitionArgListType&)
 {
-    AppState& app = appState();
-    app.keyboardFocus = nullptr;
-    for (GlobalHandlerList& handler : app.handlers)
+    setKeyboardFocus(nullptr);
+    for (int slot = 0; slot < kHandlerSlotCount; ++slot) {
+        GlobalHandlerList& handler = handlerList(static_cast<HandlerSlot>(slot));
         if (!handler.keep)
             handler.actions.reset();
+    }
 }
 
 void onSpriteDestroyed(const EventDestroyingSpriteArgListType& args)
 {
-    AppState& app = appState();
-    if (app.keyboardFocus == args.sprite)
-        app.keyboardFocus = nullptr;
+    if (keyboardFocus() == args.sprite)
+        setKeyboardFocus(nullptr);
 }
 
 } // namespace
@@ -155,6 +83,8 @@ void connectStartupHooks()
     connectForProcess<EventLayerTransitionArgListType>(onLayerTransition);
     connectForProcess<EventDestroyingSpriteArgListType>(onSpriteDestroyed);
     connectForProcess<EventSetWindowedSizeArgListType>(onSetWindowedSize);
+    connectForProcess<EventExitRequestArgListType>(
+        [](const EventExitRequestArgListType& args) { requestExit(args.byUser); });
 }
 
 } // namespace App

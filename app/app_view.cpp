@@ -1,17 +1,19 @@
 #include "app/app.h"
 
-#include "core/app_events.h"
 #include "app/app_state.h"
+#include "app/window.h"
+#include "core/app_events.h"
 #include "core/event.h"
 #include "core/float_convert.h"
+#include "core/view_layout.h"
 #include "platform/render/renderer.h"
-#include "app/system_cursor.h"
-#include "app/window.h"
 #include "scene/containers/container_view.h"
+#include "scene/containers/current_view.h"
 #include "scene/containers/layer_stack.h"
 #include "scene/input/pointer.h"
 #include "scene/sprites/sprite_drawing.h"
 #include "screen_items/checkbox_value.h"
+#include "script/global_handler_list.h"
 
 #include <cmath>
 #include <utility>
@@ -25,7 +27,7 @@ constexpr std::uint32_t kBarColor = 0xFF000000;
 // are given in client pixels relative to the view's top-left corner.
 void useLetterboxView()
 {
-    const LetterboxRect& box = appState().letterbox;
+    const LetterboxRect& box = letterbox();
     int width = box.right - box.left;
     int height = box.bottom - box.top;
     setCurrentView(centredView(static_cast<float>(width), static_cast<float>(height)), width, height);
@@ -33,7 +35,7 @@ void useLetterboxView()
 
 void drawLetterboxBars()
 {
-    const LetterboxRect& box = appState().letterbox;
+    const LetterboxRect& box = letterbox();
     if (box.left != 0) {
         useLetterboxView();
         fillRect({-(box.left + 10), 0, -10, box.bottom + 10}, kBarColor);
@@ -55,7 +57,7 @@ void paint()
     drawPointerCursors();
     if (!app.focused && (app.lostFocusTint >> 24) != 0) {
         useLetterboxView();
-        const LetterboxRect& box = app.letterbox;
+        const LetterboxRect& box = letterbox();
         fillRect({-10, box.right + 10, -10, box.bottom + 10}, app.lostFocusTint);
     }
 }
@@ -66,7 +68,7 @@ void layoutView()
     int w = 0;
     int h = 0;
     getWindowClientSize(w, h);
-    if (app.orientation == kOrientationRight || app.orientation == kOrientationLeft)
+    if (orientation() == kOrientationRight || orientation() == kOrientationLeft)
         std::swap(w, h);
 
     auto uw = static_cast<unsigned>(w);
@@ -83,7 +85,7 @@ void layoutView()
         }
     }
 
-    LetterboxRect& box = app.letterbox;
+    LetterboxRect& box = viewLayout().letterbox;
     int fitted = floatToInt(std::floor(h * app.aspectWidth / app.aspectHeight + 0.5f));
     if (w == fitted) {
         box = {0, w, 0, h};
@@ -95,61 +97,6 @@ void layoutView()
         int left = (w - fitted) / 2;
         box = {left, left + fitted, 0, h};
     }
-}
-
-void setCurrentView(const ContainerView& view, int width, int height)
-{
-    AppState& app = appState();
-    ContainerView rotated = view;
-    switch (app.orientation) {
-    case kOrientationRight:
-        rotated.upX = -view.upY;
-        rotated.upY = view.upX;
-        break;
-    case kOrientationDown:
-        rotated.upX = -view.upX;
-        rotated.upY = -view.upY;
-        break;
-    case kOrientationLeft:
-        rotated.upX = view.upY;
-        rotated.upY = -view.upX;
-        break;
-    default:
-        break;
-    }
-    setViewProjection(rotated);
-    app.view = view;
-    app.logicalWidth = width;
-    app.logicalHeight = height;
-}
-
-IntPoint clientToView(int x, int y)
-{
-    AppState& app = appState();
-    int w = 0;
-    int h = 0;
-    getWindowClientSize(w, h);
-    IntPoint point;
-    switch (app.orientation) {
-    case kOrientationUp:
-        point = {x, y};
-        break;
-    case kOrientationRight:
-        point = {y, w - x};
-        break;
-    case kOrientationDown:
-        point = {w - x, h - y};
-        break;
-    case kOrientationLeft:
-        point = {h - y, x};
-        break;
-    default:
-        point = {0, 0};
-        break;
-    }
-    point.x -= app.letterbox.left;
-    point.y -= app.letterbox.top;
-    return point;
 }
 
 void setFullscreen(bool on)
@@ -180,77 +127,14 @@ void onSetWindowedSize(const EventSetWindowedSizeArgListType& args)
         Window::setClientSize(window, args.width, args.height, 0);
 }
 
-namespace {
-
-bool systemCursorVisible()
-{
-    const AppState& app = appState();
-    return app.platformCursorWish || app.scriptCursorWish;
-}
-
-void setCursorWish(bool& wish, bool shown)
-{
-    bool before = systemCursorVisible();
-    wish = shown;
-    if (systemCursorVisible() != before)
-        updateSystemCursorVisibility();
-}
-
-} // namespace
-
-void setSystemCursorShown(bool shown)
-{
-    setCursorWish(appState().scriptCursorWish, shown);
-}
-
-void setPlatformCursorShown(bool shown)
-{
-    setCursorWish(appState().platformCursorWish, shown);
-}
-
-bool isSystemCursorShown()
-{
-    return systemCursorVisible();
-}
-
-bool systemCursorRequested()
-{
-    return appState().scriptCursorWish;
-}
-
 bool hasFocus()
 {
     return appState().focused;
 }
 
-int orientation()
-{
-    return appState().orientation;
-}
-
 int allowedOrientations()
 {
     return appState().allowedOrientations;
-}
-
-const LetterboxRect& letterbox()
-{
-    return appState().letterbox;
-}
-
-const ContainerView& currentView()
-{
-    return appState().view;
-}
-
-int logicalWidth()
-{
-    return appState().logicalWidth;
-}
-
-int logicalHeight()
-{
-    return appState().logicalHeight;
 }
 
 float aspectWidth()

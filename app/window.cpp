@@ -5,6 +5,7 @@
 #include "platform/render/renderer.h"
 #include "platform/system_info.h"
 #include "scene/input/pointer.h"
+#include "scene/input/system_cursor.h"
 
 #include <algorithm>
 

@@ -9,7 +9,10 @@
 #include "platform/system_info.h"
 #include "app/window.h"
 #include "app/window_config.h"
+#include "core/app_lifetime.h"
+#include "scene/input/keyboard_focus.h"
 #include "scene/input/pointer.h"
+#include "scene/input/system_cursor.h"
 #include "scene/sprites/sprite.h"
 
 #include <cstring>

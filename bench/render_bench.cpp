@@ -5,12 +5,13 @@
 // label names the vector width the rasterizer's loops ran at.
 
 #include "app/app.h"
+#include "app/renderer_factory.h"
+#include "app/window.h"
 #include "platform/compat/swr/row_ops.h"
 #include "platform/compat/testing.h"
 #include "platform/render/renderer.h"
-#include "app/renderer_factory.h"
-#include "app/window.h"
 #include "platform/render/sprite_draw_data.h"
+#include "scene/containers/current_view.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // 128 x 128 picture with a radius of 8, and allocating bitmaps in the
 // temporary texture pages as they fill and evict.
 
-#include "app/app.h"
 #include "platform/render/image.h"
+#include "scene/containers/current_view.h"
 #include "scene/sprites/sprite.h"
 #include "scene/sprites/sprite_drawing.h"
 #include "scene/sprites/temp_textures.h"

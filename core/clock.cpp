@@ -1,6 +1,6 @@
 #include "core/clock.h"
 
-#include "app/app.h"
+#include "core/app_lifetime.h"
 #include "core/event.h"
 #include "platform/compat/win32.h"
 

@@ -1,7 +1,7 @@
 #include "core/deferred_call_queue.h"
 
-#include "app/app.h"
 
+#include "core/app_lifetime.h"
 namespace kesto {
 
 DeferredCallQueue& DeferredCallQueue::instance()

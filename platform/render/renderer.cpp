@@ -1,6 +1,6 @@
 #include "platform/render/renderer.h"
 
-#include "app/app.h"
+#include "core/view_layout.h"
 #include "scene/containers/container_view.h"
 #include "platform/render/sprite_draw_data.h"
 

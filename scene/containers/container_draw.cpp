@@ -2,14 +2,14 @@
 // sprites drawn with it, the opaque cover it offers the layer stack, and the
 // pick of a point through its sprites.
 
-#include "scene/containers/point_conversion.h"
-#include "app/app.h"
 #include "particles/particle_field.h"
+#include "scene/containers/current_view.h"
 #include "scene/containers/drawn_with_layer.h"
 #include "scene/containers/layer_stack.h"
+#include "scene/containers/point_conversion.h"
+#include "scene/containers/sprite_container.h"
 #include "scene/sprites/region_sprite.h"
 #include "scene/sprites/sprite.h"
-#include "scene/containers/sprite_container.h"
 #include "scene/sprites/sprite_drawing.h"
 
 #include <algorithm>

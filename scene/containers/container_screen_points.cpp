@@ -4,8 +4,8 @@
 //   view    = centre - viewSize / 2 + p x viewSize / displaySize
 // A view or display without extent maps nothing: the point stays.
 
-#include "app/app.h"
 #include "core/float_convert.h"
+#include "core/view_layout.h"
 #include "scene/containers/sprite_container.h"
 
 #include <cstdint>

@@ -1,13 +1,15 @@
 // The layer stack's part of every frame: the update pass of the tick, the
 // draw pass of the paint with its opaque cover, and the pick of a point.
 
-#include "app/app.h"
+#include "core/app_lifetime.h"
 #include "core/float_convert.h"
+#include "core/view_layout.h"
+#include "scene/containers/current_view.h"
 #include "scene/containers/game_data.h"
 #include "scene/containers/layer.h"
 #include "scene/containers/layer_stack.h"
-#include "scene/sprites/sprite.h"
 #include "scene/containers/sprite_container.h"
+#include "scene/sprites/sprite.h"
 #include "scene/sprites/sprite_drawing.h"
 
 #include <algorithm>

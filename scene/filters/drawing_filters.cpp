@@ -1,9 +1,9 @@
 #include "scene/filters/drawing_filters.h"
 
 #include "core/angles.h"
-#include "app/app.h"
 #include "core/float_convert.h"
 #include "core/xml_element.h"
+#include "scene/containers/current_view.h"
 #include "scene/sprites/sprite.h"
 
 #include <algorithm>

@@ -1,8 +1,10 @@
 // Drawing a pointer's cursor over the scene.
 
-#include "app/app.h"
+#include "core/view_layout.h"
 #include "scene/containers/container_view.h"
+#include "scene/containers/current_view.h"
 #include "scene/input/cursor.h"
+#include "scene/input/system_cursor.h"
 #include "scene/sprites/sprite.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // The window's calls on a pointer (move, press, release, cancel) and its
 // per-tick step.
 
-#include "app/app.h"
+#include "scene/containers/sprite_container.h"
+#include "scene/input/client_to_view.h"
 #include "scene/input/pointer.h"
 #include "scene/sprites/sprite.h"
-#include "scene/containers/sprite_container.h"
 #include "script/context.h"
 
 namespace kesto {

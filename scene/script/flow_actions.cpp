@@ -1,6 +1,7 @@
 #include "scene/script/flow_actions.h"
 
-#include "app/app.h"
+#include "core/app_lifetime.h"
+#include "core/event.h"
 #include "core/xml_element.h"
 #include "script/action_registry.h"
 #include "script/action_runs.h"
@@ -19,7 +20,7 @@ int Goto::run(Context* context, void** state)
 
 int ExitGame::run(Context*, void**)
 {
-    App::requestExit(false);
+    fireEvent<EventExitRequestArgListType>(false);
     return kActionDone;
 }
 

@@ -1,11 +1,11 @@
 #include "scene/script/global_handler_actions.h"
 
-#include "app/app.h"
-#include "core/global_handler_list.h"
+#include "core/bool_attribute.h"
 #include "core/xml_element.h"
+#include "scene/input/keyboard_focus.h"
 #include "scene/sprites/sprite.h"
 #include "script/action_registry.h"
-#include "core/bool_attribute.h"
+#include "script/global_handler_list.h"
 
 namespace kesto::actions {
 

@@ -1,9 +1,9 @@
 // The background's drawing: a frame in its fixed view with its bottom band,
 // or the plain image, and whether that image covers the view.
 
-#include "app/app.h"
-#include "scene/sprites/background_sprite.h"
 #include "scene/containers/container_view.h"
+#include "scene/containers/current_view.h"
+#include "scene/sprites/background_sprite.h"
 #include "scene/sprites/hit_masks.h"
 #include "scene/sprites/sprite_drawing.h"
 

@@ -2,8 +2,8 @@
 // sprite's opaque pixels and kept as a coverage bitmap in the temporary
 // texture pages until one of its inputs changes.
 
-#include "app/app.h"
 #include "core/float_convert.h"
+#include "scene/containers/current_view.h"
 #include "scene/sprites/hit_masks.h"
 #include "scene/sprites/sprite.h"
 #include "scene/sprites/sprite_drawing.h"

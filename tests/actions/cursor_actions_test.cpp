@@ -4,10 +4,10 @@
 // and the conditions on them.
 
 #include "actions/cursor_actions.h"
-#include "app/app.h"
 #include "platform/compat/testing.h"
 #include "platform/system_info.h"
 #include "scene/input/pointer.h"
+#include "scene/input/system_cursor.h"
 #include "script/action_list.h"
 #include "script/action_runs.h"
 #include "tests/scene/input/cursor_scene.h"

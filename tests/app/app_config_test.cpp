@@ -1,11 +1,12 @@
 #include "app/app.h"
 #include "app/app_state.h"
+#include "app/window.h"
 #include "core/output_buffer.h"
 #include "core/string_table.h"
+#include "core/view_layout.h"
 #include "core/xml_document.h"
 #include "core/xml_writer.h"
 #include "platform/user_language.h"
-#include "app/window.h"
 #include "tests/support/xml_documents.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +118,7 @@ TEST(AppConfig, TheOrientationBecomesAnAllowedOne)
         {"", 8, 15, 8},
     };
     for (const OrientationCase& c : cases) {
-        appState().orientation = c.start;
+        viewLayout().orientation = c.start;
         appState().allowedOrientations = 15;
         XmlElement* root = test::parseDocumentText(std::string("<sysconfig>") + c.section + "</sysconfig>");
         ASSERT_NE(root, nullptr);

@@ -1,11 +1,14 @@
 #include "app/app.h"
 #include "app/app_state.h"
-#include "core/event.h"
-#include "core/global_handler_list.h"
-#include "core/app_events.h"
 #include "app/window.h"
+#include "core/app_events.h"
+#include "core/event.h"
+#include "core/view_layout.h"
+#include "scene/containers/current_view.h"
+#include "scene/input/client_to_view.h"
 #include "scene/sprites/sprite_drawing.h"
 #include "screen_items/checkbox_value.h"
+#include "script/global_handler_list.h"
 #include "tests/support/headless_app.h"
 #include "tests/support/recording_renderer.h"
 #include "tests/support/test_actions.h"
@@ -94,10 +97,10 @@ TEST(AppView, ClientPointsMapByOrientation)
         {3, {0, 0}},
     };
     for (const auto& c : cases) {
-        appState().orientation = c.orientation;
+        viewLayout().orientation = c.orientation;
         EXPECT_EQ(App::clientToView(10, 20), c.expected) << "orientation " << c.orientation;
     }
-    appState().orientation = kOrientationUp;
+    viewLayout().orientation = kOrientationUp;
     layoutClient(1280, 720);
     EXPECT_EQ(App::clientToView(160, 5), (IntPoint{0, 5})) << "relative to the letterbox";
 }
@@ -193,7 +196,7 @@ TEST(AppView, CurrentViewIsStoredUnrotatedAndProjectedRotated)
 {
     test::RecordingRenderer renderer;
     layoutClient(800, 600);
-    appState().orientation = kOrientationRight;
+    viewLayout().orientation = kOrientationRight;
     ContainerView view{800, 600, 400, 300, 0, -1};
     App::setCurrentView(view, 800, 600);
     EXPECT_FLOAT_EQ(App::currentView().upY, -1.0f);

@@ -1,11 +1,14 @@
 #include "tests/platform/program_fixture.h"
 
-#include "app/app.h"
 #include "platform/compat/win32.h"
 #include "app/window.h"
 #include "app/window_config.h"
+#include "scene/input/client_to_view.h"
+#include "scene/input/keyboard_focus.h"
 #include "scene/input/pointer.h"
+#include "scene/input/system_cursor.h"
 #include "scene/sprites/sprite.h"
+#include "script/global_handler_list.h"
 #include "tests/support/test_actions.h"
 #include "tests/support/test_scene.h"
 

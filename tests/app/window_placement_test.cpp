@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "core/app_events.h"
 #include "core/event.h"
+#include "core/view_layout.h"
 #include "core/xml_document.h"
 #include "platform/compat/window_records.h"
 #include "app/window.h"

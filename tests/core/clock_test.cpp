@@ -1,4 +1,4 @@
-#include "app/app.h"
+#include "core/app_lifetime.h"
 #include "core/clock.h"
 #include "core/event.h"
 #include "platform/compat/testing.h"

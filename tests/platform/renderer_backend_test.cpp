@@ -2,15 +2,15 @@
 // texture window and the display-mode choice, through the real back ends on
 // the software device.
 
-#include "app/app.h"
+#include "app/renderer_factory.h"
+#include "app/window.h"
 #include "core/array_allocation.h"
 #include "platform/render/direct3d9_renderer.h"
 #include "platform/render/direct3d9ex_renderer.h"
 #include "platform/render/display_mode.h"
 #include "platform/render/image.h"
-#include "app/renderer_factory.h"
 #include "platform/system_info.h"
-#include "app/window.h"
+#include "scene/containers/current_view.h"
 #include "scene/sprites/sprite_drawing.h"
 #include "scene/sprites/temp_textures.h"
 #include "tests/support/renderer_fixture.h"

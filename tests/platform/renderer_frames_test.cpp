@@ -4,10 +4,11 @@
 
 #include "app/app.h"
 #include "app/app_state.h"
+#include "app/window.h"
 #include "core/element_registries.h"
+#include "core/view_layout.h"
 #include "platform/render/dds.h"
 #include "platform/render/renderer.h"
-#include "app/window.h"
 #include "scene/containers/layer_stack.h"
 #include "scene/sprites/sprite_drawing.h"
 #include "tests/support/renderer_fixture.h"

@@ -2,11 +2,11 @@
 // nearest cell a sprite may move to, and its life with its layer.
 
 #include "app/app.h"
-#include "core/event.h"
 #include "app/window.h"
+#include "core/event.h"
 #include "scene/containers/layer_stack.h"
-#include "script/scene_events.h"
 #include "screen_items/grid_control.h"
+#include "script/scene_events.h"
 #include "tests/support/test_scene.h"
 
 #include <gtest/gtest.h>

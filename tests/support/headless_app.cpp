@@ -1,11 +1,11 @@
 #include "tests/support/headless_app.h"
 
 #include "app/app.h"
+#include "app/exit.h"
 #include "app/startup.h"
+#include "app/window.h"
 #include "core/startup_hooks.h"
 #include "platform/compat/testing.h"
-#include "app/exit.h"
-#include "app/window.h"
 
 namespace kesto::test {
 

@@ -1,10 +1,11 @@
 #include "tests/support/renderer_fixture.h"
 
 #include "app/app.h"
-#include "platform/render/dds.h"
 #include "app/renderer_factory.h"
 #include "app/window.h"
+#include "platform/render/dds.h"
 #include "scene/containers/container_view.h"
+#include "scene/containers/current_view.h"
 #include "scene/sprites/temp_textures.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The view of a container: the default view, zoom limits and bounds, and the
 // two-pointer pan, pinch zoom and rotation.
 
-#include "app/app_state.h"
+#include "core/view_layout.h"
 #include "scene/input/pointer.h"
 #include "tests/support/test_scene.h"
 
@@ -14,7 +14,7 @@ class ContainerViewTest : public test::SceneTest {
 protected:
     ContainerViewTest()
     {
-        appState().letterbox = {0, 200, 0, 100};
+        viewLayout().letterbox = {0, 200, 0, 100};
         room->setBackground(nullptr, 200, 100);
     }
 

@@ -2,17 +2,17 @@
 // pass over a copy of the stack, the draw pass with its opaque cover and the
 // loading screen, the pick from the top, and the solve check.
 
-#include "app/app_state.h"
 #include "core/deferred_call_queue.h"
 #include "core/event.h"
 #include "core/startup_hooks.h"
+#include "core/view_layout.h"
 #include "scene/containers/game_data.h"
 #include "scene/containers/layer.h"
 #include "scene/containers/layer_events.h"
 #include "scene/containers/layer_stack.h"
 #include "scene/sprites/region_sprite.h"
-#include "script/scene_events.h"
 #include "scene/sprites/sprite_drawing.h"
+#include "script/scene_events.h"
 #include "tests/support/layer_stack_probes.h"
 #include "tests/support/test_actions.h"
 #include "tests/support/test_scene.h"
@@ -444,7 +444,7 @@ TEST_F(LayerStackDrawTest, TheLoadingScreenShowsWhileAnythingLoads)
 
 class LayerStackPickTest : public test::SceneTest {
 protected:
-    LayerStackPickTest() { appState().letterbox = {0, 160, 0, 120}; }
+    LayerStackPickTest() { viewLayout().letterbox = {0, 160, 0, 120}; }
 
     static SpriteContainer* pickAt(float x, float y)
     {

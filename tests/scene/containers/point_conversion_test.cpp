@@ -1,9 +1,10 @@
 // Points between containers' view spaces and the pixels of the letterboxed
 // display area, in floats and integers, and between two containers.
 
-#include "scene/containers/point_conversion.h"
 #include "app/app.h"
 #include "app/window.h"
+#include "core/view_layout.h"
+#include "scene/containers/point_conversion.h"
 #include "scene/containers/sprite_container.h"
 #include "tests/support/test_scene.h"
 

@@ -2,7 +2,7 @@
 // "fixed_width" and "snap_to_angle".
 
 #include "core/angles.h"
-#include "app/app.h"
+#include "scene/containers/current_view.h"
 #include "scene/filters/filter.h"
 #include "script/context.h"
 #include "tests/support/test_scene.h"

@@ -3,19 +3,19 @@
 // container's update in a room whose view fills the 800 x 600 display (so
 // display pixels are room units).
 
-#include "core/angles.h"
 #include "app/app.h"
+#include "app/window.h"
+#include "core/angles.h"
 #include "core/clock.h"
 #include "core/startup_hooks.h"
 #include "particles/particle_field.h"
 #include "platform/compat/testing.h"
-#include "app/window.h"
 #include "scene/filters/filter.h"
-#include "scene/sprites/flipbook_sprite.h"
 #include "scene/input/pointer.h"
-#include "script/watched.h"
+#include "scene/sprites/flipbook_sprite.h"
 #include "screen_items/grid_control.h"
 #include "script/context.h"
+#include "script/watched.h"
 #include "tests/support/test_actions.h"
 #include "tests/support/test_scene.h"
 #include "tests/support/xml_documents.h"

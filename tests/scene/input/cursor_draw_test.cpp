@@ -1,11 +1,12 @@
 // Where and in which space pointer cursors are drawn, which cursor is
 // chosen, and how the pointers step and draw their cursors.
 
-#include "app/app.h"
-#include "app/app_state.h"
+#include "core/view_layout.h"
+#include "scene/containers/current_view.h"
 #include "scene/input/cursor.h"
 #include "scene/input/cursor_cache.h"
 #include "scene/input/pointer.h"
+#include "scene/input/system_cursor.h"
 #include "tests/scene/input/cursor_scene.h"
 #include "tests/support/recording_renderer.h"
 
@@ -22,7 +23,7 @@ using test::CursorImage;
 // The view area is 200 x 100 client pixels behind letterbox bars.
 class CursorDrawTest : public test::CursorSceneTest {
 protected:
-    CursorDrawTest() { appState().letterbox = {20, 220, 10, 110}; }
+    CursorDrawTest() { viewLayout().letterbox = {20, 220, 10, 110}; }
     ~CursorDrawTest() override { destroyAllPointers(); }
 
     // A loaded cursor whose image is drawn in the colour.
@@ -121,20 +122,20 @@ TEST_F(CursorDrawTest, NothingIsDrawnOutsideTheWindowForScriptsThatWantTheSystem
     EXPECT_TRUE(device.quads.empty()) << "not inside";
 
     cursor.inside = true;
-    appState().scriptCursorWish = true;
+    systemCursorWishes().scriptCursorWish = true;
     cursor.draw();
     EXPECT_TRUE(device.quads.empty()) << "the scripts asked for the system cursor";
-    appState().scriptCursorWish = false;
+    systemCursorWishes().scriptCursorWish = false;
 
     imageOf(arrow)->stillLoading = true;
     cursor.draw();
     EXPECT_TRUE(device.quads.empty()) << "the image is still loading";
     imageOf(arrow)->stillLoading = false;
 
-    appState().letterbox = {0, 0, 0, 0};
+    viewLayout().letterbox = {0, 0, 0, 0};
     cursor.draw();
     EXPECT_TRUE(device.quads.empty()) << "no view area";
-    appState().letterbox = {20, 220, 10, 110};
+    viewLayout().letterbox = {20, 220, 10, 110};
 
     cursor.draw();
     EXPECT_EQ(device.quads.size(), 1u);

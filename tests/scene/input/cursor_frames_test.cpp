@@ -3,6 +3,7 @@
 
 #include "app/app.h"
 #include "core/clock.h"
+#include "core/view_layout.h"
 #include "platform/render/image.h"
 #include "scene/input/cursor.h"
 #include "scene/input/cursor_cache.h"

@@ -3,7 +3,7 @@
 // may read outside a buffer (the sanitizer build runs this too) or keep a
 // cursor loading for ever; whatever image the cursor got is stepped and drawn.
 
-#include "app/app_state.h"
+#include "core/view_layout.h"
 #include "scene/input/cursor.h"
 #include "scene/input/cursor_cache.h"
 #include "scene/sprites/sprite_kinds.h"
@@ -28,7 +28,7 @@ protected:
     CursorFuzz()
     {
         registerSpriteKinds();
-        appState().letterbox = {0, 160, 0, 120};
+        viewLayout().letterbox = {0, 160, 0, 120};
     }
 
     // Reads the stored bytes as the cursor "fuzz", steps and draws it;

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "app/app_state.h"
 #include "core/clock.h"
 #include "core/startup_hooks.h"
+#include "core/view_layout.h"
 #include "platform/compat/testing.h"
+#include "scene/input/action_set.h"
 #include "scene/input/action_set_tracker.h"
 #include "scene/input/gesture_recognizers.h"
 #include "scene/input/pointer.h"
 #include "scene/input/pointer_events.h"
-#include "scene/input/action_set.h"
 #include "script/context.h"
 #include "tests/support/test_actions.h"
 #include "tests/support/test_scene.h"
@@ -31,7 +31,7 @@ protected:
     {
         registerTestActions();
         registerGestureRecognizers();
-        appState().letterbox = {0, 400, 0, 400};
+        viewLayout().letterbox = {0, 400, 0, 400};
         // Trackers start entries at the global time, which must not be 0.
         compat::useVirtualTime(1000);
         updateGlobalTime();

@@ -3,17 +3,17 @@
 // recognisers see, the trackers they drive, and the pointer list.
 
 #include "core/angles.h"
-#include "app/app_state.h"
 #include "core/clock.h"
 #include "core/config_events.h"
 #include "core/event.h"
 #include "core/startup_hooks.h"
+#include "core/view_layout.h"
 #include "platform/compat/testing.h"
+#include "scene/input/action_set.h"
 #include "scene/input/gesture_recognizers.h"
 #include "scene/input/pointer.h"
-#include "script/scene_events.h"
-#include "scene/input/action_set.h"
 #include "script/context.h"
+#include "script/scene_events.h"
 #include "tests/support/test_actions.h"
 #include "tests/support/test_scene.h"
 #include "tests/support/xml_documents.h"
@@ -83,7 +83,7 @@ protected:
         registerGestureRecognizers();
         connectPointerHooks();
         pointerHandlerFactories().push_back([](Pointer*) -> PointerHandler* { return new RecordingHandler; });
-        appState().letterbox = {0, 100, 0, 100};
+        viewLayout().letterbox = {0, 100, 0, 100};
         // Trackers start entries at the global time, which must not be 0.
         compat::useVirtualTime(1000);
         updateGlobalTime();

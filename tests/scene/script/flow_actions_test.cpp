@@ -1,14 +1,16 @@
 #include "app/app.h"
-#include "core/app_events.h"
 #include "app/app_state.h"
+#include "core/app_events.h"
+#include "core/app_lifetime.h"
 #include "core/deferred_call_queue.h"
 #include "core/event.h"
 #include "core/random_stream.h"
 #include "scene/containers/layer_stack.h"
+#include "scene/script/action_sequence.h"
 #include "scene/sprites/sprite_set.h"
 #include "script/action_run.h"
 #include "script/action_runs.h"
-#include "scene/script/action_sequence.h"
+#include "script/global_handler_list.h"
 #include "tests/support/action_scene.h"
 #include "tests/support/xml_documents.h"
 
@@ -66,6 +68,8 @@ TEST_F(FlowTest, GotoJumpsToTheLabelItNamesAndNoOpDoesNothing)
 
 TEST_F(FlowTest, ExitGameIsARequestThePlayerDidNotMake)
 {
+    // The application answers the scripts' exit requests.
+    App::connectStartupHooks();
     int exits = 0;
     Event<EventExitArgListType>::connect([&exits](const EventExitArgListType&) { ++exits; });
     setExitRequestActions(false, listOf("<list><test_mark tag=\"exit request list\"/></list>"));

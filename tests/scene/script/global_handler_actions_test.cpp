@@ -3,11 +3,13 @@
 // typed characters.
 
 #include "app/app.h"
-#include "core/global_handler_list.h"
+#include "core/app_lifetime.h"
 #include "scene/containers/layer.h"
 #include "scene/containers/layer_stack.h"
+#include "scene/input/keyboard_focus.h"
 #include "scene/script/action_registration.h"
 #include "scene/script/named_lookup.h"
+#include "script/global_handler_list.h"
 #include "tests/support/layer_stack_probes.h"
 #include "tests/support/packed_data.h"
 #include "tests/support/screen_action_scene.h"

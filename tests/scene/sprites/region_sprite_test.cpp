@@ -1,8 +1,8 @@
 // Regions: their rectangle by document version, and the display capture
 // they hold and show; the read-back of the display by screen orientation.
 
-#include "app/app_state.h"
 #include "app/window.h"
+#include "core/view_layout.h"
 #include "scene/containers/display_capture.h"
 #include "scene/sprites/region_sprite.h"
 #include "scene/sprites/temp_textures.h"
@@ -54,8 +54,8 @@ protected:
     {
         windowSettings().clientWidth = 4;
         windowSettings().clientHeight = 3;
-        appState().letterbox = box;
-        appState().orientation = orientation;
+        viewLayout().letterbox = box;
+        viewLayout().orientation = orientation;
     }
 
     SpriteContainer* room;

@@ -2,7 +2,7 @@
 // cut out where the sprite is opaque when asked, cached in the temporary
 // texture pages and rebuilt only when its inputs change.
 
-#include "app/app.h"
+#include "scene/containers/current_view.h"
 #include "scene/sprites/sprite_drawing.h"
 #include "scene/sprites/temp_textures.h"
 #include "tests/support/mask_images.h"

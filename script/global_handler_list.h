@@ -39,4 +39,10 @@ void setGainFocusActions(bool keep, const SharedPtr<ActionList>& actions);
 void setLandscapeActions(bool keep, const SharedPtr<ActionList>& actions);
 void setPortraitActions(bool keep, const SharedPtr<ActionList>& actions);
 
+namespace App {
+
+GlobalHandlerList& handlerList(HandlerSlot slot);
+
+} // namespace App
+
 } // namespace kesto
