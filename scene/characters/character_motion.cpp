@@ -127,7 +127,7 @@ void Character::updatePhysics()
     body->location.x += velocity.x;
     body->location.y += velocity.y;
     float step = stepLength();
-    if (Vector2::lengthSquared(velocity.x, velocity.y) > 0.1f * step * step)
+    if (Vector2::of(velocity).lengthSquared() > 0.1f * step * step)
         heading = directionSector(velocity.x, velocity.y);
     if (boundsEnabled) {
         body->location.x = clampToBounds(body->location.x, bounds.left, bounds.right);
