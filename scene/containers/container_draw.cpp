@@ -4,7 +4,7 @@
 
 #include "scene/containers/point_conversion.h"
 #include "app/app.h"
-#include "particles/particle_field.h"
+#include "scene/containers/particle_field.h"
 #include "scene/containers/drawn_with_layer.h"
 #include "scene/containers/layer_stack.h"
 #include "scene/sprites/region_sprite.h"

@@ -7,7 +7,7 @@
 #include "app/app.h"
 #include "core/clock.h"
 #include "core/startup_hooks.h"
-#include "particles/particle_field.h"
+#include "scene/containers/particle_field.h"
 #include "platform/compat/testing.h"
 #include "app/window.h"
 #include "scene/filters/filter.h"
