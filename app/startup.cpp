@@ -34,6 +34,7 @@
 #include "script/watched.h"
 #include "scene/script/action_list_ref.h"
 #include "scene/script/action_registration.h"
+#include "particles/particle_registration.h"
 #include "script/action_runs.h"
 #include "scene/script/action_set_ref.h"
 #include "scene/script/delayed_actions.h"
@@ -56,6 +57,7 @@ void registerNames()
     registerGestureRecognizers();
     registerSceneActions();
     registerGameStateNames();
+    registerParticleNames();
 }
 
 // Units connect in this order. It is the one order in which every event's

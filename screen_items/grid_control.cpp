@@ -1,32 +1,22 @@
 #include "screen_items/grid_control.h"
 
 #include "core/event.h"
-#include "scene/sprites/attached_object.h"
-#include "script/scene_events.h"
-#include "scene/sprites/sprite.h"
 #include "scene/containers/sprite_container.h"
+#include "scene/sprites/attached_object.h"
+#include "scene/sprites/sprite.h"
+#include "script/scene_events.h"
 
 #include <cmath>
 
 namespace kesto::screenItems {
-namespace {
-
-int gridTypeId()
-{
-    // Only equality of ids matters, so the kind takes its id when first used.
-    static const int id = newAttachmentTypeId();
-    return id;
-}
-
-} // namespace
 
 GridControl::GridControl(Sprite* gridSprite, SpriteContainer* gridLayer)
-    : sprite(gridSprite), layer(gridLayer), attachment_(newAttachedObject(gridTypeId(), "grid_control", this))
+    : sprite(gridSprite), layer(gridLayer), attachment_(newAttachedObject(SnapGrid::typeId(), "grid_control", static_cast<SnapGrid*>(this)))
 {
     // The sprite may go before the layer: the grid then forgets it, so that it
     // never reaches back into a destroyed sprite.
     attachment_->setDetachedHook([](Sprite*, const AttachedObject* record) {
-        auto* grid = static_cast<GridControl*>(record->data);
+        auto* grid = static_cast<GridControl*>(static_cast<SnapGrid*>(record->data));
         grid->sprite = nullptr;
         grid->attachment_ = nullptr;
         freeAttachedObject(record);
@@ -51,12 +41,8 @@ GridControl::~GridControl()
 
 GridControl* GridControl::fromSprite(const Sprite* host)
 {
-    if (!host)
-        return nullptr;
-    for (const AttachedObject* record : host->attached)
-        if (record->typeId == gridTypeId())
-            return static_cast<GridControl*>(record->data);
-    return nullptr;
+    // Boards of no other kind are snap grids, so the first one is the grid.
+    return static_cast<GridControl*>(SnapGrid::fromSprite(host));
 }
 
 GridControl::Piece* GridControl::findPieceBySprite(const Sprite* pieceSprite) const

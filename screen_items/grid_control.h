@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/angles.h"
+#include "scene/filters/snap_grid.h"
 
 #include <memory>
 #include <vector>
@@ -16,8 +17,8 @@ namespace screenItems {
 // A board made of a layer's sprites: spaces (cells) in rows and columns, and
 // pieces that occupy them. The grid hangs on its own sprite as a record named
 // "grid_control", through which it is found, and lives until its layer is
-// destroyed.
-class GridControl {
+// destroyed. The follow filter snaps to it as a snap grid.
+class GridControl : public SnapGrid {
 public:
     struct Piece;
 
@@ -36,7 +37,7 @@ public:
 
     // Hangs the grid on its sprite; it deletes itself when its layer goes.
     GridControl(Sprite* gridSprite, SpriteContainer* gridLayer);
-    ~GridControl();
+    ~GridControl() override;
 
     GridControl(const GridControl&) = delete;
     GridControl& operator=(const GridControl&) = delete;
@@ -51,7 +52,7 @@ public:
     // coordinate differences in the grid layer's view, the first on a tie)
     // among those the piece may move to; the piece sprite itself when none
     // qualifies. outLayer receives the grid's layer.
-    Sprite* nearestValidCell(KestoPoint point, Sprite* pieceSprite, SpriteContainer** outLayer) const;
+    Sprite* nearestValidCell(KestoPoint point, Sprite* pieceSprite, SpriteContainer** outLayer) const override;
 
     // Null once the sprite let go of the grid's record.
     Sprite* sprite;

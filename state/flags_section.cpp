@@ -4,6 +4,7 @@
 #include "core/startup_hooks.h"
 #include "core/xml_element.h"
 #include "state/profile.h"
+#include "state/profile_manager.h"
 
 #include <cstring>
 
@@ -50,6 +51,13 @@ bool activeFlagIsSet(std::string_view flagName)
 {
     const profileSections::Flags* flags = activeSection<profileSections::Flags>();
     return flags && flags->isSet(flagName);
+}
+
+bool documentFlagIsSet(std::string_view flagName)
+{
+    if (ProfileManager::profilesReloaded)
+        return activeFlagIsSet(flagName);
+    return globalFlags().find(flagName) != globalFlags().end();
 }
 
 void connectFlagHooks()

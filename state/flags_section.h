@@ -32,6 +32,9 @@ public:
 std::set<std::string, std::less<>>& globalFlags();
 // Flags::isSet on the active profile; false without one.
 bool activeFlagIsSet(std::string_view flagName);
+// The flag as a document being walked sees it: until the profiles have been
+// read from their file, only the flags of the system configuration count.
+bool documentFlagIsSet(std::string_view flagName);
 
 // Fills the global flags from the system configuration when it loads.
 void connectFlagHooks();

@@ -1,12 +1,17 @@
 #include "state/state_registration.h"
 
 #include "core/element_registry.h"
+#include "scene/script/existence_kinds.h"
 #include "state/current_screen_section.h"
 #include "state/flags_section.h"
 #include "state/gesture_sequence_item.h"
+#include "state/inventory_item.h"
 #include "state/item_list_section.h"
 #include "state/resource_item_registry.h"
 #include "state/resource_layer_item.h"
+#include "state/solve_progress.h"
+
+#include <string>
 
 namespace kesto {
 namespace {
@@ -35,6 +40,10 @@ void registerGameStateNames()
     // The resource items in the order of their keywords.
     registerGestureSequenceItem();
     registerResourceLayerItem();
+    registerExistenceKind(ExistenceKind::kInventoryItem, [](const std::string& name) {
+        return resourceItems::InventoryItem::find(name) != nullptr;
+    });
+    registerSolveProgress();
 }
 
 } // namespace kesto

@@ -3,7 +3,8 @@
 namespace kesto {
 
 // Registers the names of game state in their order: the profile section
-// types, then the resource items.
+// types, then the resource items, then what the scene asks of the game
+// state: whether an inventory item exists, and the solve progress and flags.
 void registerGameStateNames();
 
 } // namespace kesto

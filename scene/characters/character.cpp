@@ -1,16 +1,16 @@
 #include "scene/characters/character.h"
 
-#include "scene/containers/point_conversion.h"
-#include "core/vector2.h"
 #include "core/element_registries.h"
 #include "core/event.h"
 #include "core/float_convert.h"
 #include "core/startup_hooks.h"
+#include "core/vector2.h"
 #include "core/xml_element.h"
-#include "scene/sprites/attached_object.h"
 #include "scene/characters/character_events.h"
-#include "scene/sprites/flipbook_sprite.h"
 #include "scene/containers/layer_stack.h"
+#include "scene/containers/point_conversion.h"
+#include "scene/sprites/attached_object.h"
+#include "scene/sprites/flipbook_sprite.h"
 
 #include <utility>
 
@@ -156,7 +156,7 @@ int Character::moveDuration(Sprite* sprite, KestoPoint target, SpriteContainer* 
     // divide by zero (or come out negative).
     if (duration == 0 || !(speed > 0.0f))
         return 0;
-    return floatToInt(static_cast<double>(Vector2::length(offset.x, offset.y)) * 1000.0 * speedReciprocal);
+    return floatToInt(static_cast<double>(Vector2::of(offset).length()) * 1000.0 * speedReciprocal);
 }
 
 KestoPoint Character::getLocation() const

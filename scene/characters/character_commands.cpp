@@ -1,11 +1,11 @@
 // The commands of a character: how they are queued, and how the front command
 // of each queue runs when its ticket comes up in the body's lock-step queue.
 
-#include "scene/containers/point_conversion.h"
 #include "core/vector2.h"
 #include "scene/characters/character.h"
-#include "scene/sprites/flipbook_sprite.h"
 #include "scene/characters/navigation_network.h"
+#include "scene/containers/point_conversion.h"
+#include "scene/sprites/flipbook_sprite.h"
 #include "script/action_runs.h"
 
 #include <utility>
@@ -279,8 +279,8 @@ bool Character::stepWalk(bool& moving)
 
     float step = stepLength();
     float stepSquared = step * step;
-    KestoPoint toTarget{command.target.x - body->location.x, command.target.y - body->location.y};
-    float distanceSquared = Vector2::lengthSquared(toTarget.x, toTarget.y);
+    Vector2 toTarget = Vector2::of(command.target) - Vector2::of(body->location);
+    float distanceSquared = toTarget.lengthSquared();
 
     bool startPlaying = false;
     if (command.stage == kWalkStart) {
@@ -316,8 +316,7 @@ bool Character::stepWalk(bool& moving)
 
     if ((3.0f * inertia + 1.0f) * stepSquared <= distanceSquared) {
         moving = true;
-        drive = toTarget;
-        Vector2::setLength(drive.x, drive.y, step);
+        drive = toTarget.withLength(step).point();
     } else if (toPoint) {
         finishWalk(command.arrived);
     } else {

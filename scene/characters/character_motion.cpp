@@ -4,7 +4,7 @@
 
 #include "core/vector2.h"
 #include "core/float_convert.h"
-#include "particles/particle_field.h"
+#include "scene/containers/particle_field.h"
 #include "app/window.h"
 #include "scene/characters/character.h"
 #include "scene/sprites/flipbook_sprite.h"
@@ -127,7 +127,7 @@ void Character::updatePhysics()
     body->location.x += velocity.x;
     body->location.y += velocity.y;
     float step = stepLength();
-    if (Vector2::lengthSquared(velocity.x, velocity.y) > 0.1f * step * step)
+    if (Vector2::of(velocity).lengthSquared() > 0.1f * step * step)
         heading = directionSector(velocity.x, velocity.y);
     if (boundsEnabled) {
         body->location.x = clampToBounds(body->location.x, bounds.left, bounds.right);

@@ -2,8 +2,8 @@
 // sprites drawn with it, the opaque cover it offers the layer stack, and the
 // pick of a point through its sprites.
 
-#include "particles/particle_field.h"
 #include "scene/containers/current_view.h"
+#include "scene/containers/particle_field.h"
 #include "scene/containers/drawn_with_layer.h"
 #include "scene/containers/layer_stack.h"
 #include "scene/containers/point_conversion.h"

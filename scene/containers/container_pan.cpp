@@ -2,10 +2,10 @@
 // position is its last position in display pixels; the view follows the
 // pointers in view space.
 
-#include "core/vector2.h"
 #include "core/angles.h"
-#include "scene/input/pointer.h"
+#include "core/vector2.h"
 #include "scene/containers/sprite_container.h"
+#include "scene/input/pointer.h"
 
 #include <cmath>
 
@@ -68,8 +68,8 @@ void SpriteContainer::panPointerMoved(Pointer* pointer)
         panPointerPositions[moving] = positionOf(pointer);
         KestoPoint first = toFloat(fromScreenPoint(panPointerPositions[0]));
         KestoPoint second = toFloat(fromScreenPoint(panPointerPositions[1]));
-        float oldDistance = Vector2::length(oldSecond.x - oldFirst.x, oldSecond.y - oldFirst.y);
-        float newDistance = Vector2::length(second.x - first.x, second.y - first.y);
+        float oldDistance = (Vector2::of(oldSecond) - Vector2::of(oldFirst)).length();
+        float newDistance = (Vector2::of(second) - Vector2::of(first)).length();
         if (oldDistance > 1.0f && newDistance > 1.0f) {
             // The midpoint keeps its place in the view while the view's size
             // changes by the change of the distance between the pointers.

@@ -3,10 +3,10 @@
 #include "core/element_registries.h"
 #include "core/event.h"
 #include "core/startup_hooks.h"
+#include "scene/containers/game_flags.h"
 #include "scene/containers/layer.h"
 #include "scene/containers/layer_events.h"
 #include "scene/containers/layer_stack.h"
-#include "state/flags_section.h"
 
 namespace kesto {
 namespace {
@@ -73,7 +73,7 @@ void GameData::nextScreen(const EventSetNextScreenArgListType&)
         return;
     while (nextStep < currentSequence->size()) {
         const ScreenSequenceStep& step = (*currentSequence)[nextStep++];
-        if (step.empty() || (!step.front().empty() && activeFlagIsSet(step.front())))
+        if (step.empty() || (!step.front().empty() && activeGameFlagIsSet(step.front())))
             continue;
         for (std::size_t screen = 1; screen < step.size(); ++screen)
             if (setScreen(step[screen]))

@@ -4,17 +4,16 @@
 #include "core/element_registries.h"
 #include "core/element_registry.h"
 #include "core/xml_element.h"
-#include "scene/sprites/sprite.h"
+#include "scene/containers/game_flags.h"
 #include "scene/containers/sprite_container.h"
-#include "script/action_list.h"
-#include "scene/script/action_sequence.h"
 #include "scene/input/action_set.h"
-#include "script/context.h"
-#include "script/name_expression.h"
+#include "scene/script/action_sequence.h"
 #include "scene/script/named_lookup.h"
 #include "scene/script/object_ref.h"
-#include "state/flags_section.h"
-#include "state/profile_manager.h"
+#include "scene/sprites/sprite.h"
+#include "script/action_list.h"
+#include "script/context.h"
+#include "script/name_expression.h"
 
 #include <cstring>
 #include <string>
@@ -66,22 +65,13 @@ bool beginSprite(const XmlElement* element, SpriteContainer* container, Document
     return false;
 }
 
-// Until the profiles have been read from their file, only the flags of the
-// system configuration count.
-bool documentFlagIsSet(const std::string& flagName)
-{
-    if (ProfileManager::profilesReloaded)
-        return activeFlagIsSet(flagName);
-    return globalFlags().find(flagName) != globalFlags().end();
-}
-
 // The children of "true" when the flag is set, of "false" when it is not;
 // without a "true" child, a set flag walks the element's own children unless
 // its one child is "false".
 bool beginIf(const XmlElement* element, SpriteContainer* container, DocumentLoader* loader, void**)
 {
     std::string flag = NameExpression(element->readText("flag")).evaluate(Context{container});
-    if (!documentFlagIsSet(flag)) {
+    if (!documentGameFlagIsSet(flag)) {
         if (const XmlElement* otherwise = element->findChild("false"))
             loader->pushTree(otherwise, nullptr, nullptr);
         return false;

@@ -1,8 +1,8 @@
 #include "scene/containers/layer.h"
 
 #include "core/element_registries.h"
-#include "particles/particle_field.h"
 #include "scene/characters/navigation_network.h"
+#include "scene/containers/particle_field.h"
 #include "scene/containers/solve_display.h"
 #include "scene/sprites/sprite_set.h"
 

@@ -1,21 +1,20 @@
 #include "scene/containers/layer_sections.h"
 
+#include "core/bool_attribute.h"
 #include "core/document_loader.h"
 #include "core/element_registries.h"
 #include "core/element_registry.h"
 #include "core/xml_element.h"
-#include "games/solve_block.h"
-#include "games/solve_state.h"
-#include "particles/particle_field.h"
-#include "scene/containers/layer.h"
 #include "scene/characters/navigation_network.h"
+#include "scene/containers/layer.h"
+#include "scene/containers/particle_field.h"
+#include "scene/containers/solve_block.h"
+#include "scene/containers/solve_progress_hooks.h"
+#include "scene/containers/solve_state.h"
 #include "scene/sprites/sprite_set.h"
 #include "script/action_list.h"
 #include "script/action_runs.h"
-#include "core/bool_attribute.h"
 #include "script/context.h"
-#include "state/item_list_section.h"
-#include "state/profile.h"
 
 #include <memory>
 #include <utility>
@@ -102,15 +101,15 @@ bool beginSecondarySolveState(const XmlElement* element, SpriteContainer* docume
 }
 
 // The end of a solve block's children: the state reads its own items again,
-// and the active profile learns that the block has been read.
+// and the game state learns that the block has been read.
 void endSolveBlock(void* arg)
 {
     Layer* layer = static_cast<Layer*>(arg);
     layer->sectionStatus = Layer::kInSolveState;
     SolveState* state = layer->currentSolveTarget;
     state->openBlock = false;
-    if (Profile* profile = activeProfile())
-        profile->notifySolveBlockLoaded(state->lastBlock()->name);
+    if (auto loaded = solveProgressHooks().blockLoaded)
+        loaded(state->lastBlock()->name);
 }
 
 // Done at once: its children are walked as a level of their own, before the
@@ -157,8 +156,8 @@ bool beginBlockStartActions(const XmlElement* element, SpriteContainer* document
 
 bool beginAllFoundActions(const XmlElement* element, SpriteContainer*, DocumentLoader*, void**)
 {
-    if (auto* itemList = activeSection<profileSections::ItemList>())
-        itemList->allFoundActions = listOf(element);
+    if (auto read = solveProgressHooks().readAllFoundActions)
+        read(element);
     return false;
 }
 

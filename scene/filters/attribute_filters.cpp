@@ -103,7 +103,7 @@ void ProximityAttributeFilter::refresh(Sprite* sprite, const AttachedObject*)
     KestoPoint own = screenPoint(LayerStack::state().updatingContainer, sprite->location);
     const LetterboxRect& display = App::letterbox();
     auto width = static_cast<float>(display.right - display.left);
-    float distance = Vector2::length(target.x - own.x, target.y - own.y);
+    float distance = (Vector2::of(target) - Vector2::of(own)).length();
     float t = limitToUnit((distance - minDist * width) / (maxDist * width - minDist * width));
     sprite->setAttribute(attribute, min + t * (max - min));
 }

@@ -1,18 +1,18 @@
 #include "scene/filters/follow_sprite_filter.h"
 
-#include "scene/containers/point_conversion.h"
+#include "core/bool_attribute.h"
 #include "core/clock.h"
 #include "core/rect.h"
 #include "core/xml_element.h"
-#include "scene/filters/filter_targets.h"
 #include "scene/containers/layer_stack.h"
-#include "scene/sprites/sprite.h"
+#include "scene/containers/point_conversion.h"
 #include "scene/containers/sprite_container.h"
-#include "screen_items/grid_control.h"
-#include "script/action_list.h"
+#include "scene/filters/filter_targets.h"
+#include "scene/filters/snap_grid.h"
 #include "scene/script/action_list_ref.h"
+#include "scene/sprites/sprite.h"
+#include "script/action_list.h"
 #include "script/action_runs.h"
-#include "core/bool_attribute.h"
 
 #include <cmath>
 
@@ -90,8 +90,7 @@ void FollowSpriteFilter::snapToGrid(Sprite* sprite, SpriteContainer* space, Kest
 {
     KestoPoint onGrid = convertPoint(space, target, gridContainer);
     const float world[2] = {onGrid.x, onGrid.y};
-    screenItems::GridControl* grid =
-        gridSprite->hitTestWorld(world, 1) ? screenItems::GridControl::fromSprite(gridSprite) : nullptr;
+    SnapGrid* grid = gridSprite->hitTestWorld(world, 1) ? SnapGrid::fromSprite(gridSprite) : nullptr;
     if (!grid) {
         sprite->location = target;
         return;

@@ -1,17 +1,17 @@
 #include "scene/filters/force_filters.h"
 
-#include "scene/containers/point_conversion.h"
+#include "core/bool_attribute.h"
 #include "core/clock.h"
 #include "core/float_convert.h"
 #include "core/random_stream.h"
 #include "core/xml_element.h"
-#include "particles/particle_field.h"
-#include "scene/sprites/flipbook_sprite.h"
 #include "scene/containers/layer_stack.h"
-#include "scene/sprites/sprite.h"
+#include "scene/containers/particle_field.h"
+#include "scene/containers/point_conversion.h"
 #include "scene/containers/sprite_container.h"
-#include "core/bool_attribute.h"
 #include "scene/script/layer_ref.h"
+#include "scene/sprites/flipbook_sprite.h"
+#include "scene/sprites/sprite.h"
 
 #include <algorithm>
 

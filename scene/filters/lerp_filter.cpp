@@ -1,15 +1,15 @@
 #include "scene/filters/lerp_filter.h"
 
-#include "core/lerp_unsigned.h"
+#include "core/bool_attribute.h"
 #include "core/float_convert.h"
+#include "core/lerp_unsigned.h"
 #include "core/xml_element.h"
-#include "particles/emitter_instance.h"
 #include "platform/audio/stream.h"
 #include "platform/audio/wave.h"
 #include "scene/filters/filter_targets.h"
+#include "scene/sprites/emitter_instance.h"
 #include "scene/sprites/flipbook_sprite.h"
 #include "scene/sprites/sprite.h"
-#include "core/bool_attribute.h"
 #include "script/context.h"
 
 #include <cmath>

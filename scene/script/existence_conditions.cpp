@@ -2,14 +2,13 @@
 
 #include "core/string_table.h"
 #include "core/xml_element.h"
-#include "particles/particle_system_template.h"
 #include "platform/audio/stream.h"
 #include "platform/audio/wave.h"
-#include "scene/filters/item_transformer.h"
 #include "scene/containers/sprite_container.h"
-#include "script/action_registry.h"
+#include "scene/filters/item_transformer.h"
+#include "scene/script/existence_kinds.h"
 #include "scene/script/scene_object_refs.h"
-#include "state/inventory_item.h"
+#include "script/action_registry.h"
 
 namespace kesto {
 namespace actions {
@@ -70,9 +69,9 @@ bool IfExists::test(Context* context)
         return table.hasString(key) || table.findGroup(key) != nullptr;
     }
     if (!item.isEmpty())
-        return resourceItems::InventoryItem::find(item.evaluate(*context)) != nullptr;
+        return existsOfKind(ExistenceKind::kInventoryItem, item.evaluate(*context));
     if (!particleSystem.isEmpty())
-        return findParticleSystemTemplate(particleSystem.evaluate(*context)) != nullptr;
+        return existsOfKind(ExistenceKind::kParticleSystem, particleSystem.evaluate(*context));
     if (!transformer.isEmpty())
         return findTransformer(transformer.evaluate(*context)) != nullptr;
     return isWaveRegistered(wave.evaluate(*context));

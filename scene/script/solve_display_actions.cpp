@@ -1,12 +1,12 @@
 #include "scene/script/solve_display_actions.h"
 
-#include "actions/solve_check_list.h"
-#include "core/xml_element.h"
-#include "scene/sprites/flipbook_sprite.h"
-#include "scene/containers/layer_stack.h"
-#include "scene/containers/sprite_container.h"
-#include "script/action_registry.h"
 #include "core/bool_attribute.h"
+#include "core/xml_element.h"
+#include "scene/containers/layer_stack.h"
+#include "scene/containers/solve_check_list.h"
+#include "scene/containers/sprite_container.h"
+#include "scene/sprites/flipbook_sprite.h"
+#include "script/action_registry.h"
 
 namespace kesto::actions {
 

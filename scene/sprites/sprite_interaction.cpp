@@ -1,10 +1,10 @@
-#include "core/vector2.h"
 #include "core/angles.h"
 #include "core/float_convert.h"
-#include "scene/input/pointer.h"
-#include "scene/sprites/sprite.h"
+#include "core/vector2.h"
 #include "scene/containers/sprite_container.h"
 #include "scene/input/action_set.h"
+#include "scene/input/pointer.h"
+#include "scene/sprites/sprite.h"
 #include "script/context.h"
 
 #include <algorithm>
@@ -183,7 +183,7 @@ void Sprite::dragSelf(IntPoint point, IntPoint grabOffset)
             // A sprite without width keeps its scale rather than becoming
             // infinite or NaN.
             if (halfWidth != 0.0f)
-                scale = Vector2::length(offsetX, offsetY) / halfWidth;
+                scale = Vector2{offsetX, offsetY}.length() / halfWidth;
         }
     }
     applyDragLimits();

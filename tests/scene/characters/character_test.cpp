@@ -4,14 +4,14 @@
 // particle field, the move duration, the drop targets, and character
 // documents on damaged data.
 
-#include "core/vector2.h"
 #include "core/clock.h"
 #include "core/event.h"
-#include "particles/particle_field.h"
-#include "scene/sprites/attached_object.h"
+#include "core/vector2.h"
 #include "scene/characters/character_events.h"
-#include "scene/sprites/flipbook_sprite.h"
 #include "scene/containers/layer_stack.h"
+#include "scene/containers/particle_field.h"
+#include "scene/sprites/attached_object.h"
+#include "scene/sprites/flipbook_sprite.h"
 #include "scene/sprites/sprite_attachments.h"
 #include "tests/support/character_scene.h"
 #include "tests/support/document_fuzz.h"

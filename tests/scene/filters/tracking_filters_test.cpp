@@ -8,7 +8,7 @@
 #include "core/angles.h"
 #include "core/clock.h"
 #include "core/startup_hooks.h"
-#include "particles/particle_field.h"
+#include "scene/containers/particle_field.h"
 #include "platform/compat/testing.h"
 #include "scene/filters/filter.h"
 #include "scene/input/pointer.h"

@@ -1,4 +1,4 @@
-#include "actions/solve_check_list.h"
+#include "scene/containers/solve_check_list.h"
 
 #include "scene/containers/layer_stack.h"
 

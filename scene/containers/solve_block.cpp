@@ -1,13 +1,13 @@
-#include "games/solve_block.h"
+#include "scene/containers/solve_block.h"
 
 #include "core/xml_element.h"
-#include "games/solve_item.h"
-#include "games/solve_state.h"
+#include "scene/containers/game_flags.h"
 #include "scene/containers/layer.h"
+#include "scene/containers/solve_item.h"
+#include "scene/containers/solve_progress_hooks.h"
+#include "scene/containers/solve_state.h"
 #include "script/action_runs.h"
 #include "script/context.h"
-#include "state/flags_section.h"
-#include "state/profile.h"
 
 #include <utility>
 
@@ -31,8 +31,8 @@ SolveBlock::SolveBlock(const XmlElement* element, Layer* layer)
     bypassFlag.parse(flag ? flag : "");
     const char* blockName = element->findAttribute("name");
     name = blockName ? blockName : "";
-    if (Profile* profile = activeProfile())
-        profile->notifySolveBlockCreated(name, element, layer);
+    if (auto created = solveProgressHooks().blockCreated)
+        created(name, element, layer);
 }
 
 SolveBlock::~SolveBlock()
@@ -55,7 +55,7 @@ bool SolveBlock::step(SolveBlockCursor& cursor, Layer* layer)
 bool SolveBlock::checkBypass(Layer* layer)
 {
     std::string flag = bypassFlag.expand(layer, "", "");
-    bool bypassed = !flag.empty() && activeFlagIsSet(flag);
+    bool bypassed = !flag.empty() && activeGameFlagIsSet(flag);
     SharedPtr<ActionList> list = std::move(bypassActions);
     if (bypassed && list)
         runActionList(Context{layer}, nullptr, nullptr, list, nullptr);
@@ -64,11 +64,11 @@ bool SolveBlock::checkBypass(Layer* layer)
 
 void SolveBlock::start(Layer* layer)
 {
-    if (Profile* profile = activeProfile())
-        profile->notifySolveBlockStarting(name);
+    if (auto starting = solveProgressHooks().blockStarting)
+        starting(name);
     runOnce(startActions, layer);
-    if (Profile* profile = activeProfile())
-        profile->notifySolveBlockStarted(name);
+    if (auto started = solveProgressHooks().blockStarted)
+        started(name);
 }
 
 bool SolveBlock::evaluate(Layer* layer)
