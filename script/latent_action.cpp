@@ -1,16 +1,24 @@
 #include "script/latent_action.h"
 
-#include "core/xml_element.h"
-#include "scene/sprites/sprite.h"
-#include "scene/containers/sprite_container.h"
-#include "script/action_runs.h"
 #include "core/bool_attribute.h"
+#include "core/xml_element.h"
+#include "script/action_runs.h"
+#include "script/scene_queries.h"
 #include "script/step_barrier.h"
+#include "script/step_tickets.h"
 
 namespace kesto {
+namespace {
+
+StepTickets& ticketsOf(Sprite* sprite)
+{
+    return sceneQueries().spriteTickets(sprite);
+}
+
+} // namespace
 
 LatentAction::State::State(SpriteContainer* targetContainer, Sprite* targetSprite)
-    : container(targetContainer), sprite(targetSprite), ticket(++targetSprite->issued)
+    : container(targetContainer), sprite(targetSprite), ticket(++ticketsOf(targetSprite).issued)
 {
 }
 
@@ -66,8 +74,9 @@ int LatentAction::run(Context* context, void** slot)
             return kActionDone;
         *slot = state;
         if (flags & kLatentForce) {
-            state->sprite->serving = state->ticket;
-            state->sprite->skipTo = state->ticket;
+            StepTickets& tickets = ticketsOf(state->sprite);
+            tickets.serving = state->ticket;
+            tickets.skipTo = state->ticket;
         }
         if (flags & kLatentNoWait)
             pending = kActionDetach;
@@ -83,7 +92,8 @@ int LatentAction::run(Context* context, void** slot)
         }
         return end(context, slot, state, kActionDone);
     }
-    if (sprite->serving < state->ticket)
+    const StepTickets& tickets = ticketsOf(sprite);
+    if (tickets.serving < state->ticket)
         return pending;
 
     if (state->nested) {
@@ -95,7 +105,7 @@ int LatentAction::run(Context* context, void** slot)
             return end(context, slot, state, result);
     }
 
-    if (!(flags & kLatentAlways) && sprite->skipTo > state->ticket) {
+    if (!(flags & kLatentAlways) && tickets.skipTo > state->ticket) {
         // Skipped by a forced action: the list for an action that never
         // started, or for one that was under way.
         const SharedPtr<ActionList>& skipList = state->phase == 0 ? notStartedList : interruptedList;
@@ -116,7 +126,7 @@ int LatentAction::proceed(Context* context, void** slot, State* state, int pendi
     if (state->phase == 0) {
         state->phase = 2;
         if (!(flags & kLatentBlock))
-            ++state->sprite->serving;
+            ++ticketsOf(state->sprite).serving;
         if (startingList) {
             int result = runNestedActionList(startingList, context, &state->nested);
             if (result == kActionSuspend)
@@ -137,7 +147,7 @@ int LatentAction::proceed(Context* context, void** slot, State* state, int pendi
         return pending;
 
     if ((flags & kLatentBlock) && state->sprite)
-        ++state->sprite->serving;
+        ++ticketsOf(state->sprite).serving;
     state->phase = 4;
     if (!completeList)
         return end(context, slot, state, kActionDone);
@@ -164,9 +174,10 @@ void LatentAction::cancel(Context* context, void** slot)
     if (state->nested)
         cancelNestedActionList(&state->nested);
     if (Sprite* sprite = state->sprite) {
-        if (sprite->serving == state->ticket)
-            ++sprite->serving;
-        else if (sprite->serving < state->ticket)
+        StepTickets& tickets = ticketsOf(sprite);
+        if (tickets.serving == state->ticket)
+            ++tickets.serving;
+        else if (tickets.serving < state->ticket)
             queueStepBarrier(state->container, sprite, state->ticket);
     }
     freeState(state);
@@ -178,7 +189,7 @@ bool LatentAction::refersTo(Context* context, void** slot, SpriteContainer* cont
     auto* state = static_cast<State*>(*slot);
     if (!state)
         return false;
-    if (state->sprite && container->containsSprite(state->sprite))
+    if (state->sprite && sceneQueries().containsSprite(container, state->sprite))
         return true;
     if (state->nested && nestedRefersTo(&state->nested, container))
         return true;

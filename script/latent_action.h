@@ -20,10 +20,9 @@ inline constexpr int kLatentBlock = 4;  // the next action of the sprite waits u
 inline constexpr int kLatentAlways = 8; // never skipped by a forced action
 
 // The base of the actions that take time on a sprite. Every run takes a
-// ticket in the sprite's lock-step queue (the counters issued, serving and
-// skipTo of Sprite); tickets are served in order, so the latent actions of
-// one sprite run one after the other in the order their runs reached them,
-// whatever lists started them. The base decides when the subclass may start
+// ticket in the sprite's lock-step queue (its StepTickets); tickets are
+// served in order, so the latent actions of one sprite run one after the
+// other in the order their runs reached them, whatever lists started them. The base decides when the subclass may start
 // and step, whether the list waits, and runs the child lists "starting"
 // (before the start), "complete" (after the completion), and "not_started" or
 // "interrupted" (when a forced action skips this one before or after it

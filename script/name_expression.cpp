@@ -1,10 +1,7 @@
 #include "script/name_expression.h"
 
-#include "scene/containers/layer_stack.h"
-#include "scene/input/pointer.h"
-#include "scene/sprites/sprite.h"
-#include "scene/containers/sprite_container.h"
 #include "script/context.h"
+#include "script/scene_queries.h"
 
 namespace kesto {
 namespace {
@@ -17,7 +14,13 @@ constexpr const char* kRootTexts[kRootCount] = {"(bottom)", "(cursor)", "(layer)
 
 const std::string* containerName(const SpriteContainer* container)
 {
-    return container ? &container->name : nullptr;
+    return container ? &sceneQueries().containerName(container) : nullptr;
+}
+
+// A container of the layer stack; null when the program has no stack.
+SpriteContainer* stackLayer(SpriteContainer* (*query)())
+{
+    return query ? query() : nullptr;
 }
 
 // The name that root i stands for; null when its object is missing, which
@@ -25,21 +28,22 @@ const std::string* containerName(const SpriteContainer* container)
 const std::string* rootName(int i, const SpriteContainer* container, const std::string& spriteName,
                             const std::string& cursorName)
 {
+    const SceneQueries& scene = sceneQueries();
     switch (1 << i) {
     case kRootBottom:
-        return containerName(LayerStack::bottom());
+        return containerName(stackLayer(scene.bottomLayer));
     case kRootCursor:
         return &cursorName;
     case kRootLayer:
         return containerName(container);
     case kRootParent:
-        return containerName(LayerStack::below(container));
+        return containerName(scene.layerBelow ? scene.layerBelow(container) : nullptr);
     case kRootSprite:
         return spriteName.empty() ? nullptr : &spriteName;
     case kRootTop:
-        return containerName(LayerStack::top());
+        return containerName(stackLayer(scene.topLayer));
     default:
-        return containerName(LayerStack::state().levelLayer);
+        return containerName(stackLayer(scene.levelLayer));
     }
 }
 
@@ -74,8 +78,9 @@ std::string NameExpression::evaluate(const Context& context) const
 {
     if (flags_ == 0)
         return text_;
-    std::string spriteName = context.sprite ? context.sprite->name : std::string();
-    std::string cursorName = context.pointer ? context.pointer->cursor.modeName() : std::string();
+    const SceneQueries& scene = sceneQueries();
+    std::string spriteName = context.sprite ? scene.spriteName(context.sprite) : std::string();
+    std::string cursorName = context.pointer ? scene.cursorModeName(context.pointer) : std::string();
     return expand(context.container, spriteName, cursorName);
 }
 

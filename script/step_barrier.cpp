@@ -1,12 +1,13 @@
 #include "script/step_barrier.h"
 
 #include "core/shared_ptr.h"
-#include "scene/sprites/sprite.h"
-#include "script/watched.h"
 #include "script/action_list.h"
 #include "script/action_run.h"
 #include "script/action_runs.h"
 #include "script/record_pool.h"
+#include "script/scene_queries.h"
+#include "script/step_tickets.h"
+#include "script/watched.h"
 
 namespace kesto {
 namespace {
@@ -33,8 +34,11 @@ const SharedPtr<ActionList>& barrierList()
 // Moves serving beyond the ticket when it has not passed it yet.
 void passTicketNow(Sprite* sprite, std::uint32_t ticket)
 {
-    if (sprite && sprite->serving <= ticket)
-        sprite->serving = ticket + 1;
+    if (!sprite)
+        return;
+    StepTickets& tickets = sceneQueries().spriteTickets(sprite);
+    if (tickets.serving <= ticket)
+        tickets.serving = ticket + 1;
 }
 
 } // namespace
@@ -43,10 +47,11 @@ int StepBarrierAction::run(Context*, void** state)
 {
     auto* barrier = static_cast<BarrierRecord*>(*state);
     if (Sprite* sprite = barrier->sprite) {
-        if (sprite->serving < barrier->ticket)
+        StepTickets& tickets = sceneQueries().spriteTickets(sprite);
+        if (tickets.serving < barrier->ticket)
             return kActionSuspend;
-        if (sprite->serving == barrier->ticket)
-            ++sprite->serving;
+        if (tickets.serving == barrier->ticket)
+            ++tickets.serving;
     }
     barrierPool().give(barrier);
     *state = nullptr;

@@ -6,6 +6,7 @@
 #include "scene/sprites/region_sprite.h"
 #include "script/scene_events.h"
 #include "scene/containers/sprite_container.h"
+#include "script/scene_queries.h"
 
 #include <algorithm>
 
@@ -66,6 +67,17 @@ void onDestroyingSprite(const EventDestroyingSpriteArgListType& args)
     if (capture.target && static_cast<Sprite*>(capture.target) == args.sprite)
         capture.target = nullptr;
 }
+
+// The containers that the roots of names stand for, as the action engine
+// asks for them; set before the program starts beside the stack.
+[[maybe_unused]] const bool layerStackQueriesSet = [] {
+    SceneQueries& queries = sceneQueries();
+    queries.bottomLayer = &LayerStack::bottom;
+    queries.topLayer = &LayerStack::top;
+    queries.layerBelow = &LayerStack::below;
+    queries.levelLayer = [] { return LayerStack::state().levelLayer; };
+    return true;
+}();
 
 } // namespace
 

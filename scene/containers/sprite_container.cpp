@@ -14,6 +14,7 @@
 #include "script/action_runs.h"
 #include "core/bool_attribute.h"
 #include "script/context.h"
+#include "script/scene_queries.h"
 
 #include <algorithm>
 #include <utility>
@@ -26,6 +27,17 @@ std::uint64_t nextContainerSerial()
     static std::uint64_t lastSerial = 0;
     return ++lastSerial;
 }
+
+// The action engine reaches the name and the sprites of a container through
+// these answers, set before the program starts beside the container's making.
+[[maybe_unused]] const bool containerQueriesSet = [] {
+    SceneQueries& queries = sceneQueries();
+    queries.containerName = [](const SpriteContainer* container) -> const std::string& { return container->name; };
+    queries.containsSprite = [](const SpriteContainer* container, const Sprite* sprite) {
+        return container->containsSprite(sprite);
+    };
+    return true;
+}();
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "scene/sprites/sprite.h"
 #include "scene/containers/sprite_container.h"
 #include "script/context.h"
+#include "script/scene_queries.h"
 
 #include <initializer_list>
 
@@ -19,6 +20,13 @@ KestoPoint toFloat(IntPoint point)
 {
     return KestoPoint{static_cast<float>(point.x), static_cast<float>(point.y)};
 }
+
+// The action engine reaches a pointer's cursor mode through this answer, set
+// before the program starts beside the pointer's making.
+[[maybe_unused]] const bool pointerQueriesSet = [] {
+    sceneQueries().cursorModeName = [](const Pointer* pointer) { return pointer->cursor.modeName(); };
+    return true;
+}();
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "script/scene_events.h"
 #include "scene/sprites/sprite_attribute_parsers.h"
 #include "script/context.h"
+#include "script/scene_queries.h"
 #include "script/value_modifier.h"
 
 #include <algorithm>
@@ -16,6 +17,18 @@
 #include <utility>
 
 namespace kesto {
+namespace {
+
+// The action engine reaches the tickets and the name of a sprite through
+// these answers, set before the program starts beside the sprite's making.
+[[maybe_unused]] const bool spriteQueriesSet = [] {
+    SceneQueries& queries = sceneQueries();
+    queries.spriteTickets = [](Sprite* sprite) -> StepTickets& { return *sprite; };
+    queries.spriteName = [](const Sprite* sprite) -> const std::string& { return sprite->name; };
+    return true;
+}();
+
+} // namespace
 
 Sprite::Sprite(SpriteContainer* container, const XmlElement* element, Clock* spriteClock) : clock(spriteClock)
 {

@@ -6,6 +6,7 @@
 #include "platform/render/sprite_draw_data.h"
 #include "scene/sprites/sprite_state.h"
 #include "scene/input/action_set.h"
+#include "script/step_tickets.h"
 
 #include <cstdint>
 #include <functional>
@@ -63,8 +64,10 @@ inline constexpr int kDragKeepAngleOffset = 8;
 
 // The scene element every kind derives from: drawn and updated by the
 // container that owns it, picked, hovered, pressed and dragged by pointers,
-// scripted by actions, and extended by the records attached to it.
-class Sprite {
+// scripted by actions, and extended by the records attached to it. Its
+// StepTickets are the queue through which long-running actions on it take
+// turns.
+class Sprite : public StepTickets {
 public:
     using DragCallback = std::function<void(Sprite*)>;
 
@@ -265,10 +268,6 @@ public:
     // The head sprites of the action group and popup menu the sprite is in.
     Sprite* actionGroupHead = nullptr;
     Sprite* menuHead = nullptr;
-    // Tickets through which long-running actions on the sprite take turns.
-    std::uint32_t issued = 0;
-    std::uint32_t serving = 1;
-    std::uint32_t skipTo = 0;
     // The element's own "scale" and "aspect", applied after everything else.
     float baseScale = 1.0f;
     float baseAspect = 1.0f;
