@@ -1,11 +1,11 @@
 #include "state/state_registration.h"
 
+#include "core/element_registries.h"
 #include "core/element_registry.h"
 #include "state/current_screen_section.h"
 #include "state/flags_section.h"
 #include "state/gesture_sequence_item.h"
 #include "state/item_list_section.h"
-#include "state/resource_item_registry.h"
 #include "state/resource_layer_item.h"
 
 namespace kesto {

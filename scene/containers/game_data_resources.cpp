@@ -1,9 +1,9 @@
 #include "scene/containers/game_data_resources.h"
 
-#include "core/document_loader.h"
 #include "core/element_registries.h"
 #include "core/element_registry.h"
 #include "core/xml_element.h"
+#include "scene/containers/document_loader.h"
 #include "scene/sprites/sprite.h"
 #include "scene/containers/sprite_container.h"
 #include "script/action_list.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/document_loader.h"
 #include "games/solve_state.h"
+#include "scene/containers/document_loader.h"
 #include "scene/containers/sprite_container.h"
 
 #include <map>

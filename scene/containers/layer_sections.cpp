@@ -1,12 +1,12 @@
 #include "scene/containers/layer_sections.h"
 
-#include "core/document_loader.h"
 #include "core/element_registries.h"
 #include "core/element_registry.h"
 #include "core/xml_element.h"
 #include "games/solve_block.h"
 #include "games/solve_state.h"
 #include "particles/particle_field.h"
+#include "scene/containers/document_loader.h"
 #include "scene/containers/layer.h"
 #include "scene/characters/navigation_network.h"
 #include "scene/sprites/sprite_set.h"
