@@ -7,6 +7,7 @@
 #include "core/xml_text.h"
 #include "core/xml_writer.h"
 #include "platform/user_language.h"
+#include "scene/containers/color_attribute.h"
 #include "app/window.h"
 #include "core/bool_attribute.h"
 #include "script/context.h"
@@ -68,7 +69,7 @@ void readConfig(const XmlElement* sysRoot, const XmlElement* userRoot)
 {
     AppState& app = appState();
     const XmlElement* lostFocus = sysRoot ? sysRoot->findChild("lost_focus") : nullptr;
-    app.lostFocusTint = lostFocus ? lostFocus->readColor("color", Context{}, 0) : 0;
+    app.lostFocusTint = lostFocus ? readColor(*lostFocus, "color", Context{}, 0) : 0;
 
     VideoConfig video;
     app.aspectWidth = 4.0f;
