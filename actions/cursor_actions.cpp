@@ -2,6 +2,7 @@
 
 #include "core/bool_attribute.h"
 #include "core/xml_element.h"
+#include "scene/containers/color_attribute.h"
 #include "scene/input/pointer.h"
 #include "scene/input/system_cursor.h"
 #include "scene/script/scene_object_refs.h"
@@ -60,7 +61,7 @@ int SetTempCursorMode::run(Context* context, void**)
 }
 
 SetPointerGlow::SetPointerGlow(const XmlElement* element)
-    : pointer(element->readText("pointer")), color(element->readColor("color", Context{}, 0)),
+    : pointer(element->readText("pointer")), color(readColor(*element, "color", Context{}, 0)),
       size(readGlowSize(element))
 {
 }

@@ -1,15 +1,15 @@
 #include "actions/screen_load_actions.h"
 
 #include "core/file_loader.h"
+#include "core/wait_until.h"
 #include "core/xml_element.h"
-#include "platform/compat/win32.h"
 #include "scene/containers/layer.h"
 #include "script/action_registry.h"
 
 namespace kesto::actions {
 namespace {
 
-constexpr DWORD kAddScreenPollMilliseconds = 3;
+constexpr std::uint32_t kAddScreenPollMilliseconds = 3;
 // A load can stay busy for ever (a load list that waits for a run step,
 // which cannot come while the tick is held here): after this many polls,
 // a minute of sleeps, the screen goes on loading over the ticks.
@@ -39,9 +39,13 @@ AddScreen::AddScreen(const XmlElement* element) : screen_(element->readText("scr
 int AddScreen::run(Context* context, void**)
 {
     Layer* layer = loadLayer(screen_.evaluate(*context), true, true, nullptr);
-    for (int polls = 0; layer && layer->loadStep() && polls < kAddScreenPolls; ++polls) {
-        Sleep(kAddScreenPollMilliseconds);
-        FileLoader::setForceStart();
+    if (layer && layer->loadStep()) {
+        waitUntil(
+            [layer] {
+                FileLoader::setForceStart();
+                return !layer->loadStep();
+            },
+            kAddScreenPollMilliseconds, kAddScreenPolls);
     }
     return kActionDone;
 }

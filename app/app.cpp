@@ -13,6 +13,7 @@
 #include "core/output_buffer.h"
 #include "core/random_stream.h"
 #include "core/string_table.h"
+#include "core/wait_until.h"
 #include "core/xml_node_pool.h"
 #include "platform/audio/audio.h"
 #include "platform/compat/win32.h"
@@ -49,9 +50,7 @@ void init()
     FileLoader::mountArchives();
     appLifetime().gameClock = new Timer();
     FileLoader::request(defaultLoadOptions(), kSysConfigPath);
-    do {
-        Sleep(kConfigPollMilliseconds);
-    } while (loadConfig());
+    waitUntil([] { return !loadConfig(); }, kConfigPollMilliseconds);
     startFreeType();
     ProfileManager::init();
     clearTempTextureTable();
@@ -120,11 +119,8 @@ void beginExit()
     appLifetime().exiting = true;
     // A write that fails ends the wait as well: waiting for it to succeed
     // would never end.
-    if (saveConfig()) {
-        do {
-            Sleep(kConfigPollMilliseconds);
-        } while (configWriteInProgress()->pollWrite() == 0);
-    }
+    if (saveConfig())
+        waitUntil([] { return configWriteInProgress()->pollWrite() != 0; }, kConfigPollMilliseconds);
     releaseConfigWrite();
     LayerStack::shutdown();
 }

@@ -10,6 +10,7 @@
 #include "core/xml_text.h"
 #include "core/xml_writer.h"
 #include "platform/user_language.h"
+#include "scene/containers/color_attribute.h"
 #include "script/context.h"
 
 #include <string_view>
@@ -69,7 +70,7 @@ void readConfig(const XmlElement* sysRoot, const XmlElement* userRoot)
 {
     AppState& app = appState();
     const XmlElement* lostFocus = sysRoot ? sysRoot->findChild("lost_focus") : nullptr;
-    app.lostFocusTint = lostFocus ? lostFocus->readColor("color", Context{}, 0) : 0;
+    app.lostFocusTint = lostFocus ? readColor(*lostFocus, "color", Context{}, 0) : 0;
 
     VideoConfig video;
     app.aspectWidth = 4.0f;

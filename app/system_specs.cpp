@@ -3,6 +3,7 @@
 #include "core/config_events.h"
 #include "core/startup_hooks.h"
 #include "core/string_table.h"
+#include "core/wait_until.h"
 #include "core/xml_element.h"
 #include "platform/compat/win32.h"
 #include "app/program_entry.h"
@@ -113,8 +114,9 @@ bool checkSystemSpecs()
     if (!short_)
         return true;
 
-    while (StringTable::instance().poll())
-        Sleep(100);
+    auto loaded = [] { return !StringTable::instance().poll(); };
+    if (!loaded())
+        waitUntil(loaded, 100);
 
     std::u16string text = u"Your system does not meet the recommended specifications for this product:\n\n"
                           u"     CPU speed: " +

@@ -1,8 +1,8 @@
 #include "core/array_allocation.h"
-#include "core/document_loader.h"
 #include "core/element_registry.h"
 #include "core/xml_document.h"
 #include "core/xml_element.h"
+#include "scene/containers/document_loader.h"
 #include "scene/containers/sprite_container.h"
 
 #include <benchmark/benchmark.h>

@@ -2,56 +2,60 @@
 
 #include "core/file_sectors.h"
 #include "core/scoped_lock.h"
+#include "core/wait_until.h"
+#include "platform/compat/win32.h"
 
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace kesto {
-namespace {
 
-// OVERLAPPED records are kept for reuse. Each read gets a new manual-reset
-// event, closed when its record comes back. The list has its own critical
-// section, taken inside the file loader's.
-struct OverlappedList {
-    CRITICAL_SECTION lock;
-    std::vector<std::unique_ptr<OVERLAPPED>> records;
-    std::vector<OVERLAPPED*> free;
-
-    OverlappedList() { InitializeCriticalSection(&lock); }
-    ~OverlappedList() { DeleteCriticalSection(&lock); }
+struct ReadRecord {
+    OVERLAPPED overlapped;
 };
 
-OverlappedList& overlappedList()
+namespace {
+
+// Read records are kept for reuse. Each read gets a new manual-reset event,
+// closed when its record comes back. The list has its own lock, taken inside
+// the file loader's.
+struct RecordList {
+    Lock lock;
+    std::vector<std::unique_ptr<ReadRecord>> records;
+    std::vector<ReadRecord*> free;
+};
+
+RecordList& recordList()
 {
-    static OverlappedList list;
+    static RecordList list;
     return list;
 }
 
-OVERLAPPED* takeOverlapped()
+ReadRecord* takeRecord()
 {
-    OverlappedList& list = overlappedList();
-    OVERLAPPED* record = nullptr;
+    RecordList& list = recordList();
+    ReadRecord* record = nullptr;
     {
         ScopedLock lock(list.lock);
         if (list.free.empty()) {
-            list.records.push_back(std::make_unique<OVERLAPPED>());
+            list.records.push_back(std::make_unique<ReadRecord>());
             list.free.push_back(list.records.back().get());
         }
         record = list.free.back();
         list.free.pop_back();
     }
-    *record = OVERLAPPED{};
-    record->hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    ResetEvent(record->hEvent);
+    record->overlapped = OVERLAPPED{};
+    record->overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ResetEvent(record->overlapped.hEvent);
     return record;
 }
 
-void returnOverlapped(OVERLAPPED* record)
+void returnRecord(ReadRecord* record)
 {
-    CloseHandle(record->hEvent);
-    record->hEvent = nullptr;
-    OverlappedList& list = overlappedList();
+    CloseHandle(record->overlapped.hEvent);
+    record->overlapped.hEvent = nullptr;
+    RecordList& list = recordList();
     ScopedLock lock(list.lock);
     list.free.push_back(record);
 }
@@ -60,7 +64,7 @@ void returnOverlapped(OVERLAPPED* record)
 
 AsyncRead::AsyncRead(AsyncRead&& other) noexcept
     : bytesTransferred_(other.bytesTransferred_),
-      overlapped_(std::exchange(other.overlapped_, nullptr)),
+      record_(std::exchange(other.record_, nullptr)),
       failed_(other.failed_)
 {
 }
@@ -68,33 +72,33 @@ AsyncRead::AsyncRead(AsyncRead&& other) noexcept
 AsyncRead& AsyncRead::operator=(AsyncRead&& other) noexcept
 {
     bytesTransferred_ = other.bytesTransferred_;
-    overlapped_ = std::exchange(other.overlapped_, nullptr);
+    record_ = std::exchange(other.record_, nullptr);
     failed_ = other.failed_;
     return *this;
 }
 
 void AsyncRead::release()
 {
-    returnOverlapped(overlapped_);
-    overlapped_ = nullptr;
+    returnRecord(record_);
+    record_ = nullptr;
 }
 
-int AsyncRead::start(HANDLE file, std::uint32_t sectorCount, void* buffer, bool advance)
+int AsyncRead::start(FileHandle file, std::uint32_t sectorCount, void* buffer, bool advance)
 {
     bytesTransferred_ = 0;
     failed_ = false;
     if (sectorCount > kMaxSectorsPerRead)
         return 1;
-    overlapped_ = takeOverlapped();
+    record_ = takeRecord();
     LONG high = 0;
-    DWORD low = SetFilePointer(file, 0, &high, FILE_CURRENT);
-    overlapped_->Offset = low;
-    overlapped_->OffsetHigh = static_cast<DWORD>(high);
+    DWORD low = SetFilePointer(file.native(), 0, &high, FILE_CURRENT);
+    record_->overlapped.Offset = low;
+    record_->overlapped.OffsetHigh = static_cast<DWORD>(high);
     std::uint64_t position = (std::uint64_t{static_cast<DWORD>(high)} << 32) | low;
 
     DWORD count = sectorCount * kSectorSize;
     DWORD bytes = 0;
-    BOOL done = ReadFile(file, buffer, count, &bytes, overlapped_);
+    BOOL done = ReadFile(file.native(), buffer, count, &bytes, &record_->overlapped);
     if (!done && GetLastError() != ERROR_IO_PENDING) {
         release();
         return 1;
@@ -102,7 +106,7 @@ int AsyncRead::start(HANDLE file, std::uint32_t sectorCount, void* buffer, bool 
     if (advance)
         position += count;
     LONG positionHigh = static_cast<LONG>(position >> 32);
-    SetFilePointer(file, static_cast<LONG>(position & 0xFFFFFFFFu), &positionHigh, FILE_BEGIN);
+    SetFilePointer(file.native(), static_cast<LONG>(position & 0xFFFFFFFFu), &positionHigh, FILE_BEGIN);
     if (done) {
         bytesTransferred_ = bytes;
         release();
@@ -110,11 +114,11 @@ int AsyncRead::start(HANDLE file, std::uint32_t sectorCount, void* buffer, bool 
     return 3;
 }
 
-bool AsyncRead::poll(HANDLE file, std::uint32_t& bytes)
+bool AsyncRead::poll(FileHandle file, std::uint32_t& bytes)
 {
-    if (overlapped_) {
+    if (record_) {
         DWORD transferred = 0;
-        if (GetOverlappedResult(file, overlapped_, &transferred, FALSE)) {
+        if (GetOverlappedResult(file.native(), &record_->overlapped, &transferred, FALSE)) {
             bytesTransferred_ = transferred;
         } else if (GetLastError() == ERROR_IO_INCOMPLETE) {
             return false;
@@ -129,17 +133,18 @@ bool AsyncRead::poll(HANDLE file, std::uint32_t& bytes)
     return true;
 }
 
-void AsyncRead::wait(HANDLE file)
+void AsyncRead::wait(FileHandle file)
 {
     std::uint32_t bytes = 0;
-    while (!poll(file, bytes))
-        Sleep(10);
+    auto ended = [&] { return poll(file, bytes); };
+    if (!ended())
+        waitUntil(ended, 10);
 }
 
-void AsyncRead::cancel(HANDLE file)
+void AsyncRead::cancel(FileHandle file)
 {
-    if (overlapped_)
-        CancelIoEx(file, overlapped_);
+    if (record_)
+        CancelIoEx(file.native(), &record_->overlapped);
     wait(file);
 }
 

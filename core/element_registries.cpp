@@ -1,7 +1,5 @@
 #include "core/element_registries.h"
 
-#include "state/resource_item_registry.h"
-
 namespace kesto {
 
 ElementRegistry& baseElementRegistry()
@@ -19,6 +17,12 @@ ElementRegistry& layerElementRegistry()
 ElementRegistry& characterRegistry()
 {
     static ElementRegistry registry("character element", &baseElementRegistry());
+    return registry;
+}
+
+ElementRegistry& resourceItemRegistry()
+{
+    static ElementRegistry registry("resource item", &baseElementRegistry());
     return registry;
 }
 

@@ -11,7 +11,6 @@ namespace kesto {
 //   character:      character elements -> base elements
 //   game data:      game-data sections -> resource items -> base elements
 //   resource layer: resource items -> base elements
-// (resourceItemRegistry is in state/resource_item_registry.h.)
 
 // The root: resources that every container's document may hold.
 ElementRegistry& baseElementRegistry();
@@ -19,6 +18,10 @@ ElementRegistry& baseElementRegistry();
 ElementRegistry& layerElementRegistry();
 // The properties of a character document.
 ElementRegistry& characterRegistry();
+// The resource items (inventory items, levels, volume groups, card data and
+// the others) of resource documents and of the game data. A resource
+// document may also hold base elements.
+ElementRegistry& resourceItemRegistry();
 // The sections of the game data document.
 ElementRegistry& gameDataSectionRegistry();
 

@@ -6,6 +6,7 @@
 #include "core/file_sectors.h"
 #include "core/pack_index.h"
 #include "core/scoped_lock.h"
+#include "platform/compat/win32.h"
 
 #include <algorithm>
 #include <map>
@@ -23,24 +24,21 @@ struct Request {
     std::uint32_t firstSector = 0;
     std::uint32_t sectorCount = 0;
     AsyncRead read;
-    // The loose file's handle; invalid for a file inside an archive.
-    HANDLE ownHandle = INVALID_HANDLE_VALUE;
+    // The loose file's handle; none for a file inside an archive.
+    FileHandle ownHandle;
     // The handle the sectors are read from: the own one or the archive's.
-    HANDLE readHandle = INVALID_HANDLE_VALUE;
+    FileHandle readHandle;
     std::uint32_t reportedBytes = 0;
     bool callerKeepsHandle = false;
     std::uint32_t number = 0;
 };
 
 struct Loader {
-    CRITICAL_SECTION lock;
+    Lock lock;
     std::map<std::string, Request> queued;
     std::map<std::string, Request> inFlight;
     std::uint32_t requestCounter = 0;
     bool forceStart = false;
-
-    Loader() { InitializeCriticalSection(&lock); }
-    ~Loader() { DeleteCriticalSection(&lock); }
 };
 
 Loader& loader()
@@ -51,9 +49,9 @@ Loader& loader()
 
 void closeOwnHandle(Request& request)
 {
-    if (request.ownHandle != INVALID_HANDLE_VALUE && !request.callerKeepsHandle)
-        CloseHandle(request.ownHandle);
-    request.ownHandle = INVALID_HANDLE_VALUE;
+    if (!request.callerKeepsHandle)
+        request.ownHandle.close();
+    request.ownHandle = FileHandle();
 }
 
 void discard(Request& request)
@@ -67,7 +65,7 @@ bool startRead(Request& request)
 {
     std::uint64_t offset = std::uint64_t{request.firstSector} * kSectorSize;
     LONG high = static_cast<LONG>(offset >> 32);
-    SetFilePointer(request.readHandle, static_cast<LONG>(offset & 0xFFFFFFFFu), &high, FILE_BEGIN);
+    SetFilePointer(request.readHandle.native(), static_cast<LONG>(offset & 0xFFFFFFFFu), &high, FILE_BEGIN);
     return request.read.start(request.readHandle, request.sectorCount, request.data, false) == kLoadPending;
 }
 
@@ -98,9 +96,9 @@ void pumpQueue(Loader& state)
 bool useLooseFile(const LoadOptions& options, const char* path, Request& request, std::uint32_t& size)
 {
     request.callerKeepsHandle = options.handleSlot != nullptr;
-    if (options.handleSlot && *options.handleSlot != INVALID_HANDLE_VALUE) {
+    if (options.handleSlot && options.handleSlot->isOpen()) {
         request.ownHandle = *options.handleSlot;
-        size = options.sizeOut ? *options.sizeOut : GetFileSize(request.ownHandle, nullptr);
+        size = options.sizeOut ? *options.sizeOut : GetFileSize(request.ownHandle.native(), nullptr);
         return true;
     }
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED,
@@ -114,9 +112,9 @@ bool useLooseFile(const LoadOptions& options, const char* path, Request& request
         CloseHandle(file);
         return false;
     }
-    request.ownHandle = file;
+    request.ownHandle = FileHandle::fromNative(file);
     if (options.handleSlot)
-        *options.handleSlot = file;
+        *options.handleSlot = request.ownHandle;
     return true;
 }
 
@@ -149,7 +147,7 @@ void chooseRange(const LoadOptions& options, std::uint32_t base, std::uint32_t s
 
 } // namespace
 
-CRITICAL_SECTION& fileLoaderLock()
+Lock& fileLoaderLock()
 {
     return loader().lock;
 }

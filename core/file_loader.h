@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/compat/win32.h"
+#include "core/file_handle.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,10 +39,10 @@ struct LoadOptions {
     // Read into this memory instead of allocating; it must hold the whole
     // sectors read.
     void* buffer = nullptr;
-    // Lets the caller keep a loose file's handle across requests: an invalid
-    // handle in the slot receives the opened one, a valid one is read
+    // Lets the caller keep a loose file's handle across requests: a closed
+    // handle in the slot receives the opened one, an open one is read
     // through. The loader never closes a handle the caller keeps.
-    HANDLE* handleSlot = nullptr;
+    FileHandle* handleSlot = nullptr;
     // Try a loose file before the pack archives.
     bool looseFirst = false;
     // 0 ordinary; 1 next to start when queued; 2 starts at once, beyond the
@@ -74,7 +74,7 @@ void mountArchives();
 // is malformed; nothing of it is entered then.
 bool mountArchive(const char* path);
 // Enters the files of a directory read from the archive into the pack index.
-void addArchiveDirectory(const std::vector<PackDirectoryEntry>& entries, HANDLE archive);
+void addArchiveDirectory(const std::vector<PackDirectoryEntry>& entries, FileHandle archive);
 // Forgets every archive entry and closes the archives (application shutdown).
 void unmountAll();
 std::size_t mountedArchiveCount();

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/compat/win32.h"
+#include "core/lock.h"
 
 namespace kesto {
 
-// The one critical section of the file reader: it guards the requests, the
-// pack index and the list of mounted archives.
-CRITICAL_SECTION& fileLoaderLock();
+// The one lock of the file reader: it guards the requests, the pack index and
+// the list of mounted archives.
+Lock& fileLoaderLock();
 
 } // namespace kesto

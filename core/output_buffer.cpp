@@ -2,11 +2,6 @@
 
 namespace kesto {
 
-OutputBuffer::~OutputBuffer()
-{
-    clear();
-}
-
 void OutputBuffer::put(std::uint8_t byte)
 {
     if (locked_)
@@ -38,22 +33,16 @@ void OutputBuffer::putUtf8(char16_t unit)
 
 void OutputBuffer::clear()
 {
-    if (file_ != INVALID_HANDLE_VALUE) {
-        // The system may still be reading the blocks: end the write first.
-        DWORD written = 0;
-        if (event_ && CancelIoEx(file_, &overlapped_))
-            GetOverlappedResult(file_, &overlapped_, &written, TRUE);
-        finishWrite(false);
-    }
+    abandonWrite();
     blocks_.clear();
     currentBlock_ = 0;
     usedBytes_ = 0;
     locked_ = false;
 }
 
-DWORD OutputBuffer::blockBytes(std::size_t index) const
+std::uint32_t OutputBuffer::blockBytes(std::size_t index) const
 {
-    return static_cast<DWORD>(index == currentBlock_ ? usedBytes_ : kBlockSize);
+    return static_cast<std::uint32_t>(index == currentBlock_ ? usedBytes_ : kBlockSize);
 }
 
 std::size_t OutputBuffer::size() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/compat/win32.h"
+#include "core/file_handle.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +17,7 @@ class OutputBuffer {
 public:
     static constexpr std::size_t kBlockSize = 16384;
 
-    OutputBuffer() = default;
+    OutputBuffer();
     // Ends a write still in progress (the old file stays) and frees the blocks.
     ~OutputBuffer();
 
@@ -50,9 +50,14 @@ public:
     std::uint8_t* block(std::size_t index) { return blocks_[index].get(); }
     const std::uint8_t* block(std::size_t index) const { return blocks_[index].get(); }
     // The bytes used in the block.
-    DWORD blockBytes(std::size_t index) const;
+    std::uint32_t blockBytes(std::size_t index) const;
 
 private:
+    // The system's record of the block being written.
+    struct BlockWrite;
+
+    // Ends a write in progress; the old file stays.
+    void abandonWrite();
     int finishWrite(bool written);
 
     std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
@@ -61,9 +66,9 @@ private:
     bool locked_ = false;
 
     // The write to disk.
-    HANDLE file_ = INVALID_HANDLE_VALUE;
-    HANDLE event_ = nullptr;
-    OVERLAPPED overlapped_{};
+    FileHandle file_;
+    // From the first block written until the write ends.
+    std::unique_ptr<BlockWrite> blockWrite_;
     std::size_t writeBlock_ = 0;
     std::uint64_t writeOffset_ = 0;
     std::string targetPath_;

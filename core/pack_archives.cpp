@@ -6,6 +6,8 @@
 #include "core/pack_directory.h"
 #include "core/pack_index.h"
 #include "core/scoped_lock.h"
+#include "core/wait_until.h"
+#include "platform/compat/win32.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,9 +17,9 @@
 namespace kesto {
 namespace {
 
-std::vector<HANDLE>& archiveHandles()
+std::vector<FileHandle>& archiveHandles()
 {
-    static std::vector<HANDLE> handles;
+    static std::vector<FileHandle> handles;
     return handles;
 }
 
@@ -28,29 +30,30 @@ struct ArrayDeleter {
 // Reads whole sectors from the archive; answers the bytes read, 0 when the
 // read failed. Archives are opened for ordinary access, so the read is over
 // when it has started; the wait is there for a system that says otherwise.
-std::uint32_t readSectors(HANDLE archive, std::uint32_t firstSector, std::uint32_t count, void* buffer)
+std::uint32_t readSectors(FileHandle archive, std::uint32_t firstSector, std::uint32_t count, void* buffer)
 {
     std::uint64_t offset = std::uint64_t{firstSector} * kSectorSize;
     LONG high = static_cast<LONG>(offset >> 32);
-    SetFilePointer(archive, static_cast<LONG>(offset & 0xFFFFFFFFu), &high, FILE_BEGIN);
+    SetFilePointer(archive.native(), static_cast<LONG>(offset & 0xFFFFFFFFu), &high, FILE_BEGIN);
     AsyncRead read;
     if (read.start(archive, count, buffer, false) != kLoadPending)
         return 0;
     std::uint32_t bytes = 0;
-    while (!read.poll(archive, bytes))
-        Sleep(100);
+    auto ended = [&] { return read.poll(archive, bytes); };
+    if (!ended())
+        waitUntil(ended, 100);
     return read.failed() ? 0 : bytes;
 }
 
 // Reads the directory sectors and lists the archive's files. A size field
 // beyond the file is refused before anything is allocated for it.
-bool readArchiveDirectory(HANDLE archive, const std::string& prefix, std::vector<PackDirectoryEntry>& entries)
+bool readArchiveDirectory(FileHandle archive, const std::string& prefix, std::vector<PackDirectoryEntry>& entries)
 {
     std::uint8_t first[kSectorSize];
     std::uint32_t read = readSectors(archive, 0, 1, first);
     std::uint32_t size = packDirectorySize(first, read);
     DWORD high = 0;
-    DWORD fileSize = GetFileSize(archive, &high);
+    DWORD fileSize = GetFileSize(archive.native(), &high);
     if (size < kPackRootNode || high != 0 || fileSize == INVALID_FILE_SIZE || size > fileSize)
         return false;
 
@@ -87,13 +90,13 @@ void FileLoader::mountArchives()
 
 bool FileLoader::mountArchive(const char* path)
 {
-    HANDLE archive = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                 nullptr);
-    if (archive == INVALID_HANDLE_VALUE)
+    FileHandle archive = FileHandle::fromNative(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!archive.isOpen())
         return false;
     std::vector<PackDirectoryEntry> entries;
     if (!readArchiveDirectory(archive, folderOf(path), entries)) {
-        CloseHandle(archive);
+        archive.close();
         return false;
     }
     ScopedLock lock(fileLoaderLock());
@@ -102,7 +105,7 @@ bool FileLoader::mountArchive(const char* path)
     return true;
 }
 
-void FileLoader::addArchiveDirectory(const std::vector<PackDirectoryEntry>& entries, HANDLE archive)
+void FileLoader::addArchiveDirectory(const std::vector<PackDirectoryEntry>& entries, FileHandle archive)
 {
     ScopedLock lock(fileLoaderLock());
     for (const PackDirectoryEntry& file : entries) {
@@ -117,8 +120,8 @@ void FileLoader::unmountAll()
 {
     ScopedLock lock(fileLoaderLock());
     PackIndex::clear();
-    for (HANDLE archive : archiveHandles())
-        CloseHandle(archive);
+    for (FileHandle& archive : archiveHandles())
+        archive.close();
     archiveHandles().clear();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/compat/win32.h"
+#include "core/file_handle.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,7 @@ namespace kesto {
 struct PackEntry {
     std::uint32_t firstSector = 0;
     std::uint32_t size = 0;
-    HANDLE archive = INVALID_HANDLE_VALUE;
+    FileHandle archive;
 };
 
 // The 16-bit hash of a path in the name index: each byte, sign-extended to 16

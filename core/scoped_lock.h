@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/compat/win32.h"
+#include "core/lock.h"
 
 namespace kesto {
 
-// Holds a critical section from construction until unlock or destruction,
-// so that every return path leaves it.
+// Holds a lock from construction until unlock or destruction, so that every
+// return path leaves it.
 class ScopedLock {
 public:
-    explicit ScopedLock(CRITICAL_SECTION& section) : section_(&section) { EnterCriticalSection(section_); }
+    explicit ScopedLock(Lock& lock) : lock_(&lock) { lock_->lock(); }
     ~ScopedLock() { unlock(); }
 
     ScopedLock(const ScopedLock&) = delete;
@@ -16,13 +16,13 @@ public:
 
     void unlock()
     {
-        if (section_)
-            LeaveCriticalSection(section_);
-        section_ = nullptr;
+        if (lock_)
+            lock_->unlock();
+        lock_ = nullptr;
     }
 
 private:
-    CRITICAL_SECTION* section_;
+    Lock* lock_;
 };
 
 } // namespace kesto

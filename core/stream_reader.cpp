@@ -29,8 +29,7 @@ StreamReader::~StreamReader()
     if (pendingSize_)
         FileLoader::cancel(path_.c_str());
     freeArray(ringRaw_);
-    if (handleSlot_ != INVALID_HANDLE_VALUE)
-        CloseHandle(handleSlot_);
+    handleSlot_.close();
 }
 
 bool StreamReader::requestChunk(std::uint32_t bytes)

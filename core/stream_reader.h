@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/compat/win32.h"
+#include "core/file_handle.h"
 
 #include <cstdint>
 #include <string>
@@ -55,7 +55,7 @@ private:
     bool requestChunk(std::uint32_t bytes);
 
     std::string path_;
-    HANDLE handleSlot_ = INVALID_HANDLE_VALUE;
+    FileHandle handleSlot_;
     std::uint32_t fileSize_ = 0;
     void* ringRaw_ = nullptr;
     unsigned char* ringStart_ = nullptr;

@@ -1,6 +1,16 @@
 #include "core/thread.h"
 
+#include "platform/compat/win32.h"
+
 namespace kesto {
+
+struct Thread::Entry {
+    static DWORD main(LPVOID self)
+    {
+        static_cast<Thread*>(self)->run();
+        return 0;
+    }
+};
 
 Thread::Thread()
 {
@@ -8,19 +18,13 @@ Thread::Thread()
     // initial commit rather than a limit.
     SYSTEM_INFO info;
     GetSystemInfo(&info);
-    handle_ = CreateThread(nullptr, info.dwPageSize, &Thread::threadMain, this, CREATE_SUSPENDED, nullptr);
+    handle_ = CreateThread(nullptr, info.dwPageSize, &Entry::main, this, CREATE_SUSPENDED, nullptr);
 }
 
 Thread::~Thread()
 {
     if (handle_)
         CloseHandle(handle_);
-}
-
-DWORD Thread::threadMain(LPVOID self)
-{
-    static_cast<Thread*>(self)->run();
-    return 0;
 }
 
 bool Thread::start()

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/compat/win32.h"
-
 namespace kesto {
 
 // A system thread that runs `run` of the object once started. It is created
@@ -27,9 +25,11 @@ protected:
     virtual void run() = 0;
 
 private:
-    static DWORD threadMain(LPVOID self);
+    // The entry point the system calls on the new thread.
+    struct Entry;
 
-    HANDLE handle_ = nullptr;
+    // The system's handle of the thread; null once closed.
+    void* handle_ = nullptr;
     bool started_ = false;
 };
 

@@ -4,8 +4,8 @@
 #include "core/file_loader.h"
 #include "core/scramble.h"
 #include "core/xml_node_pool.h"
+#include "core/wait_until.h"
 #include "core/xml_parser.h"
-#include "platform/compat/win32.h"
 
 #include <new>
 #include <string>
@@ -77,11 +77,13 @@ XmlElement* loadXmlDocument(const char* path)
     void* data = nullptr;
     std::uint32_t size = 0;
     int result = kLoadPending;
-    while (result == kLoadPending) {
-        Sleep(10);
-        FileLoader::setForceStart();
-        result = FileLoader::fetch(path, &raw, &data, &size);
-    }
+    waitUntil(
+        [&] {
+            FileLoader::setForceStart();
+            result = FileLoader::fetch(path, &raw, &data, &size);
+            return result != kLoadPending;
+        },
+        10);
     if (result != kLoadDone)
         return nullptr;
     return parseXmlDocument(path, raw, static_cast<char*>(data), size, isStoredScrambled(path));

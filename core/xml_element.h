@@ -7,9 +7,6 @@
 
 namespace kesto {
 
-struct Context;
-class ValueModifier;
-
 // One attribute of a parsed element: name and value point into the text of
 // the element's document (or of its deep copy), in document order.
 struct XmlAttribute {
@@ -63,13 +60,6 @@ struct XmlElement {
     bool readDirection(float& out, float defaultAngle) const;
     // "easing": "linear", "in", "out"; any other text is the in-out curve.
     bool readEasing(EasingFunction& out, EasingFunction defaultCurve) const;
-    // "angle" as a value modifier whose operand is turned from degrees into
-    // radians unless it multiplies or divides; absent, it keeps the value.
-    bool readAngle(ValueModifier& out) const;
-    // A colour 0xAARRGGBB: a named colour of the game data adjusted by the
-    // "red", "green", "blue" and "alpha" modifiers, or built from those four
-    // as bytes (alpha 255 when absent), or the default when none is there.
-    std::uint32_t readColor(const char* attributeName, const Context& context, std::uint32_t defaultColor) const;
 };
 
 } // namespace kesto

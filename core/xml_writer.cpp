@@ -1,7 +1,6 @@
 #include "core/xml_writer.h"
 
 #include "core/output_buffer.h"
-#include "script/value_modifier.h"
 
 #include <charconv>
 
@@ -109,16 +108,6 @@ void XmlWriter::writeWideStringAttribute(const char* name, std::u16string_view v
 void XmlWriter::writeMutedAttribute(std::uint8_t muted)
 {
     writeAttribute("muted", [&] { writeInt(muted); });
-}
-
-void XmlWriter::writePriceModifier(const ValueModifier& modifier)
-{
-    writeAttribute("price_modifier", [&] {
-        if (modifier.operation != kModifierKeep) {
-            writeEscapedText(modifier.operatorText());
-            writeFloat(modifier.operand);
-        }
-    });
 }
 
 void XmlWriter::writeInt(std::int32_t value)

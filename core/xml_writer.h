@@ -8,7 +8,6 @@
 namespace kesto {
 
 class OutputBuffer;
-class ValueModifier;
 
 // Writes documents in the dialect the parser reads: elements with
 // double-quoted attributes and no text, one element per line, indented with
@@ -45,9 +44,17 @@ public:
     void writeWideStringAttribute(const char* name, std::u16string_view value);
     // The attribute "muted" with the byte as a decimal number.
     void writeMutedAttribute(std::uint8_t muted);
-    // The attribute "price_modifier": empty for a modifier that keeps the
-    // value, else the operation's text and the operand.
-    void writePriceModifier(const ValueModifier& modifier);
+    // ' ', the name, '=' and the value between double quotes; the value is
+    // whatever writeValue writes with the value writers below.
+    template <class WriteValue>
+    void writeAttribute(const char* name, WriteValue writeValue)
+    {
+        writeRawText(" ");
+        writeRawText(name);
+        writeRawText("=\"");
+        writeValue();
+        writeRawText("\"");
+    }
 
     // Values inside an attribute, escaped.
     void writeInt(std::int32_t value);
@@ -59,6 +66,7 @@ public:
     // The five characters of the markup become entities; other bytes are
     // written unchanged, so UTF-8 text stays UTF-8.
     void writeEscapedChar(char c);
+    void writeEscapedText(std::string_view text);
     // As writeEscapedChar; other units are written as UTF-8.
     void writeEscapedWideChar(char16_t unit);
     void writeEscapedWideText(std::u16string_view text);
@@ -68,18 +76,7 @@ public:
     OutputBuffer& buffer() { return *buffer_; }
 
 private:
-    // ' ', the name, '=' and the value between double quotes.
-    template <class WriteValue>
-    void writeAttribute(const char* name, WriteValue writeValue)
-    {
-        writeRawText(" ");
-        writeRawText(name);
-        writeRawText("=\"");
-        writeValue();
-        writeRawText("\"");
-    }
     void writeIndent(std::size_t depth);
-    void writeEscapedText(std::string_view text);
 
     std::string indent_ = "\t";
     std::string newline_ = "\n";

@@ -1,9 +1,9 @@
 #include "state/gesture_sequence_item.h"
 
+#include "core/element_registries.h"
 #include "core/element_registry.h"
 #include "core/xml_element.h"
 #include "scene/input/gesture_sequence.h"
-#include "state/resource_item_registry.h"
 
 namespace kesto {
 namespace {

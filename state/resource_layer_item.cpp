@@ -1,11 +1,11 @@
 #include "state/resource_layer_item.h"
 
+#include "core/element_registries.h"
 #include "core/element_registry.h"
 #include "core/xml_element.h"
 #include "scene/containers/layer_stack.h"
 #include "scene/containers/resource_layer.h"
 #include "script/name_expression.h"
-#include "state/resource_item_registry.h"
 
 namespace kesto {
 namespace {

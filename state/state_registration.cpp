@@ -1,5 +1,6 @@
 #include "state/state_registration.h"
 
+#include "core/element_registries.h"
 #include "core/element_registry.h"
 #include "scene/script/existence_kinds.h"
 #include "state/current_screen_section.h"
@@ -7,7 +8,6 @@
 #include "state/gesture_sequence_item.h"
 #include "state/inventory_item.h"
 #include "state/item_list_section.h"
-#include "state/resource_item_registry.h"
 #include "state/resource_layer_item.h"
 #include "state/solve_progress.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/angles.h"
-#include "core/document_loader.h"
 #include "core/shared_ptr.h"
+#include "scene/containers/document_loader.h"
 #include "scene/sprites/flipbook.h"
 #include "scene/containers/sprite_container.h"
 #include "script/watched.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/document_loader.h"
 #include "core/event_policy.h"
+#include "scene/containers/document_loader.h"
 #include "scene/containers/resource_layer.h"
 
 #include <cstddef>

@@ -1,9 +1,9 @@
 #include "scene/containers/game_data_resources.h"
 
-#include "core/document_loader.h"
 #include "core/element_registries.h"
 #include "core/element_registry.h"
 #include "core/xml_element.h"
+#include "scene/containers/document_loader.h"
 #include "scene/containers/game_flags.h"
 #include "scene/containers/sprite_container.h"
 #include "scene/input/action_set.h"

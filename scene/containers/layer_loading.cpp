@@ -4,7 +4,7 @@
 #include "core/event.h"
 #include "core/file_loader.h"
 #include "core/startup_hooks.h"
-#include "platform/compat/win32.h"
+#include "core/wait_until.h"
 #include "scene/containers/layer.h"
 #include "scene/containers/layer_events.h"
 #include "scene/containers/layer_stack.h"
@@ -15,7 +15,7 @@
 namespace kesto {
 namespace {
 
-constexpr DWORD kTopmostLoadPollMilliseconds = 100;
+constexpr std::uint32_t kTopmostLoadPollMilliseconds = 100;
 // The topmost screen loads before anything else happens, but a step that
 // never ends (a list it waits for cannot run meanwhile) must not hold the
 // program: after this many polls the layer goes on loading over the ticks.
@@ -70,8 +70,9 @@ void setTopmostScreen(const std::string& name, bool runActions, const std::strin
     LayerStack::removeTopmost();
     auto* layer = new Layer(name, true);
     LayerStack::state().topmostLayer = layer;
-    for (int polls = 0; layer->loadStep() && polls < kTopmostLoadPolls; ++polls)
-        Sleep(kTopmostLoadPollMilliseconds);
+    auto loaded = [layer] { return !layer->loadStep(); };
+    if (!loaded())
+        waitUntil(loaded, kTopmostLoadPollMilliseconds, kTopmostLoadPolls);
     if (runActions)
         runActionList(Context{}, nullptr, nullptr, ActionListRef(actionListName, false).resolve(Context{}), nullptr);
 }

@@ -1,10 +1,10 @@
 #include "scene/containers/layer_sections.h"
 
 #include "core/bool_attribute.h"
-#include "core/document_loader.h"
 #include "core/element_registries.h"
 #include "core/element_registry.h"
 #include "core/xml_element.h"
+#include "scene/containers/document_loader.h"
 #include "scene/characters/navigation_network.h"
 #include "scene/containers/layer.h"
 #include "scene/containers/particle_field.h"

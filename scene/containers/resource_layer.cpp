@@ -1,7 +1,7 @@
 #include "scene/containers/resource_layer.h"
 
+#include "core/element_registries.h"
 #include "scene/containers/layer_stack.h"
-#include "state/resource_item_registry.h"
 
 #include <utility>
 

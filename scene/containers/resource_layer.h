@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/document_loader.h"
+#include "scene/containers/document_loader.h"
 #include "scene/containers/sprite_container.h"
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "scene/containers/sprite_container.h"
 
+#include "scene/containers/color_attribute.h"
 #include "scene/containers/point_conversion.h"
 #include "core/clock.h"
 #include "core/event.h"
@@ -71,7 +72,7 @@ void SpriteContainer::readAttributes(const XmlElement* root)
 {
     blockHitTest = getBoolAttribute(root, "block_hit_test", blockHitTest);
     blockHitTest = getBoolAttribute(root, "block_mouse", blockHitTest);
-    backgroundColor = root->readColor("color", Context{}, 0);
+    backgroundColor = readColor(*root, "color", Context{}, 0);
 }
 
 SpriteSet* SpriteContainer::findSpriteSet(std::string_view)

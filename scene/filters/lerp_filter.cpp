@@ -6,6 +6,7 @@
 #include "core/xml_element.h"
 #include "platform/audio/stream.h"
 #include "platform/audio/wave.h"
+#include "scene/containers/color_attribute.h"
 #include "scene/filters/filter_targets.h"
 #include "scene/sprites/emitter_instance.h"
 #include "scene/sprites/flipbook_sprite.h"
@@ -53,15 +54,15 @@ LerpFilter::LerpFilter(const Context& context, const XmlElement* element)
     element->readFloat("min", min, 0.0f);
     element->readFloat("max", max, 1.0f);
     color.enabled = element->findAttribute("start_color") != nullptr;
-    color.start = element->readColor("start_color", context, 0xFFFFFFFF);
-    color.end = element->readColor("end_color", context, 0xFFFFFFFF);
+    color.start = readColor(*element, "start_color", context, 0xFFFFFFFF);
+    color.end = readColor(*element, "end_color", context, 0xFFFFFFFF);
     scale.enabled = element->readFloat("start_scale", scale.start, 1.0f);
     element->readFloat("end_scale", scale.end, 1.0f);
     angle.enabled = element->readDegrees("start_angle", angle.start, 0.0f);
     element->readDegrees("end_angle", angle.end, 0.0f);
     glow.enabled = element->findAttribute("start_glow") != nullptr;
-    glow.start = element->readColor("start_glow", context, 0xFFFFFFFF);
-    glow.end = element->readColor("end_glow", context, 0xFFFFFFFF);
+    glow.start = readColor(*element, "start_glow", context, 0xFFFFFFFF);
+    glow.end = readColor(*element, "end_glow", context, 0xFFFFFFFF);
     markEnabled = element->findAttribute("start_mark") != nullptr;
     startMark = resolveFilterSprite(element, "start_mark", context);
     endMark = resolveFilterSprite(element, "end_mark", context);

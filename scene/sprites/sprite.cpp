@@ -4,8 +4,10 @@
 #include "core/float_convert.h"
 #include "core/number_parse.h"
 #include "core/xml_element.h"
+#include "scene/containers/color_attribute.h"
 #include "scene/sprites/attached_object.h"
 #include "scene/input/pointer.h"
+#include "script/angle_attribute.h"
 #include "script/scene_events.h"
 #include "scene/sprites/sprite_attribute_parsers.h"
 #include "script/context.h"
@@ -36,11 +38,11 @@ Sprite::Sprite(SpriteContainer* container, const XmlElement* element, Clock* spr
     filterClickMask = parseMaskFilter(element ? element->findAttribute("filter_click_mask") : nullptr);
     if (!element)
         return;
-    color = element->readColor("color", Context{container}, 0xFFFFFFFF);
+    color = readColor(*element, "color", Context{container}, 0xFFFFFFFF);
     if (const char* hide = element->findAttribute("hide"))
         visible = parseInt32(hide) == 0;
     ValueModifier angleModifier;
-    element->readAngle(angleModifier);
+    readAngle(*element, angleModifier);
     angle = angleModifier.apply(0.0f);
     blendMode = parseBlendMode(element);
     element->readFloat("scale", baseScale, 1.0f);

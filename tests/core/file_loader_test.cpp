@@ -2,6 +2,7 @@
 #include "core/file_loader.h"
 #include "core/pack_index.h"
 #include "platform/compat/testing.h"
+#include "platform/compat/win32.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,7 @@ protected:
     ~FileLoaderTest() override
     {
         PackIndex::clear();
-        if (archive_ != INVALID_HANDLE_VALUE)
-            CloseHandle(archive_);
+        archive_.close();
     }
 
     // Fetches up to `polls` times while the answer is 3; the bytes of a
@@ -53,7 +53,7 @@ protected:
 
     test::TempFolder folder_;
     std::string fetched_;
-    HANDLE archive_ = INVALID_HANDLE_VALUE;
+    FileHandle archive_;
 };
 
 TEST_F(FileLoaderTest, APathCanBeRequestedAgainOnlyAfterItsFetch)
@@ -214,8 +214,9 @@ TEST_F(FileLoaderTest, MountedArchivesHideLooseFilesUnlessLooseFirst)
     folder_.write("1.aeg", archive);
     folder_.write("kesto_win/a.kls", "loose a");
     folder_.write("kesto_win/b.kls", "loose b");
-    archive_ = CreateFileA("1.aeg", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(archive_, INVALID_HANDLE_VALUE);
+    archive_ = FileHandle::fromNative(
+        CreateFileA("1.aeg", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(archive_.isOpen());
     PackEntry& entry = PackIndex::insert("kesto_win\\a.kls");
     entry.firstSector = 1;
     entry.size = 8;
@@ -241,7 +242,7 @@ TEST_F(FileLoaderTest, ACallerKeepsItsHandleAcrossRequests)
 {
     std::string bytes = patternBytes(9000);
     folder_.write("stream.ogg", bytes);
-    HANDLE slot = INVALID_HANDLE_VALUE;
+    FileHandle slot;
     std::uint32_t size = 0;
     LoadOptions options;
     options.handleSlot = &slot;
@@ -249,7 +250,7 @@ TEST_F(FileLoaderTest, ACallerKeepsItsHandleAcrossRequests)
     options.firstSector = 0;
     options.sectorCount = 1;
     ASSERT_EQ(FileLoader::request(options, "stream.ogg"), kLoadPending);
-    ASSERT_NE(slot, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(slot.isOpen());
     ASSERT_EQ(fetchWithin("stream.ogg"), kLoadDone);
     EXPECT_EQ(fetched_, bytes.substr(0, 2048));
 
@@ -263,7 +264,7 @@ TEST_F(FileLoaderTest, ACallerKeepsItsHandleAcrossRequests)
     ASSERT_EQ(fetchWithin("stream.ogg"), kLoadDone);
     EXPECT_EQ(size, 9000u);
     EXPECT_EQ(fetched_, bytes.substr(8192));
-    EXPECT_TRUE(CloseHandle(slot));
+    EXPECT_TRUE(slot.close());
 }
 
 } // namespace

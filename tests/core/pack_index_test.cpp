@@ -34,7 +34,7 @@ TEST_F(PackIndexTest, InsertReturnsTheEntryOfAPathOnceAndLookupsAreExact)
     PackEntry& entry = PackIndex::insert("kesto_win\\gamedata.kls");
     EXPECT_EQ(entry.firstSector, 0u);
     EXPECT_EQ(entry.size, 0u);
-    EXPECT_EQ(entry.archive, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(entry.archive.isOpen());
     entry.firstSector = 7;
     entry.size = 1234;
 

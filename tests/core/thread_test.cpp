@@ -1,4 +1,5 @@
 #include "core/thread.h"
+#include "platform/compat/win32.h"
 
 #include <gtest/gtest.h>
 

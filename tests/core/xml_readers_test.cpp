@@ -2,7 +2,9 @@
 #include "core/rect.h"
 #include "core/xml_document.h"
 #include "core/xml_element.h"
+#include "scene/containers/color_attribute.h"
 #include "scene/containers/game_data.h"
+#include "script/angle_attribute.h"
 #include "script/context.h"
 #include "script/value_modifier.h"
 #include "tests/support/xml_documents.h"
@@ -113,43 +115,43 @@ TEST(XmlReaders, DirectionsAndEasingsByExactName)
 TEST(XmlReaders, AnglesAreDegreesUnlessTheyScale)
 {
     ValueModifier angle;
-    EXPECT_TRUE(Element("angle=\"90\"")->readAngle(angle));
+    EXPECT_TRUE(readAngle(*Element("angle=\"90\""), angle));
     EXPECT_EQ(angle.operation, kModifierSet);
     EXPECT_FLOAT_EQ(angle.operand, 1.5707964f);
 
-    Element("angle=\"+45\"")->readAngle(angle);
+    readAngle(*Element("angle=\"+45\""), angle);
     EXPECT_EQ(angle.operation, kModifierAdd);
     EXPECT_FLOAT_EQ(angle.apply(0.0f), 0.78539819f);
 
-    Element("angle=\"*2\"")->readAngle(angle);
+    readAngle(*Element("angle=\"*2\""), angle);
     EXPECT_EQ(angle.operation, kModifierMultiply);
     EXPECT_EQ(angle.operand, 2.0f) << "a factor is not an angle";
-    Element("angle=\"/-4\"")->readAngle(angle);
+    readAngle(*Element("angle=\"/-4\""), angle);
     EXPECT_EQ(angle.operand, 4.0f);
 
-    EXPECT_FALSE(Element("")->readAngle(angle));
+    EXPECT_FALSE(readAngle(*Element(""), angle));
     EXPECT_EQ(angle.operation, kModifierKeep);
 }
 
 TEST(XmlReaders, ColoursFromComponentsOrNamesWithModifiers)
 {
     Context none;
-    EXPECT_EQ(Element("")->readColor("color", none, 0x12345678u), 0x12345678u);
-    EXPECT_EQ(Element("color=\"\"")->readColor("color", none, 0x12345678u), 0x12345678u);
-    EXPECT_EQ(Element("alpha=\"128\"")->readColor("color", none, 0x12345678u), 0x80000000u);
-    EXPECT_EQ(Element("red=\"255\" green=\"16\" blue=\"1\"")->readColor("color", none, 0), 0xFFFF1001u);
-    EXPECT_EQ(Element("red=\"256\" blue=\"-1\"")->readColor("color", none, 0), 0xFF0000FFu);
+    EXPECT_EQ(readColor(*Element(""), "color", none, 0x12345678u), 0x12345678u);
+    EXPECT_EQ(readColor(*Element("color=\"\""), "color", none, 0x12345678u), 0x12345678u);
+    EXPECT_EQ(readColor(*Element("alpha=\"128\""), "color", none, 0x12345678u), 0x80000000u);
+    EXPECT_EQ(readColor(*Element("red=\"255\" green=\"16\" blue=\"1\""), "color", none, 0), 0xFFFF1001u);
+    EXPECT_EQ(readColor(*Element("red=\"256\" blue=\"-1\""), "color", none, 0), 0xFF0000FFu);
 
     GameData::instance()->namedColors["sky"] = 0xFF2080C0u;
-    EXPECT_EQ(Element("c=\"sky\"")->readColor("c", none, 0), 0xFF2080C0u);
-    EXPECT_EQ(Element("c=\"sky\" red=\"+250\" green=\"-40\" alpha=\"=-1\" blue=\"\"")->readColor("c", none, 0),
+    EXPECT_EQ(readColor(*Element("c=\"sky\""), "c", none, 0), 0xFF2080C0u);
+    EXPECT_EQ(readColor(*Element("c=\"sky\" red=\"+250\" green=\"-40\" alpha=\"=-1\" blue=\"\""), "c", none, 0),
               0x00FF58C0u)
         << "modifiers clamp each byte";
-    EXPECT_EQ(Element("c=\"sky\" blue=\"/2\" green=\"*2\"")->readColor("c", none, 0), 0xFF20FF60u);
+    EXPECT_EQ(readColor(*Element("c=\"sky\" blue=\"/2\" green=\"*2\""), "c", none, 0), 0xFF20FF60u);
 
-    EXPECT_EQ(Element("c=\"unknown\" alpha=\"+7\"")->readColor("c", none, 0xFFFFFFFFu), 0x07000000u);
+    EXPECT_EQ(readColor(*Element("c=\"unknown\" alpha=\"+7\""), "c", none, 0xFFFFFFFFu), 0x07000000u);
     EXPECT_EQ(GameData::instance()->namedColors.count("unknown"), 1u) << "a missing name is entered as 0";
-    EXPECT_EQ(Element("c=\"sky\" red=\"lots\"")->readColor("c", none, 0), 0xFF2080C0u)
+    EXPECT_EQ(readColor(*Element("c=\"sky\" red=\"lots\""), "c", none, 0), 0xFF2080C0u)
         << "a modifier that is not a number keeps the byte";
 }
 

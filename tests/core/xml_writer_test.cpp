@@ -1,6 +1,7 @@
 #include "core/output_buffer.h"
 #include "core/xml_document.h"
 #include "core/xml_writer.h"
+#include "script/price_modifier_writer.h"
 #include "script/value_modifier.h"
 #include "tests/support/xml_documents.h"
 
@@ -122,9 +123,9 @@ TEST_F(XmlWriterTest, NumbersMutedAndPriceModifiers)
     writer_.writeUIntAttribute("max", UINT32_MAX);
     writer_.writeFloatAttribute("f", 0.75f);
     writer_.writeMutedAttribute(1);
-    writer_.writePriceModifier(keep);
-    writer_.writePriceModifier(add);
-    writer_.writePriceModifier(divideNegated);
+    writePriceModifier(writer_, keep);
+    writePriceModifier(writer_, add);
+    writePriceModifier(writer_, divideNegated);
     writer_.endElement();
     EXPECT_EQ(written(), "<item min=\"-2147483648\" max=\"4294967295\" f=\"0.75\" muted=\"1\" price_modifier=\"\""
                          " price_modifier=\"+2.5\" price_modifier=\"/-4\"/>\n");

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/document_loader.h"
 #include "core/element_registry.h"
+#include "scene/containers/document_loader.h"
 #include "scene/containers/sprite_container.h"
 
 #include <string>

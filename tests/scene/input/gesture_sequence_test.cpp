@@ -2,11 +2,11 @@
 // names take, and how the recogniser follows their steps when notified.
 
 #include "core/app_events.h"
+#include "core/element_registries.h"
 #include "core/element_registry.h"
 #include "core/event.h"
 #include "scene/input/gesture_sequence.h"
 #include "state/gesture_sequence_item.h"
-#include "state/resource_item_registry.h"
 #include "tests/scene/input/gesture_scene.h"
 
 #include <gtest/gtest.h>

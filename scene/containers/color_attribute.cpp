@@ -1,3 +1,5 @@
+#include "scene/containers/color_attribute.h"
+
 #include "core/number_parse.h"
 #include "core/xml_element.h"
 #include "scene/containers/game_data.h"
@@ -16,25 +18,14 @@ constexpr Channel kChannels[] = {{"red", 16}, {"green", 8}, {"blue", 0}, {"alpha
 
 } // namespace
 
-bool XmlElement::readAngle(ValueModifier& out) const
+std::uint32_t readColor(const XmlElement& element, const char* attributeName, const Context& context,
+                        std::uint32_t defaultColor)
 {
-    const char* text = findAttribute("angle");
-    out.parse(text);
-    bool scales = out.operation == kModifierMultiply || out.operation == kModifierMultiplyNegated ||
-                  out.operation == kModifierDivide || out.operation == kModifierDivideNegated;
-    if (!scales)
-        out.operand = static_cast<float>(static_cast<double>(out.operand) * 2.0 * 3.1415927410125732 / 360.0);
-    return text != nullptr;
-}
-
-std::uint32_t XmlElement::readColor(const char* attributeName, const Context& context,
-                                    std::uint32_t defaultColor) const
-{
-    const char* name = findAttribute(attributeName);
+    const char* name = element.findAttribute(attributeName);
     if (name && *name) {
         std::uint32_t color = GameData::instance()->namedColors[NameExpression(name).evaluate(context)];
         for (const Channel& channel : kChannels) {
-            const char* text = findAttribute(channel.name);
+            const char* text = element.findAttribute(channel.name);
             if (!text || !*text)
                 continue;
             IntValueModifier modifier;
@@ -48,7 +39,7 @@ std::uint32_t XmlElement::readColor(const char* attributeName, const Context& co
     bool any = false;
     std::uint32_t color = 0;
     for (const Channel& channel : kChannels) {
-        const char* text = findAttribute(channel.name);
+        const char* text = element.findAttribute(channel.name);
         std::uint32_t byte = channel.shift == 24 ? 255u : 0u;
         if (text) {
             any = true;

@@ -1,4 +1,4 @@
-#include "core/document_loader.h"
+#include "scene/containers/document_loader.h"
 
 #include "core/element_registry.h"
 #include "core/file_loader.h"
