@@ -21,7 +21,7 @@
 #include "scene/input/cursor_cache.h"
 #include "scene/containers/layer_stack.h"
 #include "scene/input/pointer.h"
-#include "scene/sprites/temp_textures.h"
+#include "platform/render/temp_textures.h"
 #include "script/action_runs.h"
 #include "state/profile_manager.h"
 

@@ -1,16 +1,16 @@
 #include "app/splash.h"
 
 #include "app/app.h"
+#include "app/splash_pictures.h"
 #include "core/array_allocation.h"
 #include "core/blob.h"
 #include "core/clock.h"
 #include "core/event.h"
 #include "core/scramble.h"
-#include "app/splash_pictures.h"
+#include "platform/render/temp_textures.h"
 #include "scene/containers/game_data.h"
 #include "scene/containers/layer_stack.h"
 #include "scene/sprites/sprite_drawing.h"
-#include "scene/sprites/temp_textures.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include "core/startup_hooks.h"
 #include "core/string_table.h"
 #include "core/xml_element.h"
+#include "platform/caption_word.h"
 #include "platform/compat/win32.h"
-#include "app/program_entry.h"
 #include "platform/render/renderer.h"
 #include "platform/system_info.h"
 

@@ -4,11 +4,11 @@
 #include "app/app.h"
 #include "app/exit.h"
 #include "app/program_entry.h"
-#include "platform/render/renderer.h"
 #include "app/renderer_factory.h"
-#include "platform/system_info.h"
 #include "app/window.h"
 #include "app/window_config.h"
+#include "platform/render/renderer.h"
+#include "platform/system_info.h"
 #include "scene/input/pointer.h"
 #include "scene/sprites/sprite.h"
 
@@ -47,14 +47,14 @@ int signedHigh(LPARAM value)
     return static_cast<short>((value >> 16) & 0xFFFF);
 }
 
-void onSize(Window* window, HWND hwnd, WPARAM kind, LPARAM size)
+void onSize(Window* window, WPARAM kind, LPARAM size)
 {
     if (kind == SIZE_MINIMIZED)
         App::setAppFocus(false);
     if (kind == SIZE_MAXSHOW || kind == SIZE_MAXHIDE)
         return;
-    if (Renderer* device = renderer()) {
-        device->onWindowSized(window, hwnd, static_cast<int>(kind), static_cast<std::uint32_t>(size));
+    if (renderer()) {
+        Window::onSized(window, static_cast<int>(kind), static_cast<std::uint32_t>(size));
     } else if (kind == SIZE_RESTORED) {
         window->restoredWidth = LOWORD(static_cast<std::uintptr_t>(size));
         window->restoredHeight = HIWORD(static_cast<std::uintptr_t>(size));
@@ -243,7 +243,7 @@ LRESULT windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         onExitEvent();
         break;
     case WM_SIZE:
-        onSize(window, hwnd, wParam, lParam);
+        onSize(window, wParam, lParam);
         break;
     case WM_PAINT:
         renderFrame();

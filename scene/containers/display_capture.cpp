@@ -2,7 +2,7 @@
 
 #include "app/app.h"
 #include "platform/render/renderer.h"
-#include "app/window.h"
+#include "platform/render/display.h"
 
 #include <cstddef>
 

@@ -1,16 +1,18 @@
 #include "tests/support/headless_app.h"
 
 #include "app/app.h"
+#include "app/exit.h"
+#include "app/program_resources.h"
 #include "app/startup.h"
+#include "app/window.h"
 #include "core/startup_hooks.h"
 #include "platform/compat/testing.h"
-#include "app/exit.h"
-#include "app/window.h"
 
 namespace kesto::test {
 
 HeadlessApp::HeadlessApp()
 {
+    installProgramResources();
     compat::useVirtualTime(kStartTick);
     folder_.enter();
     folder_.write("user/.keep", "");
