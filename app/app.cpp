@@ -24,7 +24,7 @@
 #include "scene/input/pointer.h"
 #include "scene/input/system_cursor.h"
 #include "scene/sprites/advertisement.h"
-#include "scene/sprites/temp_textures.h"
+#include "platform/render/temp_textures.h"
 #include "script/action_runs.h"
 #include "script/global_handler_list.h"
 #include "state/profile_manager.h"

@@ -7,6 +7,7 @@
 //   COMPAT_OS_VERSION=M.m         the Windows version reported (default 6.1)
 //   COMPAT_D3D=9ex,9              the Direct3D libraries that load (default all)
 
+#include "app/program_resources.h"
 #include "platform/compat/locale_names.h"
 #include "platform/compat/testing.h"
 
@@ -93,6 +94,7 @@ void readOptions()
 
 int main()
 {
+    kesto::installProgramResources();
     readOptions();
     return compat::runProgram();
 }

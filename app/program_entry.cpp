@@ -1,16 +1,17 @@
 #include "app/program_entry.h"
 
 #include "app/app.h"
+#include "app/renderer_factory.h"
 #include "app/startup.h"
+#include "app/system_specs.h"
+#include "app/window.h"
 #include "core/startup_hooks.h"
 #include "core/string_table.h"
-#include "platform/compat/com.h"
-#include "app/renderer_factory.h"
-#include "platform/system_info.h"
-#include "app/system_specs.h"
-#include "platform/user_language.h"
 #include "core/version_info.h"
-#include "app/window.h"
+#include "platform/caption_word.h"
+#include "platform/compat/com.h"
+#include "platform/system_info.h"
+#include "platform/user_language.h"
 
 #include <cstring>
 
@@ -91,12 +92,6 @@ void endEngine()
 }
 
 } // namespace
-
-const std::u16string& captionWord()
-{
-    static const std::u16string caption = u"Kesto";
-    return caption;
-}
 
 BOOL findRunningInstance(HWND window, LPARAM param)
 {

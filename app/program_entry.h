@@ -2,12 +2,7 @@
 
 #include "platform/compat/win32.h"
 
-#include <string>
-
 namespace kesto {
-
-// "Kesto": the caption of the start-up message boxes and the window's first title.
-const std::u16string& captionWord();
 
 // The start-up, the message loop and the shutdown; the exit code.
 int runApplication(HINSTANCE instance);

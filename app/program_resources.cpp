@@ -1,6 +1,8 @@
 // What the resource compiler would link into the program: the two strings,
 // the window icon and the version record (filled from the build settings).
 
+#include "app/program_resources.h"
+
 #include "app/build_version.h"
 #include "platform/compat/resources.h"
 
@@ -31,11 +33,11 @@ std::vector<std::uint32_t> iconPixels()
 
 } // namespace
 
-namespace compat {
+namespace kesto {
 
-const ProgramResources& programResources()
+void installProgramResources()
 {
-    static const ProgramResources resources{
+    static const compat::ProgramResources resources{
         {
             {3000, u" - Click to return to fullscreen"},
             {3001, u"There was an error initializing DirectX"},
@@ -49,7 +51,7 @@ const ProgramResources& programResources()
             KESTO_PRODUCT_NAME,
         },
     };
-    return resources;
+    compat::setProgramResources(resources);
 }
 
-} // namespace compat
+} // namespace kesto

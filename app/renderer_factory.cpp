@@ -1,17 +1,19 @@
 #include "app/renderer_factory.h"
 
 #include "app/app.h"
+#include "app/window.h"
 #include "platform/render/direct3d9_renderer.h"
 #include "platform/render/direct3d9ex_renderer.h"
 #include "platform/render/renderer.h"
 #include "platform/system_info.h"
-#include "app/window.h"
 #include "scene/sprites/sprite_drawing.h"
 
 namespace kesto {
 
 bool createRenderer(HWND window)
 {
+    // The sprites' state cache forgets what a new or reset device no longer has.
+    setDeviceStatesResetHandler(resetRenderStateCache);
     Renderer* device = nullptr;
     if (systemInformation().isVistaOrLater)
         device = Direct3D9ExRenderer::create(window);

@@ -9,10 +9,10 @@
 #include "core/scramble.h"
 #include "core/view_layout.h"
 #include "scene/containers/current_view.h"
+#include "platform/render/temp_textures.h"
 #include "scene/containers/game_data.h"
 #include "scene/containers/layer_stack.h"
 #include "scene/sprites/sprite_drawing.h"
-#include "scene/sprites/temp_textures.h"
 
 #include <algorithm>
 

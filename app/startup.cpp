@@ -30,7 +30,7 @@
 #include "scene/input/pointer_events.h"
 #include "scene/containers/scene_elements.h"
 #include "scene/sprites/sprite_kind_registry.h"
-#include "scene/sprites/temp_textures.h"
+#include "platform/render/temp_textures.h"
 #include "script/watched.h"
 #include "scene/script/action_list_ref.h"
 #include "scene/script/action_registration.h"

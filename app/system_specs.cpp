@@ -5,8 +5,8 @@
 #include "core/string_table.h"
 #include "core/wait_until.h"
 #include "core/xml_element.h"
+#include "platform/caption_word.h"
 #include "platform/compat/win32.h"
-#include "app/program_entry.h"
 #include "platform/render/renderer.h"
 #include "platform/system_info.h"
 

@@ -1,7 +1,7 @@
 #include "app/window.h"
 
 #include "app/app.h"
-#include "app/program_entry.h"
+#include "platform/caption_word.h"
 #include "platform/render/renderer.h"
 #include "platform/system_info.h"
 #include "scene/input/pointer.h"
@@ -20,6 +20,29 @@ DWORD styleFor(const Window* window, bool fullScreen)
     return fullScreen ? WS_POPUP | WS_VISIBLE : window->windowedStyle;
 }
 
+bool windowIsFullScreen()
+{
+    return theWindow->fullScreen;
+}
+
+void windowClientSize(int& width, int& height)
+{
+    const Window* window = theWindow;
+    const WindowSettings& settings = windowSettings();
+    if (window->fullScreen && !window->fullScreenSuspended && settings.fullScreenModeWidth > 0) {
+        width = settings.fullScreenModeWidth;
+        height = settings.fullScreenModeHeight;
+    } else if (window->maximized) {
+        width = window->maximizedWidth;
+        height = window->maximizedHeight;
+    } else {
+        width = window->restoredWidth;
+        height = window->restoredHeight;
+    }
+}
+
+const DisplayWindow windowAsDisplay{windowIsFullScreen, windowClientSize};
+
 } // namespace
 
 Window* mainWindow()
@@ -30,53 +53,7 @@ Window* mainWindow()
 void setMainWindow(Window* window)
 {
     theWindow = window;
-}
-
-WindowSettings& windowSettings()
-{
-    static WindowSettings settings;
-    return settings;
-}
-
-unsigned& desktopRefreshRate()
-{
-    static unsigned rate = 60;
-    return rate;
-}
-
-unsigned& desktopFramePeriod()
-{
-    static unsigned period = 16;
-    return period;
-}
-
-void readDesktopRefreshRate()
-{
-    DEVMODEW mode{};
-    mode.dmSize = sizeof mode;
-    unsigned refresh = 0;
-    if (EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode))
-        refresh = mode.dmDisplayFrequency;
-    if (refresh <= 1)
-        refresh = 60;
-    desktopRefreshRate() = refresh;
-    desktopFramePeriod() = 1000 / refresh;
-}
-
-unsigned displayFramePeriod()
-{
-    const Window* window = mainWindow();
-    if (window && window->fullScreen)
-        return windowSettings().fullScreenModeFramePeriod;
-    return desktopFramePeriod();
-}
-
-unsigned displayRefreshRate()
-{
-    const Window* window = mainWindow();
-    if (window && window->fullScreen)
-        return windowSettings().fullScreenModeRefresh;
-    return desktopRefreshRate();
+    setDisplayWindow(window ? &windowAsDisplay : nullptr);
 }
 
 bool registerWindowClass(HINSTANCE instance)
@@ -122,24 +99,6 @@ int pressedMouseButtonCount()
     return count;
 }
 
-void getWindowClientSize(int& width, int& height)
-{
-    const Window* window = mainWindow();
-    const WindowSettings& settings = windowSettings();
-    if (!window) {
-        width = settings.clientWidth;
-        height = settings.clientHeight;
-    } else if (window->fullScreen && !window->fullScreenSuspended && settings.fullScreenModeWidth > 0) {
-        width = settings.fullScreenModeWidth;
-        height = settings.fullScreenModeHeight;
-    } else if (window->maximized) {
-        width = window->maximizedWidth;
-        height = window->maximizedHeight;
-    } else {
-        width = window->restoredWidth;
-        height = window->restoredHeight;
-    }
-}
 
 Window* Window::create()
 {
@@ -245,6 +204,19 @@ bool modeChosen()
     return windowSettings().fullScreenModeRefresh != 0;
 }
 
+// The renderer presents in the new mode; the window takes the full-screen
+// style before the device switches and gives it up after, and the view is
+// laid out for the new back buffer in between.
+void switchRenderer(Renderer* device, Window* window, bool on)
+{
+    if (on)
+        Window::applyStyle(window, true);
+    device->changeDisplayMode();
+    App::layoutView();
+    if (!on)
+        Window::applyStyle(window, false);
+}
+
 } // namespace
 
 void Window::setFullScreen(bool on, Window* window)
@@ -254,7 +226,7 @@ void Window::setFullScreen(bool on, Window* window)
     if (on && !modeChosen())
         coverScreen(window);
     else if (Renderer* device = renderer())
-        device->setFullScreen(on, window);
+        switchRenderer(device, window, on);
     window->switching = false;
 }
 
@@ -267,7 +239,7 @@ bool Window::suspendFullScreen(Window* window)
     window->switching = true;
     window->fullScreen = false;
     if (Renderer* device = renderer())
-        device->setFullScreen(false, window);
+        switchRenderer(device, window, false);
     window->switching = false;
     App::setPlatformCursorShown(true);
     return true;
@@ -284,7 +256,7 @@ bool Window::resumeFullScreen(Window* window)
     if (!modeChosen())
         coverScreen(window);
     else if (Renderer* device = renderer())
-        device->setFullScreen(true, window);
+        switchRenderer(device, window, true);
     window->switching = false;
     updateTitle(window);
     return true;
@@ -298,6 +270,28 @@ void Window::setMaximized(Window* window, bool on)
     }
     if (on != window->maximized)
         ShowWindow(window->hwnd, on ? SW_SHOWMAXIMIZED : SW_RESTORE);
+}
+
+void Window::onSized(Window* window, int sizeType, std::uint32_t packedSize)
+{
+    if (sizeType == static_cast<int>(SIZE_MINIMIZED))
+        return;
+    if (!window->fullScreen) {
+        int width = LOWORD(packedSize);
+        int height = HIWORD(packedSize);
+        if (sizeType == static_cast<int>(SIZE_RESTORED)) {
+            window->restoredWidth = width;
+            window->restoredHeight = height;
+            window->maximized = false;
+        } else if (sizeType == static_cast<int>(SIZE_MAXIMIZED)) {
+            window->maximizedWidth = width;
+            window->maximizedHeight = height;
+            window->maximized = true;
+        }
+    }
+    App::layoutView();
+    if (Renderer* device = renderer())
+        device->onWindowSized();
 }
 
 void Window::updateTitle(Window* window)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/compat/win32.h"
+#include "platform/render/display.h"
+#include "platform/render/window_settings.h"
 
 #include <cstdint>
 #include <map>
@@ -9,8 +11,6 @@
 namespace kesto {
 
 class Pointer;
-
-inline constexpr int kWindowPositionUnset = 0x100000;
 
 // The one main window; null before it exists.
 struct Window {
@@ -52,6 +52,11 @@ struct Window {
     static bool suspendFullScreen(Window* window);
     static bool resumeFullScreen(Window* window);
     static void setMaximized(Window* window, bool on);
+    // The client area took a new size (a WM_SIZE kind and the packed size):
+    // remembered as the restored or maximized size unless full screen, then
+    // the view is laid out again and the renderer fits it. Nothing while
+    // minimized.
+    static void onSized(Window* window, int sizeType, std::uint32_t packedSize);
     static void updateTitle(Window* window);
     static void showAndCreateMousePointer(Window* window);
     static bool isClientVisible(Window* window);
@@ -59,40 +64,6 @@ struct Window {
 
 Window* mainWindow();
 void setMainWindow(Window* window);
-
-// What the configuration asks of the window; read when the window is created.
-struct WindowSettings {
-    int clientWidth = 800;
-    int clientHeight = 600;
-    int x = kWindowPositionUnset;
-    int y = kWindowPositionUnset;
-    bool allowResize = false;
-    bool startFullScreen = false;
-    bool startMaximized = false;
-    // The chosen full-screen display mode (all 0 until one is chosen).
-    int fullScreenModeWidth = 0;
-    int fullScreenModeHeight = 0;
-    unsigned fullScreenModeNumerator = 0;
-    unsigned fullScreenModeDenominator = 0;
-    unsigned fullScreenModeRefresh = 0;
-    unsigned fullScreenModeFramePeriod = 0;
-    bool rendererExists = false;
-};
-
-WindowSettings& windowSettings();
-
-// The client size the view is laid out in: the full-screen mode's size in full
-// screen (not while suspended), else the maximized size when maximized, else
-// the restored size. Before the window exists, the configured windowed size.
-void getWindowClientSize(int& width, int& height);
-
-// The desktop's refresh (Hz) and frame period (whole milliseconds).
-unsigned& desktopRefreshRate();
-unsigned& desktopFramePeriod();
-void readDesktopRefreshRate();
-// While full screen, the chosen mode's; otherwise the desktop's.
-unsigned displayFramePeriod();
-unsigned displayRefreshRate();
 
 // Registers the window class and reads the desktop's refresh rate.
 bool registerWindowClass(HINSTANCE instance);

@@ -4,13 +4,13 @@
 #include "app/app.h"
 #include "app/exit.h"
 #include "app/program_entry.h"
-#include "platform/render/renderer.h"
 #include "app/renderer_factory.h"
-#include "platform/system_info.h"
 #include "app/window.h"
 #include "app/window_config.h"
 #include "core/app_lifetime.h"
 #include "scene/input/keyboard_focus.h"
+#include "platform/render/renderer.h"
+#include "platform/system_info.h"
 #include "scene/input/pointer.h"
 #include "scene/input/system_cursor.h"
 #include "scene/sprites/sprite.h"
@@ -50,14 +50,14 @@ int signedHigh(LPARAM value)
     return static_cast<short>((value >> 16) & 0xFFFF);
 }
 
-void onSize(Window* window, HWND hwnd, WPARAM kind, LPARAM size)
+void onSize(Window* window, WPARAM kind, LPARAM size)
 {
     if (kind == SIZE_MINIMIZED)
         App::setAppFocus(false);
     if (kind == SIZE_MAXSHOW || kind == SIZE_MAXHIDE)
         return;
-    if (Renderer* device = renderer()) {
-        device->onWindowSized(window, hwnd, static_cast<int>(kind), static_cast<std::uint32_t>(size));
+    if (renderer()) {
+        Window::onSized(window, static_cast<int>(kind), static_cast<std::uint32_t>(size));
     } else if (kind == SIZE_RESTORED) {
         window->restoredWidth = LOWORD(static_cast<std::uintptr_t>(size));
         window->restoredHeight = HIWORD(static_cast<std::uintptr_t>(size));
@@ -246,7 +246,7 @@ LRESULT windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         onExitEvent();
         break;
     case WM_SIZE:
-        onSize(window, hwnd, wParam, lParam);
+        onSize(window, wParam, lParam);
         break;
     case WM_PAINT:
         renderFrame();

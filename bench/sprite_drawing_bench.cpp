@@ -6,7 +6,7 @@
 #include "scene/containers/current_view.h"
 #include "scene/sprites/sprite.h"
 #include "scene/sprites/sprite_drawing.h"
-#include "scene/sprites/temp_textures.h"
+#include "platform/render/temp_textures.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include "platform/text/font_cache.h"
 #include "platform/text/font_file.h"
 #include "app/window.h"
-#include "scene/sprites/temp_textures.h"
+#include "platform/render/temp_textures.h"
 
 #include <algorithm>
 #include <climits>

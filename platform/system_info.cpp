@@ -1,7 +1,7 @@
 #include "platform/system_info.h"
 
+#include "platform/caption_word.h"
 #include "platform/compat/com.h"
-#include "app/program_entry.h"
 
 #include <algorithm>
 #include <iterator>

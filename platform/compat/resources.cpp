@@ -14,6 +14,8 @@ using namespace compat;
 
 namespace {
 
+const ProgramResources* installedResources = nullptr;
+
 // A string block: 16 entries, each a length in UTF-16 units and the text.
 struct StringBlock {
     std::vector<WCHAR> data;
@@ -77,6 +79,17 @@ std::u16string productNamePath(DWORD translation)
 } // namespace
 
 namespace compat {
+
+void setProgramResources(const ProgramResources& resources)
+{
+    installedResources = &resources;
+}
+
+const ProgramResources& programResources()
+{
+    static const ProgramResources none{};
+    return installedResources ? *installedResources : none;
+}
 
 const IconResource* iconFromHandle(HICON icon)
 {

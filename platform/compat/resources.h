@@ -1,7 +1,8 @@
 #pragma once
 
 // What a resource compiler would link into the program: its string table, its
-// icons and its version record. The program defines programResources().
+// icons and its version record. The program hands its table over with
+// setProgramResources() before anything asks for a resource.
 
 #include "platform/compat/win32.h"
 
@@ -39,6 +40,9 @@ struct ProgramResources {
     VersionRecord version;
 };
 
+// The table is the program's and lives as long as it does.
+void setProgramResources(const ProgramResources& resources);
+// The table handed over; an empty one before that.
 const ProgramResources& programResources();
 
 // The icon behind a handle that LoadImageW gave, or null.

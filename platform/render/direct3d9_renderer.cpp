@@ -1,12 +1,11 @@
 #include "platform/render/direct3d9_renderer.h"
 
-#include "app/app.h"
 #include "platform/render/dds.h"
+#include "platform/render/display.h"
 #include "platform/render/display_mode.h"
+#include "platform/render/temp_textures.h"
+#include "platform/render/window_settings.h"
 #include "platform/system_info.h"
-#include "app/window.h"
-#include "scene/sprites/sprite_drawing.h"
-#include "scene/sprites/temp_textures.h"
 
 #include <algorithm>
 #include <cstring>
@@ -107,9 +106,8 @@ void Direct3D9Renderer::fillPresentParameters()
     int width = 0;
     int height = 0;
     getWindowClientSize(width, height);
-    const Window* window = mainWindow();
     const WindowSettings& settings = windowSettings();
-    bool windowed = settings.fullScreenModeRefresh == 0 || !window || !window->fullScreen;
+    bool windowed = settings.fullScreenModeRefresh == 0 || !isDisplayFullScreen();
     presentParameters_ = {};
     presentParameters_.BackBufferWidth = static_cast<UINT>(width);
     presentParameters_.BackBufferHeight = static_cast<UINT>(height);
@@ -177,7 +175,7 @@ void Direct3D9Renderer::setFixedStates()
     device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
     blendEnabled_ = true;
     blendAdditive_ = false;
-    resetRenderStateCache();
+    notifyDeviceStatesReset();
 }
 
 bool Direct3D9Renderer::createSizeDependent()
@@ -244,16 +242,11 @@ bool Direct3D9Renderer::resetAndInitialise()
     return createSizeDependent() && createQuad();
 }
 
-void Direct3D9Renderer::setFullScreen(bool on, Window* window)
+void Direct3D9Renderer::changeDisplayMode()
 {
     switching_ = true;
-    if (on)
-        Window::applyStyle(window, true);
     resetAndInitialise();
     switching_ = false;
-    App::layoutView();
-    if (!on)
-        Window::applyStyle(window, false);
 }
 
 std::uint32_t* Direct3D9Renderer::lockTempTexture(int& pitch)
@@ -446,24 +439,8 @@ void Direct3D9Renderer::chooseFullScreenMode()
     chooseDisplayMode(choice);
 }
 
-void Direct3D9Renderer::onWindowSized(Window* window, HWND, int sizeType, std::uint32_t packedSize)
+void Direct3D9Renderer::onWindowSized()
 {
-    if (sizeType == static_cast<int>(SIZE_MINIMIZED))
-        return;
-    if (!window->fullScreen) {
-        int width = LOWORD(packedSize);
-        int height = HIWORD(packedSize);
-        if (sizeType == static_cast<int>(SIZE_RESTORED)) {
-            window->restoredWidth = width;
-            window->restoredHeight = height;
-            window->maximized = false;
-        } else if (sizeType == static_cast<int>(SIZE_MAXIMIZED)) {
-            window->maximizedWidth = width;
-            window->maximizedHeight = height;
-            window->maximized = true;
-        }
-    }
-    App::layoutView();
     if (!switching_)
         resetAndInitialise();
 }

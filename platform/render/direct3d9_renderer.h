@@ -21,7 +21,7 @@ public:
     static Renderer* create(HWND window);
     ~Direct3D9Renderer() override;
 
-    void setFullScreen(bool on, Window* window) override;
+    void changeDisplayMode() override;
     std::uint32_t* lockTempTexture(int& pitch) override;
     void unlockTempTexture() override;
     TextureHandle createTextureFromDds(const std::uint8_t* bytes, std::uint32_t size, unsigned& width,
@@ -37,7 +37,7 @@ public:
     void drawQuad(const Matrix4& world, std::uint32_t color) override;
     void releaseTexture(TextureHandle texture) override;
     void chooseFullScreenMode() override;
-    void onWindowSized(Window* window, HWND hwnd, int sizeType, std::uint32_t packedSize) override;
+    void onWindowSized() override;
     unsigned videoMemory() override;
     bool beginFrame() override;
     void endFrame() override;

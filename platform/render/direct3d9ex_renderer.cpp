@@ -1,6 +1,6 @@
 #include "platform/render/direct3d9ex_renderer.h"
 
-#include "app/window.h"
+#include "platform/render/window_settings.h"
 
 #include <cstring>
 

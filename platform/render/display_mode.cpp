@@ -1,7 +1,9 @@
 #include "platform/render/display_mode.h"
 
+#include "platform/compat/win32.h"
+#include "platform/render/display.h"
 #include "platform/render/renderer_settings.h"
-#include "app/window.h"
+#include "platform/render/window_settings.h"
 
 namespace kesto {
 namespace {

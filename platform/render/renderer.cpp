@@ -1,13 +1,14 @@
 #include "platform/render/renderer.h"
 
 #include "core/view_layout.h"
-#include "scene/containers/container_view.h"
+#include "platform/render/container_view.h"
 #include "platform/render/sprite_draw_data.h"
 
 namespace kesto {
 namespace {
 
 Renderer* globalRenderer = nullptr;
+void (*deviceStatesResetHandler)() = nullptr;
 
 // The pixels of an inclusive span, counted modulo 2^32 so that any rectangle
 // has a size.
@@ -26,6 +27,17 @@ Renderer* renderer()
 void setRenderer(Renderer* device)
 {
     globalRenderer = device;
+}
+
+void setDeviceStatesResetHandler(void (*handler)())
+{
+    deviceStatesResetHandler = handler;
+}
+
+void notifyDeviceStatesReset()
+{
+    if (deviceStatesResetHandler)
+        deviceStatesResetHandler();
 }
 
 void makeOrthoProjection(Matrix4& out, float left, float right, float top, float bottom, float upX, float upY)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/compat/win32.h"
 #include "platform/render/matrix.h"
 
 #include <cstdint>
@@ -9,7 +8,6 @@ namespace kesto {
 
 struct ContainerView;
 struct SpriteDrawData;
-struct Window;
 
 using TextureHandle = std::uintptr_t;
 
@@ -17,7 +15,10 @@ using TextureHandle = std::uintptr_t;
 // engine draws only through them.
 class Renderer {
 public:
-    virtual void setFullScreen(bool on, Window* window) = 0;
+    // Presents again in the mode the window is now in (full screen or
+    // windowed): the device is reset, and size changes the switch causes do
+    // not reset it a second time.
+    virtual void changeDisplayMode() = 0;
     virtual std::uint32_t* lockTempTexture(int& pitch) = 0;
     virtual void unlockTempTexture() = 0;
     virtual TextureHandle createTextureFromDds(const std::uint8_t* bytes, std::uint32_t size, unsigned& width,
@@ -35,7 +36,8 @@ public:
     virtual void drawQuad(const Matrix4& world, std::uint32_t color) = 0;
     virtual void releaseTexture(TextureHandle texture) = 0;
     virtual void chooseFullScreenMode() = 0;
-    virtual void onWindowSized(Window* window, HWND hwnd, int sizeType, std::uint32_t packedSize) = 0;
+    // The window's client area took a new size: the back buffer follows it.
+    virtual void onWindowSized() = 0;
     virtual unsigned videoMemory() = 0;
     virtual ~Renderer() = default;
     virtual bool beginFrame() = 0;
@@ -45,6 +47,12 @@ public:
 // The global renderer; null until one is created and after it is released.
 Renderer* renderer();
 void setRenderer(Renderer* device);
+
+// Whoever caches device state outside the renderer (blend, texture mode, the
+// bound texture) sets this; a back end calls notifyDeviceStatesReset() each
+// time it sets its device's states anew, so that the cache forgets them.
+void setDeviceStatesResetHandler(void (*handler)());
+void notifyDeviceStatesReset();
 
 void makeOrthoProjection(Matrix4& out, float left, float right, float top, float bottom, float upX, float upY);
 // The projection of a view widened by the letterbox margins.

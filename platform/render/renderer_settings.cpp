@@ -1,11 +1,11 @@
 #include "platform/render/renderer_settings.h"
 
 #include "core/config_events.h"
-
-#include <algorithm>
 #include "core/startup_hooks.h"
 #include "core/xml_element.h"
-#include "scene/sprites/temp_textures.h"
+#include "platform/render/temp_textures.h"
+
+#include <algorithm>
 
 namespace kesto {
 namespace {

@@ -5,7 +5,7 @@
 #include "core/vector2.h"
 #include "core/float_convert.h"
 #include "scene/containers/particle_field.h"
-#include "app/window.h"
+#include "platform/render/display.h"
 #include "scene/characters/character.h"
 #include "scene/sprites/flipbook_sprite.h"
 

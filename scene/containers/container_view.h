@@ -1,17 +1,8 @@
 #pragma once
 
-namespace kesto {
+#include "platform/render/container_view.h"
 
-// Maps a container's space to the display: the size of the area shown, its
-// centre, and the up vector (which carries rotation).
-struct ContainerView {
-    float width = 0.0f;
-    float height = 0.0f;
-    float centerX = 0.0f;
-    float centerY = 0.0f;
-    float upX = 0.0f;
-    float upY = -1.0f;
-};
+namespace kesto {
 
 // An upright view of an area of that size centred on its middle: view units
 // are the area's own.

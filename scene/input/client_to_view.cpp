@@ -1,6 +1,6 @@
 #include "scene/input/client_to_view.h"
 
-#include "app/window.h"
+#include "platform/render/display.h"
 #include "core/view_layout.h"
 
 namespace kesto::App {

@@ -7,9 +7,9 @@
 #include "core/startup_hooks.h"
 #include "core/xml_element.h"
 #include "platform/render/image.h"
+#include "platform/render/temp_textures.h"
 #include "scene/sprites/sprite.h"
 #include "scene/sprites/sprite_image.h"
-#include "scene/sprites/temp_textures.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,11 +1,11 @@
 #include "scene/sprites/region_sprite.h"
 
 #include "core/float_convert.h"
-#include "scene/sprites/advertisement.h"
+#include "platform/render/temp_textures.h"
 #include "scene/containers/display_capture.h"
+#include "scene/sprites/advertisement.h"
 #include "scene/sprites/sprite_attribute_parsers.h"
 #include "scene/sprites/sprite_kind_registry.h"
-#include "scene/sprites/temp_textures.h"
 
 #include <algorithm>
 #include <cstdint>

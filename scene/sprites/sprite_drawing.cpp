@@ -1,7 +1,7 @@
 #include "scene/sprites/sprite_drawing.h"
 
 #include "platform/render/renderer.h"
-#include "scene/sprites/temp_textures.h"
+#include "platform/render/temp_textures.h"
 
 namespace kesto {
 namespace {

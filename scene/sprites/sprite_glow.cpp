@@ -4,10 +4,10 @@
 
 #include "core/float_convert.h"
 #include "scene/containers/current_view.h"
+#include "platform/render/temp_textures.h"
 #include "scene/sprites/hit_masks.h"
 #include "scene/sprites/sprite.h"
 #include "scene/sprites/sprite_drawing.h"
-#include "scene/sprites/temp_textures.h"
 
 #include <algorithm>
 #include <cmath>

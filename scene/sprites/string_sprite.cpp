@@ -4,13 +4,13 @@
 #include "core/float_convert.h"
 #include "core/string_table.h"
 #include "core/xml_element.h"
+#include "platform/render/temp_textures.h"
 #include "platform/text/text_style.h"
+#include "scene/containers/sprite_container.h"
 #include "scene/sprites/hit_masks.h"
 #include "scene/sprites/sprite_attachments.h"
-#include "scene/containers/sprite_container.h"
 #include "scene/sprites/sprite_kind_registry.h"
 #include "scene/sprites/sprite_state.h"
-#include "scene/sprites/temp_textures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "platform/text/font_cache.h"
 #include "platform/text/freetype_library.h"
 #include "app/window.h"
-#include "scene/sprites/temp_textures.h"
+#include "platform/render/temp_textures.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_data.h"
 

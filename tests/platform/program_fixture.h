@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/program_resources.h"
 #include "core/config_events.h"
 #include "core/event.h"
 #include "core/event_policy.h"
@@ -24,6 +25,7 @@ class ProgramFixture : public ::testing::Test {
 protected:
     ProgramFixture()
     {
+        installProgramResources();
         compat::useVirtualTime(1000);
         folder_.enter();
         compat::useUserFolders(folder_.pathOf("user"));

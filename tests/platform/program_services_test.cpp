@@ -1,16 +1,17 @@
 // Version and product name, the user's language, the shell, the window
 // section of the configuration.
 
+#include "app/program_resources.h"
+#include "app/startup.h"
+#include "app/window_config.h"
 #include "core/config_events.h"
 #include "core/event.h"
-#include "app/startup.h"
 #include "core/startup_hooks.h"
+#include "core/version_info.h"
 #include "core/xml_document.h"
 #include "platform/compat/testing.h"
 #include "platform/shell_open.h"
 #include "platform/user_language.h"
-#include "core/version_info.h"
-#include "app/window_config.h"
 #include "tests/platform/program_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/xml_documents.h"
@@ -40,6 +41,7 @@ private:
 
 TEST(VersionInfo, TheRecordGivesTheVersionAndThePlaceholderNameTheWorkingDirectorysName)
 {
+    installProgramResources();
     WorkingDirectory cwd("Orchard");
     EXPECT_EQ(narrow(productName()), "KestoProductName");
     readVersionInfo();

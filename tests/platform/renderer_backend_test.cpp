@@ -12,7 +12,7 @@
 #include "platform/system_info.h"
 #include "scene/containers/current_view.h"
 #include "scene/sprites/sprite_drawing.h"
-#include "scene/sprites/temp_textures.h"
+#include "platform/render/temp_textures.h"
 #include "tests/support/renderer_fixture.h"
 
 #include <cstdint>
@@ -188,10 +188,9 @@ TEST_F(BackEndTest, MinimisingDoesNotResetTheDeviceAndRestoringResetsItOnce)
     SpriteDrawData data;
     int handle = uploadPixelsToTempTexture(data, 0, &pixel, 1, 1);
     ASSERT_NE(handle, 0);
-    HWND hwnd = mainWindow()->hwnd;
-    renderer()->onWindowSized(mainWindow(), hwnd, SIZE_MINIMIZED, 0);
+    Window::onSized(mainWindow(), SIZE_MINIMIZED, 0);
     EXPECT_TRUE(lookupTempTexture(handle, data)) << "no reset on minimise";
-    renderer()->onWindowSized(mainWindow(), hwnd, SIZE_RESTORED, 160 | (120 << 16));
+    Window::onSized(mainWindow(), SIZE_RESTORED, 160 | (120 << 16));
     EXPECT_FALSE(lookupTempTexture(handle, data)) << "restoring resets the device";
 }
 

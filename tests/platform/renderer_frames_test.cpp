@@ -131,7 +131,7 @@ TEST_F(GoldenFrames, LetterboxBarsAndLostFocusTint)
 
     // A wide window: the 4:3 view is centred between black bars.
     mainWindow()->restoredWidth = 200;
-    renderer()->onWindowSized(mainWindow(), mainWindow()->hwnd, SIZE_RESTORED, 200 | (120 << 16));
+    Window::onSized(mainWindow(), SIZE_RESTORED, 200 | (120 << 16));
     ASSERT_TRUE(renderer()->beginFrame());
     EXPECT_EQ(App::letterbox().left, 20);
     App::paint();

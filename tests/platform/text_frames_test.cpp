@@ -8,7 +8,7 @@
 #include "platform/text/styled_string_cache.h"
 #include "platform/text/text_layout.h"
 #include "scene/sprites/sprite_drawing.h"
-#include "scene/sprites/temp_textures.h"
+#include "platform/render/temp_textures.h"
 #include "tests/support/renderer_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_data.h"

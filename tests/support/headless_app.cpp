@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/exit.h"
+#include "app/program_resources.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "core/startup_hooks.h"
@@ -11,6 +12,7 @@ namespace kesto::test {
 
 HeadlessApp::HeadlessApp()
 {
+    installProgramResources();
     compat::useVirtualTime(kStartTick);
     folder_.enter();
     folder_.write("user/.keep", "");

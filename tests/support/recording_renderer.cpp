@@ -1,7 +1,7 @@
 #include "tests/support/recording_renderer.h"
 
+#include "platform/render/temp_textures.h"
 #include "scene/sprites/sprite_drawing.h"
-#include "scene/sprites/temp_textures.h"
 
 namespace kesto::test {
 

@@ -23,7 +23,7 @@ public:
     RecordingRenderer();
     ~RecordingRenderer() override;
 
-    void setFullScreen(bool, Window*) override {}
+    void changeDisplayMode() override {}
     std::uint32_t* lockTempTexture(int& pitch) override;
     void unlockTempTexture() override {}
     TextureHandle createTextureFromDds(const std::uint8_t*, std::uint32_t, unsigned&, unsigned&) override;
@@ -38,7 +38,7 @@ public:
     void drawQuad(const Matrix4& world, std::uint32_t color) override;
     void releaseTexture(TextureHandle) override {}
     void chooseFullScreenMode() override {}
-    void onWindowSized(Window*, HWND, int, std::uint32_t) override {}
+    void onWindowSized() override {}
     unsigned videoMemory() override { return 0; }
     bool beginFrame() override { return true; }
     void endFrame() override {}

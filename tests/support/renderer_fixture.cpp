@@ -1,12 +1,13 @@
 #include "tests/support/renderer_fixture.h"
 
 #include "app/app.h"
+#include "app/program_resources.h"
 #include "app/renderer_factory.h"
 #include "app/window.h"
 #include "platform/render/dds.h"
+#include "platform/render/temp_textures.h"
 #include "scene/containers/container_view.h"
 #include "scene/containers/current_view.h"
-#include "scene/sprites/temp_textures.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@ namespace kesto::test {
 
 RendererFixture::RendererFixture() : pictureFolder_(std::filesystem::current_path().string())
 {
+    installProgramResources();
     compat::useVirtualTime(1000);
 }
 

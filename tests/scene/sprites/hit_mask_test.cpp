@@ -9,7 +9,7 @@
 #include "scene/sprites/hit_masks.h"
 #include "scene/sprites/sprite.h"
 #include "scene/sprites/sprite_image.h"
-#include "scene/sprites/temp_textures.h"
+#include "platform/render/temp_textures.h"
 #include "tests/support/mask_images.h"
 #include "tests/support/test_scene.h"
 #include "tests/support/xml_documents.h"

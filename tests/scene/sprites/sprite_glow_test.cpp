@@ -4,7 +4,7 @@
 
 #include "scene/containers/current_view.h"
 #include "scene/sprites/sprite_drawing.h"
-#include "scene/sprites/temp_textures.h"
+#include "platform/render/temp_textures.h"
 #include "tests/support/mask_images.h"
 #include "tests/support/recording_renderer.h"
 #include "tests/support/test_scene.h"

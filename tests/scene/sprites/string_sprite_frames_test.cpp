@@ -3,7 +3,7 @@
 
 #include "scene/sprites/sprite_drawing.h"
 #include "scene/sprites/string_sprite.h"
-#include "scene/sprites/temp_textures.h"
+#include "platform/render/temp_textures.h"
 #include "tests/support/renderer_fixture.h"
 #include "tests/support/string_sprite_scene.h"
 

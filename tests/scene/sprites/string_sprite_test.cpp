@@ -8,7 +8,7 @@
 #include "scene/sprites/sprite_attachments.h"
 #include "scene/sprites/sprite_state.h"
 #include "scene/sprites/string_sprite.h"
-#include "scene/sprites/temp_textures.h"
+#include "platform/render/temp_textures.h"
 #include "tests/support/string_sprite_scene.h"
 #include "tests/support/test_container.h"
 

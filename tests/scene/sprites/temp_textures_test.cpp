@@ -4,7 +4,7 @@
 
 #include "platform/render/renderer_settings.h"
 #include "app/window.h"
-#include "scene/sprites/temp_textures.h"
+#include "platform/render/temp_textures.h"
 #include "tests/support/recording_renderer.h"
 #include "tests/support/xml_documents.h"
 

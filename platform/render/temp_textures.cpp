@@ -1,11 +1,11 @@
-#include "scene/sprites/temp_textures.h"
+#include "platform/render/temp_textures.h"
 
 #include "core/config_events.h"
 #include "core/startup_hooks.h"
 #include "core/xml_element.h"
+#include "platform/render/display.h"
 #include "platform/render/renderer.h"
 #include "platform/render/renderer_settings.h"
-#include "app/window.h"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,32 @@
+#pragma once
+
+namespace kesto {
+
+// The window as the drawing side sees it. The window itself belongs to the
+// application, which points the display at these answers while its window
+// exists.
+struct DisplayWindow {
+    // Whether the window shows full screen.
+    bool (*isFullScreen)();
+    // The client size the view is laid out in (see getWindowClientSize).
+    void (*clientSize)(int& width, int& height);
+};
+
+// Null when there is no window.
+void setDisplayWindow(const DisplayWindow* window);
+bool isDisplayFullScreen();
+
+// The client size the view is laid out in: the full-screen mode's size in full
+// screen (not while suspended), else the maximized size when maximized, else
+// the restored size. Before the window exists, the configured windowed size.
+void getWindowClientSize(int& width, int& height);
+
+// The desktop's refresh (Hz) and frame period (whole milliseconds).
+unsigned& desktopRefreshRate();
+unsigned& desktopFramePeriod();
+void readDesktopRefreshRate();
+// While full screen, the chosen mode's; otherwise the desktop's.
+unsigned displayFramePeriod();
+unsigned displayRefreshRate();
+
+} // namespace kesto
