@@ -12,7 +12,7 @@
 #include "core/file_loader.h"
 #include "core/output_buffer.h"
 #include "core/random_stream.h"
-#include "core/string_table.h"
+#include "platform/text/string_table.h"
 #include "core/wait_until.h"
 #include "core/xml_node_pool.h"
 #include "platform/audio/audio.h"

@@ -4,7 +4,7 @@
 #include "app/window.h"
 #include "core/app_events.h"
 #include "core/bool_attribute.h"
-#include "core/string_table.h"
+#include "platform/text/string_table.h"
 #include "core/view_layout.h"
 #include "core/xml_element.h"
 #include "core/xml_text.h"

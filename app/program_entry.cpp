@@ -6,7 +6,7 @@
 #include "app/system_specs.h"
 #include "app/window.h"
 #include "core/startup_hooks.h"
-#include "core/string_table.h"
+#include "platform/text/string_table.h"
 #include "core/version_info.h"
 #include "platform/caption_word.h"
 #include "platform/compat/com.h"

@@ -2,7 +2,7 @@
 
 #include "core/config_events.h"
 #include "core/startup_hooks.h"
-#include "core/string_table.h"
+#include "platform/text/string_table.h"
 #include "core/wait_until.h"
 #include "core/xml_element.h"
 #include "platform/caption_word.h"

@@ -41,7 +41,14 @@ void windowClientSize(int& width, int& height)
     }
 }
 
-const DisplayWindow windowAsDisplay{windowIsFullScreen, windowClientSize};
+void windowSetTitle(const std::u16string& title)
+{
+    theWindow->title = title;
+    if (theWindow->hwnd)
+        Window::updateTitle(theWindow);
+}
+
+const DisplayWindow windowAsDisplay{windowIsFullScreen, windowClientSize, windowSetTitle};
 
 } // namespace
 

@@ -10,9 +10,9 @@ class SpriteContainer;
 struct StepTickets;
 
 // What the action engine asks of the scene, whose objects it knows only by
-// name. The scene unit that makes each kind of object sets the answers about
-// it before the program starts, so any program that holds such an object can
-// ask; an answer left unset means that no such object can exist.
+// name. The scene unit that makes each kind of object gives the answers about
+// it when it makes the first one, so any program that holds such an object
+// can ask; an answer left unset means that no such object exists yet.
 struct SceneQueries {
     StepTickets& (*spriteTickets)(Sprite* sprite) = nullptr;
     const std::string& (*spriteName)(const Sprite* sprite) = nullptr;

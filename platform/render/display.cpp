@@ -20,6 +20,12 @@ bool isDisplayFullScreen()
     return displayWindow && displayWindow->isFullScreen();
 }
 
+void setDisplayTitle(const std::u16string& title)
+{
+    if (displayWindow)
+        displayWindow->setTitle(title);
+}
+
 void getWindowClientSize(int& width, int& height)
 {
     if (displayWindow) {

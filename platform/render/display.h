@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace kesto {
 
 // The window as the drawing side sees it. The window itself belongs to the
@@ -10,11 +12,15 @@ struct DisplayWindow {
     bool (*isFullScreen)();
     // The client size the view is laid out in (see getWindowClientSize).
     void (*clientSize)(int& width, int& height);
+    // Shows the title in the window's caption.
+    void (*setTitle)(const std::u16string& title);
 };
 
 // Null when there is no window.
 void setDisplayWindow(const DisplayWindow* window);
 bool isDisplayFullScreen();
+// Gives the window its title; nothing when there is no window.
+void setDisplayTitle(const std::u16string& title);
 
 // The client size the view is laid out in: the full-screen mode's size in full
 // screen (not while suspended), else the maximized size when maximized, else

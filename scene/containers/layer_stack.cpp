@@ -69,21 +69,25 @@ void onDestroyingSprite(const EventDestroyingSpriteArgListType& args)
 }
 
 // The containers that the roots of names stand for, as the action engine
-// asks for them; set before the program starts beside the stack.
-[[maybe_unused]] const bool layerStackQueriesSet = [] {
+// asks for them; given when the stack is first used; until then it holds
+// nothing, which the answers left unset say too.
+bool answerLayerStackQueries()
+{
     SceneQueries& queries = sceneQueries();
     queries.bottomLayer = &LayerStack::bottom;
     queries.topLayer = &LayerStack::top;
     queries.layerBelow = &LayerStack::below;
     queries.levelLayer = [] { return LayerStack::state().levelLayer; };
     return true;
-}();
+}
 
 } // namespace
 
 LayerStack::State& LayerStack::state()
 {
     static State lists;
+    static const bool answered = answerLayerStackQueries();
+    (void)answered;
     return lists;
 }
 

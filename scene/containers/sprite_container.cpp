@@ -30,21 +30,26 @@ std::uint64_t nextContainerSerial()
 }
 
 // The action engine reaches the name and the sprites of a container through
-// these answers, set before the program starts beside the container's making.
-[[maybe_unused]] const bool containerQueriesSet = [] {
-    SceneQueries& queries = sceneQueries();
-    queries.containerName = [](const SpriteContainer* container) -> const std::string& { return container->name; };
-    queries.containsSprite = [](const SpriteContainer* container, const Sprite* sprite) {
-        return container->containsSprite(sprite);
-    };
-    return true;
-}();
+// these answers, given when the first container is made.
+void answerContainerQueries()
+{
+    static const bool answered = [] {
+        SceneQueries& queries = sceneQueries();
+        queries.containerName = [](const SpriteContainer* container) -> const std::string& { return container->name; };
+        queries.containsSprite = [](const SpriteContainer* container, const Sprite* sprite) {
+            return container->containsSprite(sprite);
+        };
+        return true;
+    }();
+    (void)answered;
+}
 
 } // namespace
 
 SpriteContainer::SpriteContainer(std::string name, bool hasDocument)
     : name(std::move(name)), serial(nextContainerSerial()), hasDocument(hasDocument), clock(Clock::get(""))
 {
+    answerContainerQueries();
 }
 
 SpriteContainer::~SpriteContainer()

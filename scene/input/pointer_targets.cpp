@@ -21,17 +21,22 @@ KestoPoint toFloat(IntPoint point)
     return KestoPoint{static_cast<float>(point.x), static_cast<float>(point.y)};
 }
 
-// The action engine reaches a pointer's cursor mode through this answer, set
-// before the program starts beside the pointer's making.
-[[maybe_unused]] const bool pointerQueriesSet = [] {
-    sceneQueries().cursorModeName = [](const Pointer* pointer) { return pointer->cursor.modeName(); };
-    return true;
-}();
+// The action engine reaches a pointer's cursor mode through this answer,
+// given when the first pointer is made.
+void answerPointerQueries()
+{
+    static const bool answered = [] {
+        sceneQueries().cursorModeName = [](const Pointer* pointer) { return pointer->cursor.modeName(); };
+        return true;
+    }();
+    (void)answered;
+}
 
 } // namespace
 
 Pointer::Pointer()
 {
+    answerPointerQueries();
     motion.reset(IntPoint{});
     Event<EventDestroyingSpriteArgListType>::connect(this, &Pointer::onDestroyingSprite, destroyingSpriteId_);
     Event<EventDestroyingLayerArgListType>::connect(this, &Pointer::onDestroyingLayer, destroyingLayerId_);

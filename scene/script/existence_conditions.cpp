@@ -1,6 +1,6 @@
 #include "scene/script/existence_conditions.h"
 
-#include "core/string_table.h"
+#include "platform/text/string_table.h"
 #include "core/xml_element.h"
 #include "platform/audio/stream.h"
 #include "platform/audio/wave.h"

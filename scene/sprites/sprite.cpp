@@ -22,18 +22,24 @@ namespace kesto {
 namespace {
 
 // The action engine reaches the tickets and the name of a sprite through
-// these answers, set before the program starts beside the sprite's making.
-[[maybe_unused]] const bool spriteQueriesSet = [] {
-    SceneQueries& queries = sceneQueries();
-    queries.spriteTickets = [](Sprite* sprite) -> StepTickets& { return *sprite; };
-    queries.spriteName = [](const Sprite* sprite) -> const std::string& { return sprite->name; };
-    return true;
-}();
+// these answers, given when the first sprite is made: before that no sprite
+// can be asked about.
+void answerSpriteQueries()
+{
+    static const bool answered = [] {
+        SceneQueries& queries = sceneQueries();
+        queries.spriteTickets = [](Sprite* sprite) -> StepTickets& { return *sprite; };
+        queries.spriteName = [](const Sprite* sprite) -> const std::string& { return sprite->name; };
+        return true;
+    }();
+    (void)answered;
+}
 
 } // namespace
 
 Sprite::Sprite(SpriteContainer* container, const XmlElement* element, Clock* spriteClock) : clock(spriteClock)
 {
+    answerSpriteQueries();
     clickMode = parseClickMode(element ? element->findAttribute("click_mode") : nullptr);
     filterClickMask = parseMaskFilter(element ? element->findAttribute("filter_click_mask") : nullptr);
     if (!element)
@@ -55,6 +61,7 @@ Sprite::Sprite(const Sprite& source, Clock* spriteClock)
       currentMask(source.currentMask), baseScale(source.baseScale), baseAspect(source.baseAspect),
       attributes(source.attributes)
 {
+    answerSpriteQueries();
 }
 
 Sprite::~Sprite()

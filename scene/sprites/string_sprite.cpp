@@ -2,7 +2,7 @@
 
 #include "core/clock.h"
 #include "core/float_convert.h"
-#include "core/string_table.h"
+#include "platform/text/string_table.h"
 #include "core/xml_element.h"
 #include "platform/render/temp_textures.h"
 #include "platform/text/text_style.h"

@@ -1,5 +1,5 @@
 #include "core/float_convert.h"
-#include "core/string_table.h"
+#include "platform/text/string_table.h"
 #include "platform/render/temp_textures.h"
 #include "platform/text/font.h"
 #include "platform/text/font_cache.h"

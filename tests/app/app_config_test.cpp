@@ -2,7 +2,7 @@
 #include "app/app_state.h"
 #include "app/window.h"
 #include "core/output_buffer.h"
-#include "core/string_table.h"
+#include "platform/text/string_table.h"
 #include "core/view_layout.h"
 #include "core/xml_document.h"
 #include "core/xml_writer.h"

@@ -2,7 +2,7 @@
 #include "core/clock.h"
 #include "core/event.h"
 #include "core/random_stream.h"
-#include "core/string_table.h"
+#include "platform/text/string_table.h"
 #include "platform/compat/testing.h"
 #include "platform/text/font_cache.h"
 #include "script/action_runs.h"

@@ -4,7 +4,7 @@
 #include "app/window.h"
 #include "core/config_events.h"
 #include "core/event.h"
-#include "core/string_table.h"
+#include "platform/text/string_table.h"
 #include "core/user_folders.h"
 #include "core/version_info.h"
 #include "core/view_layout.h"

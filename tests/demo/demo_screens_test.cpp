@@ -8,7 +8,7 @@
 #include "actions/scene_action_registration.h"
 #include "core/clock.h"
 #include "core/file_loader.h"
-#include "core/string_table.h"
+#include "platform/text/string_table.h"
 #include "platform/compat/testing.h"
 #include "platform/render/image.h"
 #include "platform/text/freetype_library.h"

@@ -1,4 +1,4 @@
-#include "core/string_table.h"
+#include "platform/text/string_table.h"
 #include "platform/compat/testing.h"
 #include "platform/text/font.h"
 #include "platform/text/font_cache.h"

@@ -1,7 +1,7 @@
 // Text drawn through the temporary texture pages onto the software device,
 // compared bit for bit by hash. A mismatch saves the frame as a picture.
 
-#include "core/string_table.h"
+#include "platform/text/string_table.h"
 #include "platform/text/font.h"
 #include "platform/text/font_cache.h"
 #include "platform/text/freetype_library.h"

@@ -1,7 +1,7 @@
 #include "tests/support/string_sprite_scene.h"
 
 #include "core/clock.h"
-#include "core/string_table.h"
+#include "platform/text/string_table.h"
 #include "core/xml_document.h"
 #include "platform/compat/testing.h"
 #include "platform/text/freetype_library.h"

@@ -1,4 +1,4 @@
-#include "core/string_table.h"
+#include "platform/text/string_table.h"
 #include "platform/audio/wave.h"
 #include "platform/compat/testing.h"
 #include "scene/filters/item_transformer.h"

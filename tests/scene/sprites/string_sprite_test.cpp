@@ -3,7 +3,7 @@
 // the bitmap is laid out but not uploaded, so a draw that has something to
 // show answers 1.
 
-#include "core/string_table.h"
+#include "platform/text/string_table.h"
 #include "scene/sprites/attached_object.h"
 #include "scene/sprites/sprite_attachments.h"
 #include "scene/sprites/sprite_state.h"

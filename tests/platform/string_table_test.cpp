@@ -1,4 +1,4 @@
-#include "core/string_table.h"
+#include "platform/text/string_table.h"
 #include "platform/compat/testing.h"
 #include "platform/compat/window_records.h"
 #include "platform/text/font_cache.h"

@@ -1,4 +1,4 @@
-#include "core/string_table.h"
+#include "platform/text/string_table.h"
 
 #include "core/file_loader.h"
 #include "core/xml_document.h"
@@ -6,7 +6,7 @@
 #include "core/xml_text.h"
 #include "platform/text/font_cache.h"
 #include "platform/text/font_file.h"
-#include "app/window.h"
+#include "platform/render/display.h"
 #include "platform/render/temp_textures.h"
 
 #include <algorithm>
@@ -195,13 +195,8 @@ void StringTable::loadLanguage(const XmlElement& language)
 
 void StringTable::applyTitle() const
 {
-    Window* window = mainWindow();
-    if (!window)
-        return;
     auto title = entries_.find("title");
-    window->title = title != entries_.end() ? title->second.text : std::u16string();
-    if (window->hwnd)
-        Window::updateTitle(window);
+    setDisplayTitle(title != entries_.end() ? title->second.text : std::u16string());
 }
 
 bool StringTable::hasString(const std::string& key) const
