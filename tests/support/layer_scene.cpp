@@ -2,6 +2,7 @@
 
 #include "actions/scene_action_registration.h"
 #include "core/startup_hooks.h"
+#include "games/puzzle_registration.h"
 #include "platform/compat/testing.h"
 #include "scene/containers/layer.h"
 #include "scene/filters/item_transformer.h"
@@ -26,6 +27,7 @@ LayerScene::LayerScene()
     registerSceneElements();
     registerSceneActions();
     registerGameStateNames();
+    registerPuzzleNames();
     RecordingSection::registerType();
     TestSolveItem::registerKind();
     registerTestActions();

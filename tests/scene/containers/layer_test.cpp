@@ -6,13 +6,14 @@
 #include "core/clock.h"
 #include "core/deferred_call_queue.h"
 #include "core/event.h"
+#include "games/solve_block.h"
+#include "games/solve_state.h"
 #include "platform/compat/win32.h"
 #include "scene/characters/navigation_network.h"
 #include "scene/containers/layer.h"
 #include "scene/containers/layer_events.h"
 #include "scene/containers/layer_stack.h"
 #include "scene/containers/particle_field.h"
-#include "scene/containers/solve_block.h"
 #include "scene/sprites/sprite_set.h"
 #include "script/scene_events.h"
 #include "state/item_list_section.h"
@@ -89,7 +90,7 @@ TEST_F(LayerTest, SolveSectionsRouteSolveItemsIntoStatesAndBlocks)
                            "</secondary_solve_state>"
                            "<test_item id=\"f\"/>"
                            "</layer>");
-    const SolveState& main = room->solveState;
+    const SolveState& main = *room->solveState;
     EXPECT_EQ(itemIds(main.items), (Names{"a", "c", "d", "e"}))
         << "an item after a block or after the section joins the state read last; sections out of place are "
            "skipped with their children";
@@ -238,13 +239,12 @@ TEST_F(LayerTest, SecondaryStatesShareTheirFiguresByName)
 {
     Layer room("room", false);
     auto secondary = [&room](const std::string& name, int targets, int solved) {
-        room.secondaryStates.push_back(Layer::SecondarySolveState{name, std::make_unique<SolveState>()});
-        room.secondaryStates.back().state->items.push_back(new test::TestSolveItem("", targets, solved));
+        room.addSecondaryState(name)->items.push_back(new test::TestSolveItem("", targets, solved));
     };
     secondary("twin", 4, 1);
     secondary("twin", 2, 2);
     EXPECT_EQ(room.solveBlock("twin"), room.secondaryStates[0].state.get()) << "the first of the name";
-    EXPECT_EQ(room.solveBlock(""), &room.solveState);
+    EXPECT_EQ(room.solveBlock(""), room.solveState.get());
     EXPECT_EQ(room.solveBlock("none"), nullptr);
     EXPECT_EQ(room.blockBaseline(), 0) << "none evaluated yet: 0, not -1";
     EXPECT_EQ(room.solveBaseline(), -1);
