@@ -2,7 +2,6 @@
 
 #include "core/element_registries.h"
 #include "scene/characters/navigation_network.h"
-#include "scene/containers/particle_field.h"
 #include "scene/containers/solve_display.h"
 #include "scene/sprites/sprite_set.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/document_loader.h"
 #include "scene/containers/layer_solve_hooks.h"
+#include "scene/containers/particle_field_hooks.h"
 #include "scene/containers/sprite_container.h"
 
 #include <map>
@@ -13,7 +14,6 @@
 namespace kesto {
 
 class NavigationNetwork;
-class ParticleField;
 class SpriteSet;
 
 // The container of one screen layer: its sprites from the sprite file
@@ -94,7 +94,7 @@ public:
     // It stays set after its section ends, so it is then the state read last.
     SolveState* currentSolveTarget = nullptr;
     std::unique_ptr<NavigationNetwork> navigationNetworkPtr;
-    std::unique_ptr<ParticleField> particleFieldPtr;
+    ParticleFieldPtr particleFieldPtr;
     DocumentLoader loader;
     int sectionStatus = kNoSection;
 };

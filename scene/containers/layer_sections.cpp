@@ -8,7 +8,7 @@
 #include "scene/characters/navigation_network.h"
 #include "scene/containers/layer.h"
 #include "scene/containers/layer_solve_hooks.h"
-#include "scene/containers/particle_field.h"
+#include "scene/containers/particle_field_hooks.h"
 #include "scene/containers/solve_progress_hooks.h"
 #include "scene/sprites/sprite_set.h"
 #include "script/action_list.h"
@@ -233,7 +233,7 @@ bool beginNavigationNetwork(const XmlElement* element, SpriteContainer* document
 
 bool beginParticleField(const XmlElement* element, SpriteContainer* document, DocumentLoader*, void**)
 {
-    layerOf(document)->particleFieldPtr.reset(ParticleField::read(element));
+    layerOf(document)->particleFieldPtr = readParticleField(element);
     return false;
 }
 
