@@ -34,6 +34,7 @@
 #include "script/watched.h"
 #include "scene/script/action_list_ref.h"
 #include "scene/script/action_registration.h"
+#include "games/puzzle_registration.h"
 #include "particles/particle_registration.h"
 #include "script/action_runs.h"
 #include "scene/script/action_set_ref.h"
@@ -57,6 +58,7 @@ void registerNames()
     registerGestureRecognizers();
     registerSceneActions();
     registerGameStateNames();
+    registerPuzzleNames();
     registerParticleNames();
 }
 

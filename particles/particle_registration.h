@@ -3,7 +3,8 @@
 namespace kesto {
 
 // Registers what the scene asks of the particle systems: whether a system
-// of a name is loaded.
+// of a name is loaded, the layers' particle fields and the speed of an
+// emitter instance hung on a sprite.
 void registerParticleNames();
 
 } // namespace kesto

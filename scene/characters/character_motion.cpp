@@ -4,9 +4,9 @@
 
 #include "core/vector2.h"
 #include "core/float_convert.h"
-#include "scene/containers/particle_field.h"
 #include "platform/render/display.h"
 #include "scene/characters/character.h"
+#include "scene/containers/particle_field_hooks.h"
 #include "scene/sprites/flipbook_sprite.h"
 
 #include <algorithm>
@@ -62,7 +62,7 @@ KestoPoint Character::fieldSample() const
         return KestoPoint{};
     KestoPoint fraction{body->location.x / static_cast<float>(fieldOwner->width),
                         body->location.y / static_cast<float>(fieldOwner->height)};
-    return field->sample(fraction);
+    return particleFieldHooks().sample(field, fraction);
 }
 
 void Character::update()

@@ -3,9 +3,9 @@
 // pick of a point through its sprites.
 
 #include "scene/containers/current_view.h"
-#include "scene/containers/particle_field.h"
 #include "scene/containers/drawn_with_layer.h"
 #include "scene/containers/layer_stack.h"
+#include "scene/containers/particle_field_hooks.h"
 #include "scene/containers/point_conversion.h"
 #include "scene/containers/sprite_container.h"
 #include "scene/sprites/region_sprite.h"
@@ -51,7 +51,7 @@ void SpriteContainer::update()
     }
     LayerStack::state().updatingContainer = this;
     if (ParticleField* field = particleField())
-        field->update();
+        particleFieldHooks().update(field);
     // A sprite's update may add sprites to the container; the walk goes by
     // index so that the list may grow under it.
     for (std::size_t i = 0; i < sprites.size(); ++i) {

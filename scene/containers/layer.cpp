@@ -2,7 +2,6 @@
 
 #include "core/element_registries.h"
 #include "scene/characters/navigation_network.h"
-#include "scene/containers/particle_field.h"
 #include "scene/containers/solve_display.h"
 #include "scene/sprites/sprite_set.h"
 
@@ -11,7 +10,10 @@
 namespace kesto {
 
 Layer::Layer(std::string name, bool hasDocument)
-    : SpriteContainer(std::move(name), hasDocument), loader(this, layerElementRegistry())
+    : SpriteContainer(std::move(name), hasDocument),
+      solveState(newSolveState()),
+      solveCursor(newSolveBlockCursor()),
+      loader(this, layerElementRegistry())
 {
 }
 
@@ -52,10 +54,19 @@ void Layer::putSpriteSet(std::unique_ptr<SpriteSet> set)
     spriteSets[setName] = std::move(set);
 }
 
+SolveState* Layer::addSecondaryState(std::string stateName)
+{
+    SolveStatePtr state = newSolveState();
+    if (!state)
+        return nullptr;
+    secondaryStates.push_back(SecondarySolveState{std::move(stateName), std::move(state), newSolveBlockCursor()});
+    return secondaryStates.back().state.get();
+}
+
 SolveState* Layer::solveBlock(std::string_view blockName)
 {
     if (blockName.empty())
-        return &solveState;
+        return solveState.get();
     for (SecondarySolveState& secondary : secondaryStates)
         if (secondary.name == blockName)
             return secondary.state.get();
@@ -64,20 +75,34 @@ SolveState* Layer::solveBlock(std::string_view blockName)
 
 bool Layer::updateSolveState()
 {
-    bool solved = solveState.update(this, solveCursor);
+    if (!solveState)
+        return SpriteContainer::updateSolveState();
+    const LayerSolveHooks& hooks = layerSolveHooks();
+    bool solved = hooks.update(solveState.get(), this, solveCursor.get());
     if (mainBaseline == -1)
-        mainBaseline = solveState.solvedCount;
+        mainBaseline = hooks.solvedCount(solveState.get());
     for (SecondarySolveState& secondary : secondaryStates) {
-        secondary.state->update(this, secondary.cursor);
+        hooks.update(secondary.state.get(), this, secondary.cursor.get());
         if (secondary.baseline == -1)
-            secondary.baseline = secondary.state->solvedCount;
+            secondary.baseline = hooks.solvedCount(secondary.state.get());
     }
     return solved;
 }
 
+int Layer::solveTotal()
+{
+    return solveState ? layerSolveHooks().total(solveState.get()) : SpriteContainer::solveTotal();
+}
+
+int Layer::solveCount()
+{
+    return solveState ? layerSolveHooks().solvedCount(solveState.get()) : SpriteContainer::solveCount();
+}
+
 void Layer::collectUnsolved(std::vector<Sprite*>& out)
 {
-    solveState.collectUnsolved(this, out);
+    if (solveState)
+        layerSolveHooks().collectUnsolved(solveState.get(), this, out);
 }
 
 namespace {
@@ -97,12 +122,15 @@ int sumOverEvaluated(const std::vector<Layer::SecondarySolveState>& records, Fig
 
 int Layer::blockTotal()
 {
-    return sumOverEvaluated(secondaryStates, [](const SecondarySolveState& s) { return s.state->total; });
+    return sumOverEvaluated(secondaryStates,
+                            [](const SecondarySolveState& s) { return layerSolveHooks().total(s.state.get()); });
 }
 
 int Layer::blockCount()
 {
-    return sumOverEvaluated(secondaryStates, [](const SecondarySolveState& s) { return s.state->solvedCount; });
+    return sumOverEvaluated(secondaryStates, [](const SecondarySolveState& s) {
+        return layerSolveHooks().solvedCount(s.state.get());
+    });
 }
 
 int Layer::blockBaseline()
@@ -126,10 +154,11 @@ void Layer::setSecondaryDisplay(Sprite* display, bool fromZero, std::string_view
 
 void Layer::updateSolveBlocks()
 {
+    const LayerSolveHooks& hooks = layerSolveHooks();
     for (const SecondarySolveState& secondary : secondaryStates)
         if (secondary.display)
-            updateSolveDisplay(secondary.state->solvedCount, secondary.state->total, secondary.display,
-                               secondary.fromZero ? 0 : secondary.baseline);
+            updateSolveDisplay(hooks.solvedCount(secondary.state.get()), hooks.total(secondary.state.get()),
+                               secondary.display, secondary.fromZero ? 0 : secondary.baseline);
 }
 
 } // namespace kesto

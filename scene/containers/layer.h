@@ -1,7 +1,8 @@
 #pragma once
 
 #include "scene/containers/document_loader.h"
-#include "scene/containers/solve_state.h"
+#include "scene/containers/layer_solve_hooks.h"
+#include "scene/containers/particle_field_hooks.h"
 #include "scene/containers/sprite_container.h"
 
 #include <map>
@@ -13,7 +14,6 @@
 namespace kesto {
 
 class NavigationNetwork;
-class ParticleField;
 class SpriteSet;
 
 // The container of one screen layer: its sprites from the sprite file
@@ -26,8 +26,8 @@ public:
     // A secondary solve state: named, with a display and a baseline of its own.
     struct SecondarySolveState {
         std::string name;
-        std::unique_ptr<SolveState> state;
-        SolveBlockCursor cursor;
+        SolveStatePtr state;
+        SolveBlockCursorPtr cursor;
         Sprite* display = nullptr;
         int baseline = -1;
         bool fromZero = false;
@@ -64,8 +64,8 @@ public:
     // evaluation of each sets its baseline to its solved count. Answers the
     // main state's result.
     bool updateSolveState() override;
-    int solveTotal() override { return solveState.total; }
-    int solveCount() override { return solveState.solvedCount; }
+    int solveTotal() override;
+    int solveCount() override;
     int solveBaseline() override { return mainBaseline; }
     void collectUnsolved(std::vector<Sprite*>& out) override;
     // Sums over the secondary states that have been evaluated.
@@ -79,10 +79,14 @@ public:
 
     // A later set of a name replaces (and deletes) the earlier one.
     void putSpriteSet(std::unique_ptr<SpriteSet> set);
+    // A new secondary state of the name, at the end; null, adding none,
+    // without registered solve hooks.
+    SolveState* addSecondaryState(std::string stateName);
 
     std::map<std::string, std::unique_ptr<SpriteSet>, std::less<>> spriteSets;
-    SolveState solveState;
-    SolveBlockCursor solveCursor;
+    // Null, as every secondary state, without registered solve hooks.
+    SolveStatePtr solveState;
+    SolveBlockCursorPtr solveCursor;
     // -1 until the first evaluation, then the solved count seen then.
     int mainBaseline = -1;
     std::vector<SecondarySolveState> secondaryStates;
@@ -90,7 +94,7 @@ public:
     // It stays set after its section ends, so it is then the state read last.
     SolveState* currentSolveTarget = nullptr;
     std::unique_ptr<NavigationNetwork> navigationNetworkPtr;
-    std::unique_ptr<ParticleField> particleFieldPtr;
+    ParticleFieldPtr particleFieldPtr;
     DocumentLoader loader;
     int sectionStatus = kNoSection;
 };

@@ -7,10 +7,9 @@
 #include "scene/containers/document_loader.h"
 #include "scene/characters/navigation_network.h"
 #include "scene/containers/layer.h"
-#include "scene/containers/particle_field.h"
-#include "scene/containers/solve_block.h"
+#include "scene/containers/layer_solve_hooks.h"
+#include "scene/containers/particle_field_hooks.h"
 #include "scene/containers/solve_progress_hooks.h"
-#include "scene/containers/solve_state.h"
 #include "scene/sprites/sprite_set.h"
 #include "script/action_list.h"
 #include "script/action_runs.h"
@@ -62,10 +61,10 @@ void endSolveState(void* arg)
 {
     Layer* layer = static_cast<Layer*>(arg);
     layer->sectionStatus = Layer::kNoSection;
-    if (layer->currentSolveTarget == &layer->solveState)
-        layer->solveCursor = SolveBlockCursor{};
+    if (layer->currentSolveTarget == layer->solveState.get())
+        layer->solveCursor = newSolveBlockCursor();
     else if (!layer->secondaryStates.empty())
-        layer->secondaryStates.back().cursor = SolveBlockCursor{};
+        layer->secondaryStates.back().cursor = newSolveBlockCursor();
 }
 
 // Busy until the children of the section have been read.
@@ -83,7 +82,7 @@ bool beginSolveState(const XmlElement* element, SpriteContainer* document, Docum
 {
     Layer* layer = layerOf(document);
     if (!*userData)
-        layer->currentSolveTarget = &layer->solveState;
+        layer->currentSolveTarget = layer->solveState.get();
     return readSolveChildren(element, layer, loader, userData);
 }
 
@@ -93,9 +92,7 @@ bool beginSecondarySolveState(const XmlElement* element, SpriteContainer* docume
     Layer* layer = layerOf(document);
     if (!*userData) {
         const char* stateName = element->findAttribute("name");
-        layer->secondaryStates.push_back(
-            Layer::SecondarySolveState{stateName ? stateName : "", std::make_unique<SolveState>()});
-        layer->currentSolveTarget = layer->secondaryStates.back().state.get();
+        layer->currentSolveTarget = layer->addSecondaryState(stateName ? stateName : "");
     }
     return readSolveChildren(element, layer, loader, userData);
 }
@@ -107,9 +104,12 @@ void endSolveBlock(void* arg)
     Layer* layer = static_cast<Layer*>(arg);
     layer->sectionStatus = Layer::kInSolveState;
     SolveState* state = layer->currentSolveTarget;
-    state->openBlock = false;
+    if (!state)
+        return;
+    const LayerSolveHooks& hooks = layerSolveHooks();
+    hooks.closeBlock(state);
     if (auto loaded = solveProgressHooks().blockLoaded)
-        loaded(state->lastBlock()->name);
+        loaded(hooks.blockName(hooks.lastBlock(state)));
 }
 
 // Done at once: its children are walked as a level of their own, before the
@@ -118,7 +118,8 @@ bool beginSolveBlock(const XmlElement* element, SpriteContainer* document, Docum
 {
     Layer* layer = layerOf(document);
     layer->sectionStatus = Layer::kInSolveBlock;
-    layer->currentSolveTarget->addSolveBlock(element, layer);
+    if (SolveState* state = layer->currentSolveTarget)
+        layerSolveHooks().openBlock(state, element, layer);
     loader->pushTree(element, endSolveBlock, layer);
     return false;
 }
@@ -128,29 +129,38 @@ SharedPtr<ActionList> listOf(const XmlElement* element)
     return makeActionList(element, true);
 }
 
+// The last block of the state being read; null without one.
+SolveBlock* lastBlockOf(SpriteContainer* document)
+{
+    SolveState* state = layerOf(document)->currentSolveTarget;
+    return state ? layerSolveHooks().lastBlock(state) : nullptr;
+}
+
 bool beginBypassActions(const XmlElement* element, SpriteContainer* document, DocumentLoader*, void**)
 {
-    if (SolveBlock* block = layerOf(document)->currentSolveTarget->lastBlock())
-        block->bypassActions = listOf(element);
+    if (SolveBlock* block = lastBlockOf(document))
+        layerSolveHooks().setBypassActions(block, listOf(element));
     return false;
 }
 
 bool beginSolveActions(const XmlElement* element, SpriteContainer* document, DocumentLoader*, void**)
 {
-    layerOf(document)->currentSolveTarget->setSolveActions(listOf(element));
+    if (SolveState* state = layerOf(document)->currentSolveTarget)
+        layerSolveHooks().setSolveActions(state, listOf(element));
     return false;
 }
 
 bool beginUnsolveActions(const XmlElement* element, SpriteContainer* document, DocumentLoader*, void**)
 {
-    layerOf(document)->currentSolveTarget->unsolveActions = listOf(element);
+    if (SolveState* state = layerOf(document)->currentSolveTarget)
+        layerSolveHooks().setUnsolveActions(state, listOf(element));
     return false;
 }
 
 bool beginBlockStartActions(const XmlElement* element, SpriteContainer* document, DocumentLoader*, void**)
 {
-    if (SolveBlock* block = layerOf(document)->currentSolveTarget->lastBlock())
-        block->startActions = listOf(element);
+    if (SolveBlock* block = lastBlockOf(document))
+        layerSolveHooks().setStartActions(block, listOf(element));
     return false;
 }
 
@@ -223,7 +233,7 @@ bool beginNavigationNetwork(const XmlElement* element, SpriteContainer* document
 
 bool beginParticleField(const XmlElement* element, SpriteContainer* document, DocumentLoader*, void**)
 {
-    layerOf(document)->particleFieldPtr.reset(ParticleField::read(element));
+    layerOf(document)->particleFieldPtr = readParticleField(element);
     return false;
 }
 

@@ -6,7 +6,7 @@
 #include "core/random_stream.h"
 #include "core/xml_element.h"
 #include "scene/containers/layer_stack.h"
-#include "scene/containers/particle_field.h"
+#include "scene/containers/particle_field_hooks.h"
 #include "scene/containers/point_conversion.h"
 #include "scene/containers/sprite_container.h"
 #include "scene/script/layer_ref.h"
@@ -74,7 +74,7 @@ void DynamicPageFilter::refresh(Sprite* sprite, const AttachedObject*)
     if (!field || frames == 0)
         return;
     KestoPoint place = convertPoint(LayerStack::state().updatingContainer, sprite->location, layer);
-    KestoPoint force = field->sample(KestoPoint{place.x / static_cast<float>(layer->width),
+    KestoPoint force = particleFieldHooks().sample(field, KestoPoint{place.x / static_cast<float>(layer->width),
                                                 place.y / static_cast<float>(layer->height)});
     float n = RandomStream::get("")->nextFloat() * 2.0f * noise - noise;
     float f = (n + force.x) / maxForce;

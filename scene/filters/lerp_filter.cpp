@@ -8,7 +8,7 @@
 #include "platform/audio/wave.h"
 #include "scene/containers/color_attribute.h"
 #include "scene/filters/filter_targets.h"
-#include "scene/sprites/emitter_instance.h"
+#include "scene/sprites/emitter_speed.h"
 #include "scene/sprites/flipbook_sprite.h"
 #include "scene/sprites/sprite.h"
 #include "script/context.h"
@@ -138,18 +138,18 @@ void LerpFilter::driveEmitter(Sprite* sprite, float t)
 {
     // The record is looked up every time, so that an emitter detached since
     // is never reached; the speeds come from the first one found.
-    EmitterInstance* emitter = nullptr;
+    float* speed = nullptr;
     for (const AttachedObject* record : sprite->attached)
-        if ((emitter = emitterInstanceOf(record)))
+        if ((speed = emitterSpeedOf(record)))
             break;
-    if (!emitter)
+    if (!speed)
         return;
     if (!emitterFound) {
-        minEmitSpeed = minEmitSpeedArgument.apply(emitter->speed);
-        maxEmitSpeed = maxEmitSpeedArgument.apply(emitter->speed);
+        minEmitSpeed = minEmitSpeedArgument.apply(*speed);
+        maxEmitSpeed = maxEmitSpeedArgument.apply(*speed);
         emitterFound = true;
     }
-    emitter->speed = blend(minEmitSpeed, maxEmitSpeed, t);
+    *speed = blend(minEmitSpeed, maxEmitSpeed, t);
 }
 
 void registerLerpFilter()

@@ -5,11 +5,12 @@
 // (the sanitizer build runs this too).
 
 #include "core/deferred_call_queue.h"
+#include "games/solve_state.h"
 #include "scene/containers/game_data.h"
 #include "scene/containers/layer.h"
 #include "scene/containers/layer_stack.h"
-#include "script/action_runs.h"
 #include "scene/script/action_sequence.h"
+#include "script/action_runs.h"
 #include "tests/support/document_fuzz.h"
 #include "tests/support/layer_scene.h"
 #include "tests/support/recording_renderer.h"
@@ -98,7 +99,7 @@ TEST_F(SceneDocumentFuzzTest, DamagedLayerDocuments)
     auto* whole = new Layer("room", true);
     LayerStack::insert(whole, nullptr);
     loadBounded(whole);
-    EXPECT_EQ(whole->solveState.items.size(), 1u);
+    EXPECT_EQ(whole->solveState->items.size(), 1u);
     EXPECT_EQ(whole->secondaryStates.size(), 1u);
     EXPECT_NE(whole->findSpriteSet("set"), nullptr);
     EXPECT_EQ(whole->actionSequences["seq"]->steps.size(), 3u);

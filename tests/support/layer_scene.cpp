@@ -2,6 +2,8 @@
 
 #include "actions/scene_action_registration.h"
 #include "core/startup_hooks.h"
+#include "games/puzzle_registration.h"
+#include "particles/particle_registration.h"
 #include "platform/compat/testing.h"
 #include "scene/containers/layer.h"
 #include "scene/filters/item_transformer.h"
@@ -26,6 +28,8 @@ LayerScene::LayerScene()
     registerSceneElements();
     registerSceneActions();
     registerGameStateNames();
+    registerPuzzleNames();
+    registerParticleNames();
     RecordingSection::registerType();
     TestSolveItem::registerKind();
     registerTestActions();

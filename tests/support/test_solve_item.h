@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/xml_element.h"
-#include "scene/containers/solve_item.h"
+#include "games/solve_item.h"
 
 #include <cstdint>
 #include <string>

@@ -7,9 +7,10 @@
 #include "core/clock.h"
 #include "core/event.h"
 #include "core/vector2.h"
+#include "particles/particle_field.h"
+#include "particles/particle_registration.h"
 #include "scene/characters/character_events.h"
 #include "scene/containers/layer_stack.h"
-#include "scene/containers/particle_field.h"
 #include "scene/sprites/attached_object.h"
 #include "scene/sprites/flipbook_sprite.h"
 #include "scene/sprites/sprite_attachments.h"
@@ -233,6 +234,7 @@ TEST_F(CharacterTest, BoundsKeepTheBodyInWholeUnitsAsSignedNumbers)
 
 TEST_F(CharacterTest, FollowingTheFieldAddsItsDrift)
 {
+    registerParticleNames();
     test::ParsedDocument element("<particle_field width=\"1\" height=\"1\" decay_rate=\"1\"/>");
     room->particleFieldPtr.reset(ParticleField::read(element.get()));
     for (KestoPoint& node : room->particleFieldPtr->grid)

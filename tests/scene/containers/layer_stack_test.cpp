@@ -6,6 +6,8 @@
 #include "core/event.h"
 #include "core/startup_hooks.h"
 #include "core/view_layout.h"
+#include "games/puzzle_registration.h"
+#include "games/solve_state.h"
 #include "scene/containers/game_data.h"
 #include "scene/containers/layer.h"
 #include "scene/containers/layer_events.h"
@@ -474,12 +476,14 @@ TEST_F(LayerStackPickTest, PicksGoFromTheTopDownAndOnlyToTheTopmostWhileThereIsO
 
 class SolveCheckTest : public test::SceneTest {
 protected:
+    SolveCheckTest() { registerPuzzleNames(); }
+
     // A layer on the stack whose main state holds one item of the counts.
     static Layer* layerWith(const std::string& name, int targets, int solved)
     {
         auto* layer = new Layer(name, false);
         LayerStack::insert(layer, nullptr);
-        layer->solveState.items.push_back(new TestSolveItem("", targets, solved));
+        layer->solveState->items.push_back(new TestSolveItem("", targets, solved));
         return layer;
     }
 };
@@ -514,7 +518,7 @@ TEST_F(SolveCheckTest, EveryContainerIsBroughtUpToDateAndTheProgressSummed)
     EXPECT_EQ(total.page(), 5u) << "5 of 8 from zero";
     EXPECT_EQ(allSolved, 0);
 
-    static_cast<TestSolveItem*>(hall->solveState.items[0])->solved = 4;
+    static_cast<TestSolveItem*>(hall->solveState->items[0])->solved = 4;
     EXPECT_TRUE(LayerStack::checkSolveState());
     EXPECT_TRUE(LayerStack::checkSolveState());
     EXPECT_EQ(allSolved, 1) << "the all-solved list runs once";

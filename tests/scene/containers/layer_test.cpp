@@ -6,13 +6,16 @@
 #include "core/clock.h"
 #include "core/deferred_call_queue.h"
 #include "core/event.h"
+#include "games/solve_block.h"
+#include "games/solve_state.h"
+#include "particles/particle_field.h"
 #include "platform/compat/win32.h"
 #include "scene/characters/navigation_network.h"
 #include "scene/containers/layer.h"
 #include "scene/containers/layer_events.h"
+#include "scene/containers/layer_solve_hooks.h"
 #include "scene/containers/layer_stack.h"
-#include "scene/containers/particle_field.h"
-#include "scene/containers/solve_block.h"
+#include "scene/containers/particle_field_hooks.h"
 #include "scene/sprites/sprite_set.h"
 #include "script/scene_events.h"
 #include "state/item_list_section.h"
@@ -89,7 +92,7 @@ TEST_F(LayerTest, SolveSectionsRouteSolveItemsIntoStatesAndBlocks)
                            "</secondary_solve_state>"
                            "<test_item id=\"f\"/>"
                            "</layer>");
-    const SolveState& main = room->solveState;
+    const SolveState& main = *room->solveState;
     EXPECT_EQ(itemIds(main.items), (Names{"a", "c", "d", "e"}))
         << "an item after a block or after the section joins the state read last; sections out of place are "
            "skipped with their children";
@@ -106,6 +109,36 @@ TEST_F(LayerTest, SolveSectionsRouteSolveItemsIntoStatesAndBlocks)
     EXPECT_TRUE(activeSection<profileSections::ItemList>()->allFoundActions);
     EXPECT_EQ(room->sectionStatus, Layer::kNoSection);
     EXPECT_EQ(markLog(), (Names{"created b1", "loaded b1", "created b2", "loaded b2", "after start"}));
+}
+
+TEST_F(LayerTest, WithoutThePuzzlesAndParticlesTheirSectionsAreReadIntoNothing)
+{
+    registerLayerSolveHooks(LayerSolveHooks{});
+    registerParticleFieldHooks(ParticleFieldHooks{});
+    Layer* room = loadRoom("<layer>"
+                           "<solve_state>"
+                           "  <test_item id=\"a\"/>"
+                           "  <solve_block name=\"b1\">"
+                           "    <bypass_actions><test_mark tag=\"bypass\"/></bypass_actions>"
+                           "    <start_actions><test_mark tag=\"start b1\"/></start_actions>"
+                           "  </solve_block>"
+                           "  <solve_actions><test_mark tag=\"solved\"/></solve_actions>"
+                           "  <unsolve_actions><test_mark tag=\"unsolved\"/></unsolve_actions>"
+                           "</solve_state>"
+                           "<secondary_solve_state name=\"extra\"><test_item id=\"s1\"/></secondary_solve_state>"
+                           "<particle_field width=\"4\" height=\"2\" force=\"10\"/>"
+                           "<load_actions><test_mark tag=\"loaded\"/></load_actions>"
+                           "</layer>");
+    EXPECT_EQ(room->solveState, nullptr);
+    EXPECT_TRUE(room->secondaryStates.empty());
+    EXPECT_EQ(room->particleField(), nullptr);
+    EXPECT_EQ(room->sectionStatus, Layer::kNoSection) << "the walk went past every section";
+    EXPECT_TRUE(room->updateSolveState()) << "a layer without states is solved";
+    room->update();
+    EXPECT_EQ(room->solveTotal(), 0);
+    EXPECT_EQ(room->solveBaseline(), -1);
+    EXPECT_EQ(room->blockTotal(), 0);
+    EXPECT_EQ(markLog(), (Names{"loaded"})) << "no block was created, loaded or run";
 }
 
 TEST_F(LayerTest, AWaitingLoadListPausesTheWalkOnlyWhileItWaits)
@@ -238,13 +271,12 @@ TEST_F(LayerTest, SecondaryStatesShareTheirFiguresByName)
 {
     Layer room("room", false);
     auto secondary = [&room](const std::string& name, int targets, int solved) {
-        room.secondaryStates.push_back(Layer::SecondarySolveState{name, std::make_unique<SolveState>()});
-        room.secondaryStates.back().state->items.push_back(new test::TestSolveItem("", targets, solved));
+        room.addSecondaryState(name)->items.push_back(new test::TestSolveItem("", targets, solved));
     };
     secondary("twin", 4, 1);
     secondary("twin", 2, 2);
     EXPECT_EQ(room.solveBlock("twin"), room.secondaryStates[0].state.get()) << "the first of the name";
-    EXPECT_EQ(room.solveBlock(""), &room.solveState);
+    EXPECT_EQ(room.solveBlock(""), room.solveState.get());
     EXPECT_EQ(room.solveBlock("none"), nullptr);
     EXPECT_EQ(room.blockBaseline(), 0) << "none evaluated yet: 0, not -1";
     EXPECT_EQ(room.solveBaseline(), -1);

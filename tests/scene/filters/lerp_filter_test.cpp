@@ -5,12 +5,13 @@
 #include "core/angles.h"
 #include "core/clock.h"
 #include "core/startup_hooks.h"
+#include "particles/emitter_instance.h"
+#include "particles/particle_registration.h"
 #include "platform/audio/stream.h"
 #include "platform/audio/wave.h"
 #include "scene/containers/game_data.h"
 #include "scene/filters/filter.h"
 #include "scene/sprites/attached_object.h"
-#include "scene/sprites/emitter_instance.h"
 #include "scene/sprites/flipbook_sprite.h"
 #include "script/context.h"
 #include "script/watched.h"
@@ -35,6 +36,7 @@ protected:
     LerpFilterTest()
     {
         registerFilters();
+        registerParticleNames();
         connectWatchedHooks();
     }
     ~LerpFilterTest() override { disconnectStartupHooks(); }

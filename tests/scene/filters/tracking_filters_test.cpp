@@ -8,7 +8,8 @@
 #include "core/angles.h"
 #include "core/clock.h"
 #include "core/startup_hooks.h"
-#include "scene/containers/particle_field.h"
+#include "particles/particle_field.h"
+#include "particles/particle_registration.h"
 #include "platform/compat/testing.h"
 #include "scene/filters/filter.h"
 #include "scene/input/pointer.h"
@@ -58,6 +59,7 @@ protected:
         windowSettings().clientHeight = 600;
         App::layoutView();
         registerFilters();
+        registerParticleNames();
         connectWatchedHooks();
         prepare(room);
         sprite->clock = Clock::get("");

@@ -1,4 +1,4 @@
-#include "scene/containers/particle_field.h"
+#include "particles/particle_field.h"
 
 #include "core/clock.h"
 #include "core/random_stream.h"

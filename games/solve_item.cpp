@@ -1,10 +1,10 @@
-#include "scene/containers/solve_item.h"
+#include "games/solve_item.h"
 
 #include "core/element_registries.h"
 #include "core/element_registry.h"
 #include "core/xml_element.h"
+#include "games/solve_state.h"
 #include "scene/containers/layer.h"
-#include "scene/containers/solve_state.h"
 
 #include <map>
 #include <string>

@@ -1,11 +1,11 @@
-#include "scene/containers/solve_block.h"
+#include "games/solve_block.h"
 
 #include "core/xml_element.h"
+#include "games/solve_item.h"
+#include "games/solve_state.h"
 #include "scene/containers/game_flags.h"
 #include "scene/containers/layer.h"
-#include "scene/containers/solve_item.h"
 #include "scene/containers/solve_progress_hooks.h"
-#include "scene/containers/solve_state.h"
 #include "script/action_runs.h"
 #include "script/context.h"
 

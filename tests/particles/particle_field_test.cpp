@@ -2,8 +2,8 @@
 // on its own clock (decay, base force, smoothing between neighbours, noise).
 
 #include "core/clock.h"
+#include "particles/particle_field.h"
 #include "platform/compat/testing.h"
-#include "scene/containers/particle_field.h"
 #include "tests/support/xml_documents.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // solved, then the state's own items, whose changes run the solve and
 // unsolve lists.
 
+#include "games/solve_block.h"
+#include "games/solve_state.h"
 #include "scene/containers/layer.h"
-#include "scene/containers/solve_block.h"
-#include "scene/containers/solve_state.h"
 #include "state/flags_section.h"
 #include "state/profile.h"
 #include "state/state_registration.h"

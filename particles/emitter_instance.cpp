@@ -1,4 +1,4 @@
-#include "scene/sprites/emitter_instance.h"
+#include "particles/emitter_instance.h"
 
 #include "scene/sprites/attached_object.h"
 

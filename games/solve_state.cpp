@@ -1,8 +1,8 @@
-#include "scene/containers/solve_state.h"
+#include "games/solve_state.h"
 
+#include "games/solve_block.h"
+#include "games/solve_item.h"
 #include "scene/containers/layer.h"
-#include "scene/containers/solve_block.h"
-#include "scene/containers/solve_item.h"
 #include "script/action_runs.h"
 #include "script/context.h"
 

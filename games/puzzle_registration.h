@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kesto {
+
+// Registers what the layers ask of the puzzles: their solve states, the
+// reading of their solve sections and the states' figures.
+void registerPuzzleNames();
+
+} // namespace kesto
