@@ -96,5 +96,5 @@ int main()
 {
     kesto::installProgramResources();
     readOptions();
-    return compat::runProgram();
+    return compat::runProgram(WinMain);
 }

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "platform/caption_word.h"
 #include "platform/render/renderer.h"
+#include "platform/system_functions.h"
 #include "platform/system_info.h"
 #include "scene/input/pointer.h"
 #include "scene/input/system_cursor.h"

@@ -10,6 +10,7 @@
 #include "core/app_lifetime.h"
 #include "scene/input/keyboard_focus.h"
 #include "platform/render/renderer.h"
+#include "platform/system_functions.h"
 #include "platform/system_info.h"
 #include "scene/input/pointer.h"
 #include "scene/input/system_cursor.h"

@@ -2,6 +2,7 @@
 
 #include "platform/caption_word.h"
 #include "platform/compat/com.h"
+#include "platform/system_functions.h"
 
 #include <algorithm>
 #include <iterator>
@@ -217,14 +218,22 @@ SystemInformation& systemInformation()
     return info;
 }
 
+SystemFunctions& systemFunctions()
+{
+    static SystemFunctions functions;
+    return functions;
+}
+
 const TouchApi& touchApi()
 {
-    return systemInformation().touchApi;
+    return systemFunctions().touchApi;
 }
 
 bool readSystemInformation()
 {
     SystemInformation& info = systemInformation();
+    SystemFunctions& functions = systemFunctions();
+    functions = {};
     OSVERSIONINFOW version{};
     version.dwOSVersionInfoSize = sizeof version;
     if (!GetVersionExW(&version)) {
@@ -237,16 +246,16 @@ bool readSystemInformation()
     }
     info.isVistaOrLater = version.dwMajorVersion >= 6;
     if (info.isVistaOrLater) {
-        info.cancelIoEx = reinterpret_cast<CancelIoExFn>(GetProcAddress(GetModuleHandleW(u"kernel32.dll"), "CancelIoEx"));
+        functions.cancelIoEx = reinterpret_cast<CancelIoExFn>(GetProcAddress(GetModuleHandleW(u"kernel32.dll"), "CancelIoEx"));
         info.isWindows7OrLater =
             version.dwMajorVersion > 6 || (version.dwMajorVersion == 6 && version.dwMinorVersion >= 1);
         if (info.isWindows7OrLater) {
             HMODULE user32 = GetModuleHandleW(u"user32.dll");
-            info.touchApi.closeTouchInputHandle =
+            functions.touchApi.closeTouchInputHandle =
                 reinterpret_cast<CloseTouchInputHandleFn>(GetProcAddress(user32, "CloseTouchInputHandle"));
-            info.touchApi.getTouchInputInfo =
+            functions.touchApi.getTouchInputInfo =
                 reinterpret_cast<GetTouchInputInfoFn>(GetProcAddress(user32, "GetTouchInputInfo"));
-            info.touchApi.registerTouchWindow =
+            functions.touchApi.registerTouchWindow =
                 reinterpret_cast<RegisterTouchWindowFn>(GetProcAddress(user32, "RegisterTouchWindow"));
         }
     }

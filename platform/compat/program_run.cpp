@@ -7,11 +7,11 @@
 
 namespace compat {
 
-int runProgram()
+int runProgram(ProgramEntry entry)
 {
     installHost(options().host == HostKind::Sdl ? makeSdlHost() : makeNullHost());
     char commandLine[] = "";
-    int exitCode = WinMain(GetModuleHandleW(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);
+    int exitCode = entry(GetModuleHandleW(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);
     closeInstanceChannel();
     installHost(nullptr);
     return exitCode;

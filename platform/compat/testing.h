@@ -173,9 +173,13 @@ const Frame& lastFrame();
 int liveDirect3D9Objects();
 bool isDirect3D9Loaded();
 
-// Runs the program as the process entry does (host chosen by the options)
-// and returns what WinMain returned.
-int runProgram();
+// The program's entry, which the program defines (WinMain) and the process
+// entry hands to runProgram.
+using ProgramEntry = int (*)(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
+
+// Runs the program's entry as the process entry does (host chosen by the
+// options) and returns what it returned.
+int runProgram(ProgramEntry entry);
 
 // How overlapped reads and writes on handles opened with FILE_FLAG_OVERLAPPED
 // complete. Synchronous (the default): at once, inside the call. Asynchronous:

@@ -1,6 +1,6 @@
 #include "scene/input/system_cursor.h"
 
-#include "platform/compat/win32.h"
+#include "platform/system_cursor.h"
 
 namespace kesto {
 
@@ -12,7 +12,7 @@ SystemCursorWishes& systemCursorWishes()
 
 void updateSystemCursorVisibility()
 {
-    ShowCursor(App::isSystemCursorShown() ? TRUE : FALSE);
+    showSystemCursor(App::isSystemCursorShown());
 }
 
 namespace App {

@@ -81,7 +81,7 @@ TEST_F(DemoProgramTest, APlayerWhoChoseGermanGetsTheGermanTexts)
     HeadlessPlayer player;
     compat::options().quitAfterFrames = 10;
     compat::onPresent([&player](int frame) { player.framePresented(frame, 0); });
-    EXPECT_EQ(compat::runProgram(), 0);
+    EXPECT_EQ(compat::runProgram(WinMain), 0);
     EXPECT_EQ(player.title, u"Kesto-Demo");
 }
 

@@ -185,7 +185,7 @@ SessionEnd playDemoSession(const DemoSession& session, SessionPlayer& player, st
                 send(player, input);
     });
     SessionEnd end;
-    end.exitCode = compat::runProgram();
+    end.exitCode = compat::runProgram(WinMain);
     end.ticks = ticks;
     Event<TickProbeArgs>::disconnect(counter);
     return end;

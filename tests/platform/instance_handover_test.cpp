@@ -61,7 +61,7 @@ protected:
                 if (read(control_[0], &byte, 1) == 1)
                     compat::injectClose();
             });
-            _exit(compat::runProgram() == 0 ? 0 : 1);
+            _exit(compat::runProgram(WinMain) == 0 ? 0 : 1);
         }
         close(ready[1]);
         char byte = 0;

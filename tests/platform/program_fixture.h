@@ -52,7 +52,7 @@ protected:
             if (step != steps_.end())
                 step->second();
         });
-        return compat::runProgram();
+        return compat::runProgram(WinMain);
     }
 
     static std::u16string lastMessage()

@@ -1,6 +1,7 @@
 #include "platform/compat/com.h"
 #include "platform/compat/testing.h"
 #include "platform/system_info.h"
+#include "platform/system_functions.h"
 #include "app/system_specs.h"
 #include "tests/platform/program_fixture.h"
 
@@ -52,10 +53,11 @@ TEST_F(SystemInformationTest, TheVersionDecidesWhichOptionalFunctionsAreLookedUp
         SCOPED_TRACE(testing::Message() << c.major << "." << c.minor);
         EXPECT_EQ(info.isVistaOrLater, c.vista);
         EXPECT_EQ(info.isWindows7OrLater, c.windows7);
-        EXPECT_EQ(info.cancelIoEx != nullptr, c.vista);
-        EXPECT_EQ(info.touchApi.registerTouchWindow != nullptr, c.windows7);
-        EXPECT_EQ(info.touchApi.getTouchInputInfo != nullptr, c.windows7);
-        EXPECT_EQ(info.touchApi.closeTouchInputHandle != nullptr, c.windows7);
+        const SystemFunctions& functions = systemFunctions();
+        EXPECT_EQ(functions.cancelIoEx != nullptr, c.vista);
+        EXPECT_EQ(functions.touchApi.registerTouchWindow != nullptr, c.windows7);
+        EXPECT_EQ(functions.touchApi.getTouchInputInfo != nullptr, c.windows7);
+        EXPECT_EQ(functions.touchApi.closeTouchInputHandle != nullptr, c.windows7);
     }
 }
 

@@ -51,7 +51,7 @@ TEST(DesktopProgram, ShowsTheSplashInItsWindow)
         if (frame == 5)
             shot = screenshot();
     });
-    EXPECT_EQ(compat::runProgram(), 0);
+    EXPECT_EQ(compat::runProgram(WinMain), 0);
     ASSERT_EQ(shot.width, 800);
     ASSERT_EQ(shot.height, 600);
     EXPECT_EQ(shot.hash(), kSplashFrameHash) << std::hex << shot.hash();
