@@ -2,8 +2,8 @@
 
 #include "core/float_convert.h"
 #include "core/xml_element.h"
-#include "scene/sprites/background_sprite.h"
 #include "scene/containers/sprite_container.h"
+#include "scene/sprites/background_sprite.h"
 #include "script/action_registry.h"
 #include "script/context.h"
 

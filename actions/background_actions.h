@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/easing.h"
-#include "script/action.h"
 #include "scene/script/layer_ref.h"
-#include "script/name_expression.h"
 #include "scene/script/sprite_set_ref.h"
+#include "script/action.h"
+#include "script/name_expression.h"
 #include "script/value_modifier.h"
 
 #include <cstddef>

@@ -5,8 +5,8 @@
 #include "actions/background_actions.h"
 #include "core/clock.h"
 #include "core/xml_element.h"
-#include "scene/sprites/background_sprite.h"
 #include "scene/containers/sprite_container.h"
+#include "scene/sprites/background_sprite.h"
 #include "script/context.h"
 #include "script/record_pool.h"
 

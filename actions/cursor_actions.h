@@ -1,9 +1,9 @@
 #pragma once
 
+#include "scene/script/object_ref.h"
 #include "script/action.h"
 #include "script/conditional_action.h"
 #include "script/name_expression.h"
-#include "scene/script/object_ref.h"
 #include "script/value_modifier.h"
 
 #include <cstdint>

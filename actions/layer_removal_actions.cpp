@@ -1,13 +1,13 @@
 #include "actions/layer_removal_actions.h"
 
+#include "core/bool_attribute.h"
 #include "core/event.h"
 #include "core/xml_element.h"
 #include "scene/containers/layer_events.h"
 #include "scene/containers/layer_stack.h"
-#include "script/scene_events.h"
 #include "scene/containers/sprite_container.h"
 #include "script/action_registry.h"
-#include "core/bool_attribute.h"
+#include "script/scene_events.h"
 
 namespace kesto::actions {
 

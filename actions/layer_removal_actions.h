@@ -1,7 +1,7 @@
 #pragma once
 
-#include "script/action.h"
 #include "scene/script/layer_ref.h"
+#include "script/action.h"
 
 #include <memory>
 

@@ -1,15 +1,15 @@
 #include "actions/set_screen.h"
 
 #include "actions/loading_screen_actions.h"
+#include "core/bool_attribute.h"
 #include "core/event.h"
 #include "core/xml_element.h"
 #include "scene/containers/layer.h"
 #include "scene/containers/layer_events.h"
 #include "scene/containers/layer_stack.h"
+#include "scene/script/delayed_actions.h"
 #include "script/action_list.h"
 #include "script/action_registry.h"
-#include "core/bool_attribute.h"
-#include "scene/script/delayed_actions.h"
 #include "state/current_screen_section.h"
 #include "state/profile.h"
 

@@ -6,11 +6,11 @@
 #include "app/system_specs.h"
 #include "app/window.h"
 #include "core/startup_hooks.h"
-#include "platform/text/string_table.h"
 #include "core/version_info.h"
 #include "platform/caption_word.h"
 #include "platform/compat/com.h"
 #include "platform/system_info.h"
+#include "platform/text/string_table.h"
 #include "platform/user_language.h"
 
 #include <cstring>

@@ -1,12 +1,12 @@
 #include "app/system_settings.h"
 
 #include "app/app.h"
+#include "app/window.h"
 #include "core/config_events.h"
 #include "core/startup_hooks.h"
 #include "core/xml_element.h"
 #include "core/xml_writer.h"
 #include "platform/audio/audio.h"
-#include "app/window.h"
 #include "screen_items/checkbox_value.h"
 
 #include <cstring>

@@ -2,13 +2,13 @@
 
 #include "core/config_events.h"
 #include "core/startup_hooks.h"
-#include "platform/text/string_table.h"
 #include "core/wait_until.h"
 #include "core/xml_element.h"
 #include "platform/caption_word.h"
 #include "platform/compat/win32.h"
 #include "platform/render/renderer.h"
 #include "platform/system_info.h"
+#include "platform/text/string_table.h"
 
 #include <charconv>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "app/window_config.h"
 
+#include "core/bool_attribute.h"
 #include "core/config_events.h"
 #include "core/startup_hooks.h"
 #include "core/xml_element.h"
-#include "core/bool_attribute.h"
 
 namespace kesto {
 namespace {

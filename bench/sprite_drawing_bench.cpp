@@ -3,10 +3,10 @@
 // temporary texture pages as they fill and evict.
 
 #include "platform/render/image.h"
+#include "platform/render/temp_textures.h"
 #include "scene/containers/current_view.h"
 #include "scene/sprites/sprite.h"
 #include "scene/sprites/sprite_drawing.h"
-#include "platform/render/temp_textures.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,13 +1,13 @@
 #include "core/user_folders.h"
 
 #include "core/config_events.h"
+#include "core/path_text.h"
 #include "core/startup_hooks.h"
+#include "core/version_info.h"
 #include "core/xml_element.h"
 #include "core/xml_text.h"
 #include "platform/compat/u16.h"
 #include "platform/compat/win32.h"
-#include "core/path_text.h"
-#include "core/version_info.h"
 
 #include <optional>
 

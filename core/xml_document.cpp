@@ -3,8 +3,8 @@
 #include "core/array_allocation.h"
 #include "core/file_loader.h"
 #include "core/scramble.h"
-#include "core/xml_node_pool.h"
 #include "core/wait_until.h"
+#include "core/xml_node_pool.h"
 #include "core/xml_parser.h"
 
 #include <new>

@@ -1,6 +1,6 @@
+#include "core/xml_parser.h"
 #include "core/xml_element.h"
 #include "core/xml_node_pool.h"
-#include "core/xml_parser.h"
 
 #include <cstring>
 #include <new>

@@ -1,9 +1,9 @@
 #include "core/event.h"
 #include "core/startup_hooks.h"
-#include "script/scene_events.h"
 #include "script/action.h"
 #include "script/action_run.h"
 #include "script/action_runs.h"
+#include "script/scene_events.h"
 
 namespace kesto {
 namespace {

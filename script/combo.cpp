@@ -1,8 +1,8 @@
 #include "script/combo.h"
 
 #include "core/event.h"
-#include "script/scene_events.h"
 #include "script/action_runs.h"
+#include "script/scene_events.h"
 
 #include <algorithm>
 

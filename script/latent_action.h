@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/shared_ptr.h"
-#include "script/watched.h"
 #include "script/action.h"
 #include "script/action_list.h"
+#include "script/watched.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/shared_ptr.h"
-#include "platform/text/font_file.h"
 #include "platform/render/sprite_draw_data.h"
+#include "platform/text/font_file.h"
 
 #include <cstdint>
 #include <map>

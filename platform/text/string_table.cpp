@@ -4,10 +4,10 @@
 #include "core/xml_document.h"
 #include "core/xml_element.h"
 #include "core/xml_text.h"
-#include "platform/text/font_cache.h"
-#include "platform/text/font_file.h"
 #include "platform/render/display.h"
 #include "platform/render/temp_textures.h"
+#include "platform/text/font_cache.h"
+#include "platform/text/font_file.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,9 +1,9 @@
 #include "platform/text/styled_string_cache.h"
 
-#include "platform/text/string_table.h"
 #include "platform/render/temp_textures.h"
 #include "platform/text/font.h"
 #include "platform/text/font_cache.h"
+#include "platform/text/string_table.h"
 #include "platform/text/text_layout.h"
 
 #include <utility>

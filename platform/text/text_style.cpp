@@ -1,7 +1,7 @@
 #include "platform/text/text_style.h"
 
-#include "core/xml_element.h"
 #include "core/bool_attribute.h"
+#include "core/xml_element.h"
 
 namespace kesto {
 namespace {

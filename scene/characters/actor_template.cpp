@@ -1,6 +1,7 @@
 #include "scene/characters/actor_template.h"
 
 #include "core/app_events.h"
+#include "core/bool_attribute.h"
 #include "core/element_registries.h"
 #include "core/element_registry.h"
 #include "core/file_loader.h"
@@ -8,7 +9,6 @@
 #include "core/xml_document.h"
 #include "core/xml_element.h"
 #include "scene/sprites/flipbook_cache.h"
-#include "core/bool_attribute.h"
 
 #include <cstring>
 #include <utility>

@@ -3,11 +3,11 @@
 #include "core/angles.h"
 #include "core/shared_ptr.h"
 #include "scene/containers/document_loader.h"
-#include "scene/sprites/flipbook.h"
 #include "scene/containers/sprite_container.h"
-#include "script/watched.h"
-#include "script/action_list.h"
 #include "scene/script/layer_ref.h"
+#include "scene/sprites/flipbook.h"
+#include "script/action_list.h"
+#include "script/watched.h"
 
 #include <cstdint>
 #include <deque>

@@ -2,9 +2,9 @@
 // "set_drop_targets": the body is re-anchored on the target it is dropped
 // on, or goes back to its anchor.
 
-#include "scene/containers/point_conversion.h"
 #include "core/rect.h"
 #include "scene/characters/character.h"
+#include "scene/containers/point_conversion.h"
 #include "scene/sprites/flipbook_sprite.h"
 #include "script/action_runs.h"
 

@@ -2,8 +2,8 @@
 // animation for its state and heading, and the movement with inertia inside
 // its bounds.
 
-#include "core/vector2.h"
 #include "core/float_convert.h"
+#include "core/vector2.h"
 #include "platform/render/display.h"
 #include "scene/characters/character.h"
 #include "scene/containers/particle_field_hooks.h"

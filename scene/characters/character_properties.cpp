@@ -1,6 +1,7 @@
 // The properties of a character document: its bounds, physics, click mode,
 // inertia, speed, clock and animations.
 
+#include "core/bool_attribute.h"
 #include "core/clock.h"
 #include "core/element_registries.h"
 #include "core/element_registry.h"
@@ -8,7 +9,6 @@
 #include "scene/characters/character.h"
 #include "scene/sprites/flipbook_cache.h"
 #include "scene/sprites/sprite_attribute_parsers.h"
-#include "core/bool_attribute.h"
 
 #include <string>
 

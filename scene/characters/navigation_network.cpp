@@ -1,8 +1,8 @@
 #include "scene/characters/navigation_network.h"
 
+#include "core/bool_attribute.h"
 #include "core/xml_element.h"
 #include "scene/containers/sprite_container.h"
-#include "core/bool_attribute.h"
 
 namespace kesto {
 namespace {

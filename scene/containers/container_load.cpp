@@ -1,15 +1,15 @@
 // The container's own load steps: the sprite file ".kel", whose children are
 // the container's sprites, then the sprite points ".ked".
 
+#include "core/bool_attribute.h"
 #include "core/clock.h"
 #include "core/file_loader.h"
 #include "core/xml_document.h"
 #include "core/xml_element.h"
+#include "scene/containers/sprite_container.h"
 #include "scene/sprites/hit_masks.h"
 #include "scene/sprites/sprite.h"
-#include "scene/containers/sprite_container.h"
 #include "scene/sprites/sprite_kind_registry.h"
-#include "core/bool_attribute.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "scene/containers/display_capture.h"
 
 #include "core/view_layout.h"
-#include "platform/render/renderer.h"
 #include "platform/render/display.h"
+#include "platform/render/renderer.h"
 
 #include <cstddef>
 

@@ -3,9 +3,9 @@
 #include "core/event.h"
 #include "core/startup_hooks.h"
 #include "scene/containers/layer_events.h"
+#include "scene/containers/sprite_container.h"
 #include "scene/sprites/region_sprite.h"
 #include "script/scene_events.h"
-#include "scene/containers/sprite_container.h"
 #include "script/scene_queries.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include "scene/characters/character.h"
 #include "scene/containers/game_data_resources.h"
 #include "scene/containers/game_data_sections.h"
-#include "scene/filters/item_transformer.h"
 #include "scene/containers/layer_sections.h"
+#include "scene/filters/item_transformer.h"
 
 namespace kesto {
 

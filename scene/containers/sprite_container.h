@@ -5,9 +5,9 @@
 #include "core/rect.h"
 #include "core/shared_ptr.h"
 #include "scene/containers/container_view.h"
-#include "script/action_list.h"
-#include "scene/script/action_sequence.h"
 #include "scene/input/action_set.h"
+#include "scene/script/action_sequence.h"
+#include "script/action_list.h"
 #include "script/value_modifier.h"
 
 #include <cstdint>

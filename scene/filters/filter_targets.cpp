@@ -1,12 +1,12 @@
 #include "scene/filters/filter_targets.h"
 
 #include "core/xml_element.h"
-#include "scene/input/pointer.h"
-#include "scene/sprites/sprite.h"
 #include "scene/containers/sprite_container.h"
-#include "script/name_expression.h"
+#include "scene/input/pointer.h"
 #include "scene/script/object_ref.h"
 #include "scene/script/scene_object_refs.h"
+#include "scene/sprites/sprite.h"
+#include "script/name_expression.h"
 
 #include <string>
 

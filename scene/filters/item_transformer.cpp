@@ -1,13 +1,13 @@
 #include "scene/filters/item_transformer.h"
 
+#include "core/bool_attribute.h"
 #include "core/element_registries.h"
 #include "core/element_registry.h"
 #include "core/float_convert.h"
 #include "core/startup_hooks.h"
 #include "core/xml_element.h"
-#include "script/scene_events.h"
 #include "scene/sprites/sprite.h"
-#include "core/bool_attribute.h"
+#include "script/scene_events.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "scene/filters/filter.h"
-#include "script/watched.h"
 #include "script/value_modifier.h"
+#include "script/watched.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #include "scene/filters/transformer_attachment.h"
 
 #include "core/shared_ptr.h"
-#include "scene/sprites/attached_object.h"
 #include "scene/filters/item_transformer.h"
+#include "scene/sprites/attached_object.h"
 #include "scene/sprites/sprite.h"
 
 #include <utility>

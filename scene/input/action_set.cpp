@@ -1,16 +1,16 @@
 #include "scene/input/action_set.h"
 
-#include "scene/input/gesture_patterns.h"
+#include "core/bool_attribute.h"
 #include "core/number_parse.h"
 #include "core/xml_element.h"
 #include "scene/input/action_set_tracker.h"
+#include "scene/input/gesture_patterns.h"
+#include "scene/script/action_list_ref.h"
+#include "scene/script/object_ref.h"
 #include "scene/sprites/flipbook_sprite.h"
 #include "script/action_list.h"
-#include "scene/script/action_list_ref.h"
 #include "script/action_runs.h"
-#include "core/bool_attribute.h"
 #include "script/context.h"
-#include "scene/script/object_ref.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "scene/input/client_to_view.h"
 
-#include "platform/render/display.h"
 #include "core/view_layout.h"
+#include "platform/render/display.h"
 
 namespace kesto::App {
 

@@ -5,10 +5,10 @@
 #include "core/xml_document.h"
 #include "core/xml_element.h"
 #include "scene/input/cursor_cache.h"
+#include "scene/script/object_ref.h"
 #include "scene/sprites/sprite.h"
 #include "scene/sprites/sprite_kind_registry.h"
 #include "script/context.h"
-#include "scene/script/object_ref.h"
 
 #include <utility>
 

@@ -2,10 +2,10 @@
 // pending cursors take over once their images are there.
 
 #include "core/clock.h"
+#include "scene/containers/sprite_container.h"
 #include "scene/input/cursor.h"
 #include "scene/input/cursor_cache.h"
 #include "scene/sprites/sprite.h"
-#include "scene/containers/sprite_container.h"
 
 #include <utility>
 

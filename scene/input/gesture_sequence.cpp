@@ -1,8 +1,8 @@
 #include "scene/input/gesture_sequence.h"
 
-#include "scene/input/gesture_patterns.h"
 #include "core/number_parse.h"
 #include "core/xml_element.h"
+#include "scene/input/gesture_patterns.h"
 #include "scene/input/pointer.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "scene/input/gesture_sweep.h"
 
 #include "core/angles.h"
-#include "scene/input/gesture_tolerance.h"
 #include "scene/input/gesture_recognizers.h"
+#include "scene/input/gesture_tolerance.h"
 #include "scene/input/pointer.h"
 
 namespace kesto {

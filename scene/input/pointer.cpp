@@ -1,17 +1,17 @@
 #include "scene/input/pointer.h"
 
-#include "core/matches_wildcard.h"
 #include "core/app_events.h"
 #include "core/config_events.h"
 #include "core/event.h"
+#include "core/matches_wildcard.h"
 #include "core/number_parse.h"
 #include "core/startup_hooks.h"
 #include "core/xml_element.h"
-#include "scene/input/cursor_cache.h"
-#include "script/scene_events.h"
-#include "scene/sprites/sprite.h"
 #include "scene/containers/sprite_container.h"
+#include "scene/input/cursor_cache.h"
+#include "scene/sprites/sprite.h"
 #include "script/context.h"
+#include "script/scene_events.h"
 
 namespace kesto {
 namespace {

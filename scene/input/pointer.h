@@ -2,12 +2,12 @@
 
 #include "core/rect.h"
 #include "core/shared_ptr.h"
+#include "scene/input/action_set.h"
 #include "scene/input/action_set_tracker.h"
 #include "scene/input/cursor.h"
 #include "scene/input/pointer_events.h"
 #include "scene/input/pointer_handler.h"
 #include "scene/input/pointer_motion.h"
-#include "scene/input/action_set.h"
 
 #include <memory>
 #include <set>

@@ -4,11 +4,11 @@
 
 #include "core/event.h"
 #include "scene/containers/layer_stack.h"
-#include "scene/input/pointer.h"
-#include "script/scene_events.h"
-#include "scene/sprites/sprite.h"
 #include "scene/containers/sprite_container.h"
+#include "scene/input/pointer.h"
+#include "scene/sprites/sprite.h"
 #include "script/context.h"
+#include "script/scene_events.h"
 #include "script/scene_queries.h"
 
 #include <initializer_list>

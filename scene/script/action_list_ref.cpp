@@ -1,14 +1,14 @@
 #include "scene/script/action_list_ref.h"
 
+#include "core/bool_attribute.h"
 #include "core/config_events.h"
 #include "core/startup_hooks.h"
 #include "core/xml_element.h"
+#include "scene/script/named_lookup.h"
 #include "scene/sprites/sprite.h"
 #include "scene/sprites/sprite_attachments.h"
 #include "script/action_list.h"
 #include "script/action_runs.h"
-#include "core/bool_attribute.h"
-#include "scene/script/named_lookup.h"
 
 namespace kesto {
 namespace {

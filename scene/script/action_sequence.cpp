@@ -1,11 +1,11 @@
 #include "scene/script/action_sequence.h"
 
+#include "core/bool_attribute.h"
 #include "core/event.h"
 #include "core/xml_element.h"
-#include "script/scene_events.h"
 #include "script/action_list.h"
 #include "script/action_runs.h"
-#include "core/bool_attribute.h"
+#include "script/scene_events.h"
 
 #include <utility>
 

@@ -2,9 +2,9 @@
 
 #include "core/config_events.h"
 #include "core/startup_hooks.h"
-#include "scene/sprites/sprite.h"
 #include "scene/script/action_list_ref.h"
 #include "scene/script/named_lookup.h"
+#include "scene/sprites/sprite.h"
 
 namespace kesto {
 namespace {

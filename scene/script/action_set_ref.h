@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/shared_ptr.h"
-#include "script/context.h"
 #include "scene/script/layer_ref.h"
-#include "script/name_expression.h"
 #include "scene/script/object_ref.h"
+#include "script/context.h"
+#include "script/name_expression.h"
 
 #include <string>
 

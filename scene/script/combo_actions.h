@@ -1,7 +1,7 @@
 #pragma once
 
-#include "script/action.h"
 #include "scene/script/action_list_ref.h"
+#include "script/action.h"
 #include "script/name_expression.h"
 
 #include <cstdint>

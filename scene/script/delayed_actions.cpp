@@ -3,12 +3,12 @@
 #include "core/event.h"
 #include "core/startup_hooks.h"
 #include "core/xml_element.h"
+#include "scene/script/run_sprite_action_list.h"
+#include "scene/script/waiting_actions.h"
 #include "script/action_list.h"
 #include "script/action_registry.h"
 #include "script/action_runs.h"
 #include "script/delayed_action_events.h"
-#include "scene/script/run_sprite_action_list.h"
-#include "scene/script/waiting_actions.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "script/action.h"
 #include "scene/script/action_list_ref.h"
-#include "script/delayed_action_events.h"
 #include "scene/script/layer_ref.h"
-#include "script/name_expression.h"
 #include "scene/script/object_ref.h"
+#include "script/action.h"
+#include "script/delayed_action_events.h"
+#include "script/name_expression.h"
 
 namespace kesto {
 

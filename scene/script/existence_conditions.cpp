@@ -1,9 +1,9 @@
 #include "scene/script/existence_conditions.h"
 
-#include "platform/text/string_table.h"
 #include "core/xml_element.h"
 #include "platform/audio/stream.h"
 #include "platform/audio/wave.h"
+#include "platform/text/string_table.h"
 #include "scene/containers/sprite_container.h"
 #include "scene/filters/item_transformer.h"
 #include "scene/script/existence_kinds.h"

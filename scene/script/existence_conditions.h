@@ -2,11 +2,11 @@
 
 #include "scene/script/action_list_ref.h"
 #include "scene/script/action_set_ref.h"
-#include "script/conditional_action.h"
 #include "scene/script/layer_ref.h"
-#include "script/name_expression.h"
 #include "scene/script/object_ref.h"
 #include "scene/script/sprite_set_ref.h"
+#include "script/conditional_action.h"
+#include "script/name_expression.h"
 
 namespace kesto {
 

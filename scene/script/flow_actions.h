@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/shared_ptr.h"
-#include "script/action.h"
 #include "scene/script/action_list_ref.h"
 #include "scene/script/layer_ref.h"
-#include "script/name_expression.h"
 #include "scene/script/object_ref.h"
 #include "scene/script/sprite_set_ref.h"
+#include "script/action.h"
+#include "script/name_expression.h"
 
 #include <cstddef>
 #include <cstdint>

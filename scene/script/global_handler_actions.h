@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/shared_ptr.h"
-#include "script/action.h"
 #include "scene/script/action_list_ref.h"
 #include "scene/script/object_ref.h"
+#include "script/action.h"
 
 namespace kesto {
 

@@ -1,8 +1,8 @@
 #include "scene/script/layer_name_ref.h"
 
 #include "scene/containers/sprite_container.h"
-#include "script/context.h"
 #include "scene/script/named_lookup.h"
+#include "script/context.h"
 
 namespace kesto {
 

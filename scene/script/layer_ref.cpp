@@ -1,9 +1,9 @@
 #include "scene/script/layer_ref.h"
 
-#include "scene/sprites/sprite_attachments.h"
 #include "scene/containers/layer_stack.h"
-#include "scene/sprites/sprite.h"
 #include "scene/containers/sprite_container.h"
+#include "scene/sprites/sprite.h"
+#include "scene/sprites/sprite_attachments.h"
 #include "script/context.h"
 
 namespace kesto {

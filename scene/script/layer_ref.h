@@ -1,7 +1,7 @@
 #pragma once
 
-#include "script/name_expression.h"
 #include "scene/script/object_ref.h"
+#include "script/name_expression.h"
 
 #include <string>
 

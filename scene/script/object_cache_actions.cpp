@@ -1,14 +1,14 @@
 #include "scene/script/object_cache_actions.h"
 
+#include "core/bool_attribute.h"
 #include "core/xml_element.h"
 #include "platform/text/styled_string_cache.h"
-#include "scene/input/cursor_cache.h"
-#include "scene/sprites/flipbook_cache.h"
 #include "scene/containers/layer.h"
 #include "scene/containers/layer_stack.h"
+#include "scene/input/cursor_cache.h"
+#include "scene/sprites/flipbook_cache.h"
 #include "scene/sprites/sprite.h"
 #include "script/action_registry.h"
-#include "core/bool_attribute.h"
 
 #include <algorithm>
 

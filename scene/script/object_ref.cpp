@@ -1,11 +1,11 @@
 #include "scene/script/object_ref.h"
 
-#include "scene/sprites/sprite_attachments.h"
+#include "scene/containers/sprite_container.h"
 #include "scene/input/cursor_cache.h"
 #include "scene/input/pointer.h"
-#include "scene/sprites/sprite.h"
-#include "scene/containers/sprite_container.h"
 #include "scene/script/layer_ref.h"
+#include "scene/sprites/sprite.h"
+#include "scene/sprites/sprite_attachments.h"
 
 namespace kesto {
 namespace {

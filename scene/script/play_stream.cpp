@@ -1,12 +1,12 @@
 #include "scene/script/play_stream.h"
 
+#include "core/bool_attribute.h"
 #include "core/clock.h"
 #include "core/xml_element.h"
 #include "platform/audio/stream.h"
 #include "script/action_list.h"
 #include "script/action_registry.h"
 #include "script/action_runs.h"
-#include "core/bool_attribute.h"
 #include "script/record_pool.h"
 
 namespace kesto {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/shared_ptr.h"
-#include "script/action.h"
 #include "scene/script/action_list_ref.h"
+#include "script/action.h"
 #include "script/name_expression.h"
 
 #include <cstdint>

@@ -1,12 +1,12 @@
+#include "core/bool_attribute.h"
 #include "core/float_convert.h"
 #include "core/random_stream.h"
 #include "core/xml_element.h"
+#include "scene/script/flow_actions.h"
 #include "scene/sprites/sprite_set.h"
 #include "scene/sprites/sprite_set_hold.h"
 #include "script/action_list.h"
 #include "script/action_runs.h"
-#include "core/bool_attribute.h"
-#include "scene/script/flow_actions.h"
 #include "script/record_pool.h"
 
 #include <algorithm>

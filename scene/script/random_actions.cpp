@@ -1,9 +1,9 @@
+#include "core/bool_attribute.h"
 #include "core/random_stream.h"
 #include "core/xml_element.h"
+#include "scene/script/flow_actions.h"
 #include "script/action_list.h"
 #include "script/action_runs.h"
-#include "core/bool_attribute.h"
-#include "scene/script/flow_actions.h"
 
 namespace kesto::actions {
 

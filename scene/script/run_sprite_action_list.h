@@ -1,8 +1,8 @@
 #pragma once
 
 #include "scene/script/action_list_ref.h"
-#include "script/latent_action.h"
 #include "scene/script/object_ref.h"
+#include "script/latent_action.h"
 
 #include <cstddef>
 

@@ -1,9 +1,9 @@
 #include "scene/script/sequence_actions.h"
 
-#include "core/xml_element.h"
-#include "script/action_registry.h"
-#include "scene/script/action_sequence.h"
 #include "core/bool_attribute.h"
+#include "core/xml_element.h"
+#include "scene/script/action_sequence.h"
+#include "script/action_registry.h"
 
 namespace kesto {
 namespace actions {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "script/action.h"
 #include "scene/script/action_list_ref.h"
 #include "scene/script/layer_ref.h"
-#include "script/name_expression.h"
 #include "scene/script/object_ref.h"
+#include "script/action.h"
+#include "script/name_expression.h"
 
 namespace kesto {
 

@@ -1,8 +1,8 @@
 #include "scene/script/sprite_set_ref.h"
 
+#include "scene/containers/sprite_container.h"
 #include "scene/sprites/sprite.h"
 #include "scene/sprites/sprite_attachments.h"
-#include "scene/containers/sprite_container.h"
 
 namespace kesto {
 

@@ -2,8 +2,8 @@
 
 #include "core/xml_element.h"
 #include "scene/sprites/flipbook_sprite.h"
-#include "script/watched.h"
 #include "script/record_pool.h"
+#include "script/watched.h"
 
 #include <string>
 

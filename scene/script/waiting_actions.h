@@ -1,8 +1,8 @@
 #pragma once
 
+#include "scene/script/object_ref.h"
 #include "script/action.h"
 #include "script/name_expression.h"
-#include "scene/script/object_ref.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "core/startup_hooks.h"
 #include "scene/sprites/attached_object.h"
-#include "script/scene_events.h"
 #include "scene/sprites/sprite.h"
+#include "script/scene_events.h"
 
 #include <utility>
 

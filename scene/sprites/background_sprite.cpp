@@ -3,16 +3,16 @@
 #include "core/event.h"
 #include "core/file_loader.h"
 #include "core/xml_element.h"
+#include "scene/containers/sprite_container.h"
 #include "scene/sprites/attached_object.h"
 #include "scene/sprites/background_files.h"
 #include "scene/sprites/flipbook_sprite.h"
 #include "scene/sprites/hit_masks.h"
-#include "script/scene_events.h"
 #include "scene/sprites/sprite_attribute_parsers.h"
-#include "scene/containers/sprite_container.h"
 #include "scene/sprites/sprite_kind_registry.h"
 #include "scene/sprites/sprite_set.h"
 #include "scene/sprites/sprite_state.h"
+#include "script/scene_events.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "core/event.h"
 #include "scene/input/pointer.h"
-#include "script/scene_events.h"
 #include "scene/sprites/sprite_kind_registry.h"
+#include "script/scene_events.h"
 
 namespace kesto {
 namespace {

@@ -4,8 +4,8 @@
 #include "core/rect.h"
 #include "core/shared_ptr.h"
 #include "platform/render/sprite_draw_data.h"
-#include "scene/sprites/sprite_state.h"
 #include "scene/input/action_set.h"
+#include "scene/sprites/sprite_state.h"
 #include "script/step_tickets.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "scene/sprites/sprite_attachments.h"
 
 #include "core/float_convert.h"
+#include "scene/containers/sprite_container.h"
 #include "scene/sprites/attached_object.h"
 #include "scene/sprites/flipbook_sprite.h"
 #include "scene/sprites/sprite.h"
-#include "scene/containers/sprite_container.h"
 #include "scene/sprites/sprite_drawing.h"
 #include "script/action_list.h"
 #include "script/record_pool.h"

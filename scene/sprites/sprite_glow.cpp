@@ -3,8 +3,8 @@
 // texture pages until one of its inputs changes.
 
 #include "core/float_convert.h"
-#include "scene/containers/current_view.h"
 #include "platform/render/temp_textures.h"
+#include "scene/containers/current_view.h"
 #include "scene/sprites/hit_masks.h"
 #include "scene/sprites/sprite.h"
 #include "scene/sprites/sprite_drawing.h"

@@ -1,5 +1,5 @@
-#include "core/matches_wildcard.h"
 #include "core/float_convert.h"
+#include "core/matches_wildcard.h"
 #include "scene/sprites/hit_masks.h"
 #include "scene/sprites/sprite.h"
 

@@ -1,6 +1,6 @@
 #include "core/xml_element.h"
-#include "scene/sprites/sprite.h"
 #include "scene/containers/sprite_container.h"
+#include "scene/sprites/sprite.h"
 #include "scene/sprites/sprite_image.h"
 
 #include <climits>

@@ -2,11 +2,11 @@
 
 #include "core/event.h"
 #include "core/xml_element.h"
-#include "script/scene_events.h"
-#include "scene/sprites/sprite.h"
 #include "scene/script/action_set_ref.h"
 #include "scene/script/object_ref.h"
 #include "scene/script/sprite_set_ref.h"
+#include "scene/sprites/sprite.h"
+#include "script/scene_events.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "scene/sprites/sprite_set_hold.h"
 
 #include "core/event.h"
-#include "script/scene_events.h"
 #include "scene/sprites/sprite_set.h"
+#include "script/scene_events.h"
 
 namespace kesto {
 

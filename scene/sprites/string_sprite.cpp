@@ -2,9 +2,9 @@
 
 #include "core/clock.h"
 #include "core/float_convert.h"
-#include "platform/text/string_table.h"
 #include "core/xml_element.h"
 #include "platform/render/temp_textures.h"
+#include "platform/text/string_table.h"
 #include "platform/text/text_style.h"
 #include "scene/containers/sprite_container.h"
 #include "scene/sprites/hit_masks.h"

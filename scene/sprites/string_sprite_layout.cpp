@@ -1,8 +1,8 @@
 #include "core/float_convert.h"
-#include "platform/text/string_table.h"
 #include "platform/render/temp_textures.h"
 #include "platform/text/font.h"
 #include "platform/text/font_cache.h"
+#include "platform/text/string_table.h"
 #include "platform/text/text_layout.h"
 #include "scene/sprites/string_sprite.h"
 

@@ -2,10 +2,10 @@
 #include "app/app_state.h"
 #include "app/window.h"
 #include "core/output_buffer.h"
-#include "platform/text/string_table.h"
 #include "core/view_layout.h"
 #include "core/xml_document.h"
 #include "core/xml_writer.h"
+#include "platform/text/string_table.h"
 #include "platform/user_language.h"
 #include "tests/support/xml_documents.h"
 

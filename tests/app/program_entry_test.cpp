@@ -1,11 +1,11 @@
 #include "tests/platform/program_fixture.h"
 
+#include "app/system_specs.h"
+#include "app/window.h"
 #include "core/app_events.h"
 #include "core/app_lifetime.h"
 #include "core/event.h"
 #include "platform/compat/win32.h"
-#include "app/system_specs.h"
-#include "app/window.h"
 
 #include <vector>
 

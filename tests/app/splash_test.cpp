@@ -2,15 +2,15 @@
 // 1400 ms, then the game-data event and its removal; and the real program
 // showing it.
 
+#include "app/window.h"
 #include "core/element_registries.h"
 #include "core/element_registry.h"
 #include "core/event.h"
-#include "app/window.h"
 #include "scene/containers/game_data.h"
-#include "script/scene_events.h"
 #include "scene/containers/sprite_container.h"
-#include "tests/platform/program_fixture.h"
+#include "script/scene_events.h"
 #include "tests/app/splash_frame.h"
+#include "tests/platform/program_fixture.h"
 #include "tests/support/headless_app.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "tests/platform/program_fixture.h"
 
-#include "platform/compat/win32.h"
 #include "app/window.h"
 #include "app/window_config.h"
+#include "platform/compat/win32.h"
 #include "scene/input/client_to_view.h"
 #include "scene/input/keyboard_focus.h"
 #include "scene/input/pointer.h"

@@ -1,12 +1,12 @@
 #include "tests/platform/program_fixture.h"
 
 #include "app/app.h"
+#include "app/window.h"
 #include "core/app_events.h"
 #include "core/event.h"
 #include "core/view_layout.h"
 #include "core/xml_document.h"
 #include "platform/compat/window_records.h"
-#include "app/window.h"
 #include "scene/input/pointer.h"
 
 #include <vector>

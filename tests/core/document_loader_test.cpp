@@ -6,8 +6,8 @@
 #include "platform/compat/testing.h"
 #include "scene/containers/document_loader.h"
 #include "script/action_runs.h"
-#include "tests/support/test_actions.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_actions.h"
 #include "tests/support/test_container.h"
 #include "tests/support/xml_documents.h"
 

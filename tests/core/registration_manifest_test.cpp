@@ -1,6 +1,6 @@
+#include "app/startup.h"
 #include "core/element_registries.h"
 #include "core/registration_manifest.h"
-#include "app/startup.h"
 #include "core/startup_hooks.h"
 #include "script/action_registry.h"
 

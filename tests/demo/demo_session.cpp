@@ -6,8 +6,8 @@
 #include "scene/containers/layer.h"
 #include "scene/containers/layer_stack.h"
 #include "scene/containers/sprite_container.h"
-#include "tests/platform/program_fixture.h"
 #include "tests/app/splash_frame.h"
+#include "tests/platform/program_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The Direct3D 9-shaped device where it is strict like the real one, and
 // the rasterizer's coverage and block decoding rules.
 
+#include "app/window.h"
 #include "platform/compat/d3d9.h"
 #include "platform/compat/swr/draw.h"
 #include "platform/compat/testing.h"
-#include "app/window.h"
 
 #include <gtest/gtest.h>
 

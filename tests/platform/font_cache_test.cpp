@@ -1,9 +1,9 @@
-#include "platform/text/string_table.h"
 #include "platform/compat/testing.h"
 #include "platform/text/font.h"
 #include "platform/text/font_cache.h"
 #include "platform/text/font_file.h"
 #include "platform/text/freetype_library.h"
+#include "platform/text/string_table.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_data.h"
 

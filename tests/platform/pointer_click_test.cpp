@@ -4,9 +4,9 @@
 // "down" at once, inside the press, before the tick that follows.
 
 #include "scene/containers/layer_stack.h"
+#include "scene/containers/sprite_container.h"
 #include "scene/input/pointer.h"
 #include "scene/sprites/sprite.h"
-#include "scene/containers/sprite_container.h"
 #include "script/action.h"
 #include "script/action_registry.h"
 #include "script/context.h"

@@ -9,10 +9,10 @@
 #include "platform/render/direct3d9ex_renderer.h"
 #include "platform/render/display_mode.h"
 #include "platform/render/image.h"
+#include "platform/render/temp_textures.h"
 #include "platform/system_info.h"
 #include "scene/containers/current_view.h"
 #include "scene/sprites/sprite_drawing.h"
-#include "platform/render/temp_textures.h"
 #include "tests/support/renderer_fixture.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // random mutations of a valid table must load (or leave the table as it was)
 // and end the load, for the table and for the title lookup alike.
 
-#include "platform/text/string_table.h"
 #include "platform/compat/testing.h"
+#include "platform/text/string_table.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_data.h"
 

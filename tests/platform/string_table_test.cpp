@@ -1,10 +1,10 @@
-#include "platform/text/string_table.h"
+#include "app/window.h"
 #include "platform/compat/testing.h"
 #include "platform/compat/window_records.h"
+#include "platform/render/temp_textures.h"
 #include "platform/text/font_cache.h"
 #include "platform/text/freetype_library.h"
-#include "app/window.h"
-#include "platform/render/temp_textures.h"
+#include "platform/text/string_table.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_data.h"
 

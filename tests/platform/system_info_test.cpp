@@ -1,8 +1,8 @@
+#include "app/system_specs.h"
 #include "platform/compat/com.h"
 #include "platform/compat/testing.h"
-#include "platform/system_info.h"
 #include "platform/system_functions.h"
-#include "app/system_specs.h"
+#include "platform/system_info.h"
 #include "tests/platform/program_fixture.h"
 
 #include <gtest/gtest.h>

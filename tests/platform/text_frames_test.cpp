@@ -1,14 +1,14 @@
 // Text drawn through the temporary texture pages onto the software device,
 // compared bit for bit by hash. A mismatch saves the frame as a picture.
 
-#include "platform/text/string_table.h"
+#include "platform/render/temp_textures.h"
 #include "platform/text/font.h"
 #include "platform/text/font_cache.h"
 #include "platform/text/freetype_library.h"
+#include "platform/text/string_table.h"
 #include "platform/text/styled_string_cache.h"
 #include "platform/text/text_layout.h"
 #include "scene/sprites/sprite_drawing.h"
-#include "platform/render/temp_textures.h"
 #include "tests/support/renderer_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_data.h"

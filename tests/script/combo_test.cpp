@@ -2,9 +2,9 @@
 
 #include "core/event.h"
 #include "scene/containers/layer.h"
-#include "script/scene_events.h"
 #include "scene/script/action_registration.h"
 #include "script/combo.h"
+#include "script/scene_events.h"
 #include "tests/support/packed_data.h"
 #include "tests/support/screen_action_scene.h"
 #include "tests/support/test_actions.h"

@@ -1,5 +1,5 @@
-#include "scene/input/cursor.h"
 #include "scene/containers/layer_stack.h"
+#include "scene/input/cursor.h"
 #include "scene/input/pointer.h"
 #include "script/context.h"
 #include "script/name_expression.h"

@@ -2,8 +2,8 @@
 
 #include "core/event.h"
 #include "scene/containers/layer_stack.h"
-#include "script/scene_events.h"
 #include "scene/containers/sprite_container.h"
+#include "script/scene_events.h"
 
 #include <string>
 #include <vector>

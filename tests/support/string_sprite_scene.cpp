@@ -1,10 +1,10 @@
 #include "tests/support/string_sprite_scene.h"
 
 #include "core/clock.h"
-#include "platform/text/string_table.h"
 #include "core/xml_document.h"
 #include "platform/compat/testing.h"
 #include "platform/text/freetype_library.h"
+#include "platform/text/string_table.h"
 #include "scene/sprites/sprite_kinds.h"
 #include "tests/support/text_data.h"
 #include "tests/support/xml_documents.h"

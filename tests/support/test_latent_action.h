@@ -1,7 +1,7 @@
 #pragma once
 
-#include "script/latent_action.h"
 #include "scene/script/object_ref.h"
+#include "script/latent_action.h"
 
 #include <cstddef>
 #include <string>

@@ -1,8 +1,8 @@
 #include "tests/support/test_picture.h"
 
+#include "core/bool_attribute.h"
 #include "scene/containers/sprite_container.h"
 #include "scene/sprites/sprite_kind_registry.h"
-#include "core/bool_attribute.h"
 
 #include <algorithm>
 #include <cstdint>

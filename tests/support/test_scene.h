@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/element_registries.h"
+#include "scene/containers/layer_stack.h"
 #include "scene/sprites/attached_object.h"
 #include "scene/sprites/flipbook_player.h"
-#include "scene/containers/layer_stack.h"
 #include "scene/sprites/sprite.h"
 #include "scene/sprites/sprite_attachments.h"
 #include "tests/support/recording_renderer.h"

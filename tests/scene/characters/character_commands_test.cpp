@@ -3,8 +3,8 @@
 // with the latent actions on the body, and the ends of commands that are
 // stale, dragged away or interrupted.
 
-#include "scene/sprites/flipbook_sprite.h"
 #include "scene/characters/navigation_network.h"
+#include "scene/sprites/flipbook_sprite.h"
 #include "script/action_list.h"
 #include "script/action_runs.h"
 #include "tests/support/character_scene.h"

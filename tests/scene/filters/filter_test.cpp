@@ -1,9 +1,9 @@
 // The filter base: its registry, attaching by keyword, the hooks that call a
 // filter's operations, and its deletion with its record.
 
-#include "scene/sprites/attached_object.h"
-#include "scene/filters/filter.h"
 #include "platform/render/sprite_draw_data.h"
+#include "scene/filters/filter.h"
+#include "scene/sprites/attached_object.h"
 #include "script/context.h"
 #include "tests/support/recording_renderer.h"
 #include "tests/support/test_scene.h"

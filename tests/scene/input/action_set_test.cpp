@@ -1,10 +1,10 @@
 // Action sets read from documents: their entries, the simple events they
 // take, and the entries they start into trackers.
 
+#include "scene/input/action_set.h"
 #include "scene/input/action_set_tracker.h"
 #include "scene/input/gesture_recognizers.h"
 #include "script/action_runs.h"
-#include "scene/input/action_set.h"
 #include "script/context.h"
 #include "tests/support/test_actions.h"
 #include "tests/support/test_scene.h"

@@ -3,10 +3,10 @@
 
 #include "core/clock.h"
 #include "platform/compat/testing.h"
+#include "scene/input/action_set.h"
 #include "scene/input/action_set_tracker.h"
 #include "scene/input/gesture_recognizers.h"
 #include "script/action_registry.h"
-#include "scene/input/action_set.h"
 #include "script/context.h"
 #include "tests/support/test_actions.h"
 #include "tests/support/test_scene.h"

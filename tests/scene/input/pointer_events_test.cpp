@@ -1,10 +1,10 @@
 // The event-name and button tables, the gesture pattern reader and the
 // pattern tests.
 
-#include "scene/input/gesture_patterns.h"
 #include "core/config_events.h"
 #include "core/event.h"
 #include "core/startup_hooks.h"
+#include "scene/input/gesture_patterns.h"
 #include "scene/input/gesture_recognizers.h"
 #include "scene/input/pointer_events.h"
 #include "tests/support/xml_documents.h"

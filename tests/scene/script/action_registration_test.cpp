@@ -1,8 +1,8 @@
 // The action vocabulary: every registered action name is one of the
 // manifest's names and creates its action by that exact name only.
 
-#include "core/registration_manifest.h"
 #include "app/startup.h"
+#include "core/registration_manifest.h"
 #include "core/startup_hooks.h"
 #include "script/action.h"
 #include "script/action_registry.h"

@@ -1,7 +1,7 @@
 #include "core/event.h"
-#include "script/scene_events.h"
-#include "script/action_run.h"
 #include "scene/script/action_sequence.h"
+#include "script/action_run.h"
+#include "script/scene_events.h"
 #include "tests/support/action_scene.h"
 
 #include <gtest/gtest.h>

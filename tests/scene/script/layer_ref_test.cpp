@@ -1,5 +1,5 @@
-#include "script/context.h"
 #include "scene/script/layer_ref.h"
+#include "script/context.h"
 #include "tests/support/test_scene.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "core/xml_document.h"
-#include "scene/sprites/string_sprite.h"
 #include "core/bool_attribute.h"
+#include "core/xml_document.h"
 #include "scene/script/number_text.h"
+#include "scene/sprites/string_sprite.h"
 #include "tests/support/test_scene.h"
 #include "tests/support/xml_documents.h"
 

@@ -1,12 +1,12 @@
 // "cache_screen", "purge_object_cache" and "cache_cursor".
 
 #include "core/event.h"
-#include "scene/input/cursor_cache.h"
-#include "scene/sprites/flipbook_cache.h"
 #include "scene/containers/layer.h"
 #include "scene/containers/layer_stack.h"
-#include "script/scene_events.h"
+#include "scene/input/cursor_cache.h"
 #include "scene/script/action_registration.h"
+#include "scene/sprites/flipbook_cache.h"
+#include "script/scene_events.h"
 #include "tests/support/packed_data.h"
 #include "tests/support/screen_action_scene.h"
 #include "tests/support/test_scene.h"

@@ -1,8 +1,8 @@
 #include "scene/input/cursor.h"
 #include "scene/input/cursor_cache.h"
 #include "scene/input/pointer.h"
-#include "script/context.h"
 #include "scene/script/object_ref.h"
+#include "script/context.h"
 #include "tests/support/test_scene.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "scene/characters/character.h"
 #include "scene/input/pointer.h"
+#include "scene/script/scene_object_refs.h"
 #include "script/context.h"
 #include "script/name_expression.h"
-#include "scene/script/scene_object_refs.h"
 #include "tests/support/test_scene.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // "set_solve_display": which flipbook shows which solve count; and
 // "set_solve_actions": the list run at the start of every solve check.
 
-#include "scene/sprites/flipbook_sprite.h"
 #include "scene/containers/layer.h"
 #include "scene/containers/layer_stack.h"
-#include "scene/sprites/sprite_kinds.h"
 #include "scene/script/action_registration.h"
 #include "scene/script/named_lookup.h"
+#include "scene/sprites/flipbook_sprite.h"
+#include "scene/sprites/sprite_kinds.h"
 #include "tests/support/packed_data.h"
 #include "tests/support/screen_action_scene.h"
 #include "tests/support/test_actions.h"

@@ -7,10 +7,10 @@
 
 #include "core/clock.h"
 #include "core/file_loader.h"
-#include "scene/sprites/background_sprite.h"
 #include "scene/containers/layer.h"
 #include "scene/containers/layer_stack.h"
 #include "scene/containers/scene_elements.h"
+#include "scene/sprites/background_sprite.h"
 #include "scene/sprites/sprite_kinds.h"
 #include "tests/support/background_data.h"
 #include "tests/support/kesto_pack.h"

@@ -4,10 +4,10 @@
 // buffer (the sanitizer build runs this too), and a sprite mask never holds
 // more cells than the image mask it was rasterised from.
 
+#include "platform/render/temp_textures.h"
 #include "scene/sprites/hit_masks.h"
 #include "scene/sprites/sprite.h"
 #include "scene/sprites/sprite_image.h"
-#include "platform/render/temp_textures.h"
 #include "tests/support/mask_images.h"
 #include "tests/support/test_scene.h"
 

@@ -3,9 +3,9 @@
 
 #include "app/window.h"
 #include "core/view_layout.h"
+#include "platform/render/temp_textures.h"
 #include "scene/containers/display_capture.h"
 #include "scene/sprites/region_sprite.h"
-#include "platform/render/temp_textures.h"
 #include "tests/support/recording_renderer.h"
 #include "tests/support/test_scene.h"
 #include "tests/support/xml_documents.h"

@@ -2,9 +2,9 @@
 // cut out where the sprite is opaque when asked, cached in the temporary
 // texture pages and rebuilt only when its inputs change.
 
+#include "platform/render/temp_textures.h"
 #include "scene/containers/current_view.h"
 #include "scene/sprites/sprite_drawing.h"
-#include "platform/render/temp_textures.h"
 #include "tests/support/mask_images.h"
 #include "tests/support/recording_renderer.h"
 #include "tests/support/test_scene.h"

@@ -1,9 +1,9 @@
 // String sprites drawn through their sprite draw onto the software device,
 // compared bit for bit by hash.
 
+#include "platform/render/temp_textures.h"
 #include "scene/sprites/sprite_drawing.h"
 #include "scene/sprites/string_sprite.h"
-#include "platform/render/temp_textures.h"
 #include "tests/support/renderer_fixture.h"
 #include "tests/support/string_sprite_scene.h"
 

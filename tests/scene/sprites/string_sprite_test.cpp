@@ -3,12 +3,12 @@
 // the bitmap is laid out but not uploaded, so a draw that has something to
 // show answers 1.
 
+#include "platform/render/temp_textures.h"
 #include "platform/text/string_table.h"
 #include "scene/sprites/attached_object.h"
 #include "scene/sprites/sprite_attachments.h"
 #include "scene/sprites/sprite_state.h"
 #include "scene/sprites/string_sprite.h"
-#include "platform/render/temp_textures.h"
 #include "tests/support/string_sprite_scene.h"
 #include "tests/support/test_container.h"
 

@@ -2,8 +2,8 @@
 // stale by generation and by eviction, uploads with their guard ring, the
 // page growing to the back buffer and the "texture" section.
 
-#include "platform/render/renderer_settings.h"
 #include "app/window.h"
+#include "platform/render/renderer_settings.h"
 #include "platform/render/temp_textures.h"
 #include "tests/support/recording_renderer.h"
 #include "tests/support/xml_documents.h"
