@@ -1,29 +1,24 @@
 #include "scene/containers/game_flags.h"
 
+#include "core/registered_hooks.h"
+
 namespace kesto {
-namespace {
-
-GameFlagTests& flagTests()
-{
-    static GameFlagTests tests;
-    return tests;
-}
-
-} // namespace
 
 void registerGameFlagTests(const GameFlagTests& tests)
 {
-    flagTests() = tests;
+    registeredHooks<GameFlagTests>() = tests;
 }
 
 bool activeGameFlagIsSet(std::string_view flagName)
 {
-    return flagTests().activeIsSet && flagTests().activeIsSet(flagName);
+    const GameFlagTests& tests = registeredHooks<GameFlagTests>();
+    return tests.activeIsSet && tests.activeIsSet(flagName);
 }
 
 bool documentGameFlagIsSet(std::string_view flagName)
 {
-    return flagTests().documentIsSet && flagTests().documentIsSet(flagName);
+    const GameFlagTests& tests = registeredHooks<GameFlagTests>();
+    return tests.documentIsSet && tests.documentIsSet(flagName);
 }
 
 } // namespace kesto

@@ -1,45 +1,38 @@
 #include "scene/containers/layer_solve_hooks.h"
 
+#include "core/registered_hooks.h"
+
 namespace kesto {
-namespace {
-
-LayerSolveHooks& registeredHooks()
-{
-    static LayerSolveHooks hooks;
-    return hooks;
-}
-
-} // namespace
 
 void registerLayerSolveHooks(const LayerSolveHooks& hooks)
 {
-    registeredHooks() = hooks;
+    registeredHooks<LayerSolveHooks>() = hooks;
 }
 
 const LayerSolveHooks& layerSolveHooks()
 {
-    return registeredHooks();
+    return registeredHooks<LayerSolveHooks>();
 }
 
 void SolveStateDelete::operator()(SolveState* state) const
 {
-    registeredHooks().deleteState(state);
+    registeredHooks<LayerSolveHooks>().deleteState(state);
 }
 
 void SolveBlockCursorDelete::operator()(SolveBlockCursor* cursor) const
 {
-    registeredHooks().deleteCursor(cursor);
+    registeredHooks<LayerSolveHooks>().deleteCursor(cursor);
 }
 
 SolveStatePtr newSolveState()
 {
-    auto create = registeredHooks().newState;
+    auto create = registeredHooks<LayerSolveHooks>().newState;
     return SolveStatePtr(create ? create() : nullptr);
 }
 
 SolveBlockCursorPtr newSolveBlockCursor()
 {
-    auto create = registeredHooks().newCursor;
+    auto create = registeredHooks<LayerSolveHooks>().newCursor;
     return SolveBlockCursorPtr(create ? create() : nullptr);
 }
 

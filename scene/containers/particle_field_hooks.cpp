@@ -1,34 +1,27 @@
 #include "scene/containers/particle_field_hooks.h"
 
+#include "core/registered_hooks.h"
+
 namespace kesto {
-namespace {
-
-ParticleFieldHooks& registeredHooks()
-{
-    static ParticleFieldHooks hooks;
-    return hooks;
-}
-
-} // namespace
 
 void registerParticleFieldHooks(const ParticleFieldHooks& hooks)
 {
-    registeredHooks() = hooks;
+    registeredHooks<ParticleFieldHooks>() = hooks;
 }
 
 const ParticleFieldHooks& particleFieldHooks()
 {
-    return registeredHooks();
+    return registeredHooks<ParticleFieldHooks>();
 }
 
 void ParticleFieldDelete::operator()(ParticleField* field) const
 {
-    registeredHooks().deleteField(field);
+    registeredHooks<ParticleFieldHooks>().deleteField(field);
 }
 
 ParticleFieldPtr readParticleField(const XmlElement* element)
 {
-    auto read = registeredHooks().read;
+    auto read = registeredHooks<ParticleFieldHooks>().read;
     return ParticleFieldPtr(read ? read(element) : nullptr);
 }
 

@@ -1,24 +1,17 @@
 #include "scene/containers/solve_progress_hooks.h"
 
+#include "core/registered_hooks.h"
+
 namespace kesto {
-namespace {
-
-SolveProgressHooks& registeredHooks()
-{
-    static SolveProgressHooks hooks;
-    return hooks;
-}
-
-} // namespace
 
 void registerSolveProgressHooks(const SolveProgressHooks& hooks)
 {
-    registeredHooks() = hooks;
+    registeredHooks<SolveProgressHooks>() = hooks;
 }
 
 const SolveProgressHooks& solveProgressHooks()
 {
-    return registeredHooks();
+    return registeredHooks<SolveProgressHooks>();
 }
 
 } // namespace kesto
