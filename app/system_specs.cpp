@@ -59,7 +59,7 @@ void fillGaps(SpecRecord& record, const SpecRecord& from)
         record.videoMemory = from.videoMemory;
 }
 
-void onLoadSysConfig(const EventLoadSysConfigArgListType& args)
+void onLoadSystemSpecsConfig(const EventLoadSysConfigArgListType& args)
 {
     readSystemSpecsSection(args.root);
 }
@@ -134,7 +134,7 @@ bool checkSystemSpecs()
 
 void connectSystemSpecsHooks()
 {
-    connectForProcess<EventLoadSysConfigArgListType>(onLoadSysConfig);
+    connectForProcess<EventLoadSysConfigArgListType>(onLoadSystemSpecsConfig);
 }
 
 } // namespace kesto

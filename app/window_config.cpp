@@ -8,7 +8,7 @@
 namespace kesto {
 namespace {
 
-void onLoadSysConfig(const EventLoadSysConfigArgListType& args)
+void onLoadWindowConfig(const EventLoadSysConfigArgListType& args)
 {
     readWindowSection(args.root);
 }
@@ -35,7 +35,7 @@ void readWindowSection(const XmlElement* root)
 
 void connectWindowHooks()
 {
-    connectForProcess<EventLoadSysConfigArgListType>(onLoadSysConfig);
+    connectForProcess<EventLoadSysConfigArgListType>(onLoadWindowConfig);
 }
 
 } // namespace kesto

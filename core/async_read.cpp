@@ -32,7 +32,7 @@ RecordList& recordList()
     return list;
 }
 
-ReadRecord* takeRecord()
+ReadRecord* takeReadRecord()
 {
     RecordList& list = recordList();
     ReadRecord* record = nullptr;
@@ -89,7 +89,7 @@ int AsyncRead::start(FileHandle file, std::uint32_t sectorCount, void* buffer, b
     failed_ = false;
     if (sectorCount > kMaxSectorsPerRead)
         return 1;
-    record_ = takeRecord();
+    record_ = takeReadRecord();
     LONG high = 0;
     DWORD low = SetFilePointer(file.native(), 0, &high, FILE_CURRENT);
     record_->overlapped.Offset = low;

@@ -34,6 +34,12 @@ inline std::uint32_t floatToUnsigned(double value)
 
 // Double to float without undefined behaviour: values beyond the float range
 // become the infinity of their sign.
+// A 64-bit integer held to the int range.
+inline int saturate(std::int64_t value)
+{
+    return value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
 inline float doubleToFloat(double value)
 {
     if (value > static_cast<double>(std::numeric_limits<float>::max()))

@@ -15,11 +15,6 @@ bool isCBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // The sign and magnitude of a leading decimal number, the magnitude held at
 // most one past 2^32 so that every overflow is still seen as one.
 struct LeadingNumber {

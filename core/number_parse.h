@@ -12,6 +12,11 @@
 namespace kesto {
 
 // Signed 32-bit: out-of-range values saturate at the int limits.
+inline bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 std::int32_t parseInt32(const char* text);
 // Unsigned 32-bit: a negative number wraps modulo 2^32 ("-1" is 4294967295),
 // a magnitude beyond 4294967295 saturates at 4294967295 whatever the sign.

@@ -41,7 +41,7 @@ IndexEntry* findEntry(const IndexTable& index, std::string_view path)
     return nullptr;
 }
 
-IndexEntry* takeRecord(IndexTable& index)
+IndexEntry* takeIndexRecord(IndexTable& index)
 {
     if (!index.freeList) {
         index.records.push_back(std::make_unique<IndexEntry>());
@@ -73,7 +73,7 @@ PackEntry& PackIndex::insert(std::string_view path)
     ++index.count;
     if (index.count >= (std::size_t{3} << index.bits))
         rehash(index.bits + 1);
-    IndexEntry* record = takeRecord(index);
+    IndexEntry* record = takeIndexRecord(index);
     record->path.assign(path);
     record->entry = PackEntry{};
     IndexEntry*& head = index.heads[bucketOf(index, path)];

@@ -21,6 +21,11 @@ struct IntPoint {
     friend bool operator==(const IntPoint&, const IntPoint&) = default;
 };
 
+inline KestoPoint toFloat(IntPoint point)
+{
+    return KestoPoint{static_cast<float>(point.x), static_cast<float>(point.y)};
+}
+
 // The same geometry in display pixels or view space.
 struct FloatRect {
     float left = 0.0f;

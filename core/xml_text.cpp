@@ -1,5 +1,7 @@
 #include "core/xml_text.h"
 
+#include "core/number_parse.h"
+
 namespace kesto {
 namespace {
 
@@ -11,11 +13,6 @@ std::uint32_t leadPayload(unsigned char lead)
     while (mask && (lead & (mask + 1)))
         mask >>= 1;
     return lead & mask;
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 char lowerAscii(char c)

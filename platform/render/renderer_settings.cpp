@@ -10,7 +10,7 @@
 namespace kesto {
 namespace {
 
-void onLoadSysConfig(const EventLoadSysConfigArgListType& args)
+void onLoadRendererConfig(const EventLoadSysConfigArgListType& args)
 {
     readWindowDirectXSection(args.root);
 }
@@ -49,7 +49,7 @@ void resetTempTextureSize()
 
 void connectRendererHooks()
 {
-    connectForProcess<EventLoadSysConfigArgListType>(onLoadSysConfig);
+    connectForProcess<EventLoadSysConfigArgListType>(onLoadRendererConfig);
 }
 
 } // namespace kesto

@@ -56,7 +56,7 @@ void pointAt(SpriteDrawData& data, const IntRect& rect)
     data.renderMode = 2;
 }
 
-void onLoadSysConfig(const EventLoadSysConfigArgListType& args)
+void onLoadTextureConfig(const EventLoadSysConfigArgListType& args)
 {
     readTextureSection(args.root);
 }
@@ -124,7 +124,7 @@ void readTextureSection(const XmlElement* root)
 
 void connectTempTextureHooks()
 {
-    connectForProcess<EventLoadSysConfigArgListType>(onLoadSysConfig);
+    connectForProcess<EventLoadSysConfigArgListType>(onLoadTextureConfig);
 }
 
 int allocateTempTexture(int width, int height, int handle, SpriteDrawData& data, IntRect& guard)

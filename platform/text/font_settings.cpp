@@ -8,7 +8,7 @@
 namespace kesto {
 namespace {
 
-void onLoadSysConfig(const EventLoadSysConfigArgListType& args)
+void onLoadFontConfig(const EventLoadSysConfigArgListType& args)
 {
     readFontSection(args.root);
 }
@@ -34,7 +34,7 @@ void readFontSection(const XmlElement* root)
 
 void connectFontHooks()
 {
-    connectForProcess<EventLoadSysConfigArgListType>(onLoadSysConfig);
+    connectForProcess<EventLoadSysConfigArgListType>(onLoadFontConfig);
 }
 
 } // namespace kesto

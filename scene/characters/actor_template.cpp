@@ -56,7 +56,7 @@ bool beginActorTemplate(const XmlElement* element, SpriteContainer* container, D
     return static_cast<ActorTemplate*>(*userData)->loadStep();
 }
 
-void onShutdown(const EventShutdownArgListType&)
+void onActorTemplateShutdown(const EventShutdownArgListType&)
 {
     ActorTemplates& templates = actorTemplates();
     templates.byName.clear();
@@ -126,7 +126,7 @@ void registerActorTemplateResource()
 
 void connectActorTemplateHooks()
 {
-    connectForProcess<EventShutdownArgListType>(onShutdown);
+    connectForProcess<EventShutdownArgListType>(onActorTemplateShutdown);
 }
 
 } // namespace kesto

@@ -2,6 +2,7 @@
 // sprites drawn with it, the opaque cover it offers the layer stack, and the
 // pick of a point through its sprites.
 
+#include "core/color.h"
 #include "scene/containers/current_view.h"
 #include "scene/containers/drawn_with_layer.h"
 #include "scene/containers/layer_stack.h"
@@ -17,11 +18,6 @@
 
 namespace kesto {
 namespace {
-
-std::uint32_t alphaOf(std::uint32_t color)
-{
-    return color >> 24;
-}
 
 int clampedSide(std::int64_t value)
 {

@@ -3,6 +3,7 @@
 // pointers in view space.
 
 #include "core/angles.h"
+#include "core/rect.h"
 #include "core/vector2.h"
 #include "scene/containers/sprite_container.h"
 #include "scene/input/pointer.h"
@@ -15,11 +16,6 @@ namespace {
 IntPoint positionOf(const Pointer* pointer)
 {
     return pointer->cursor.lastRaw;
-}
-
-KestoPoint toFloat(IntPoint point)
-{
-    return KestoPoint{static_cast<float>(point.x), static_cast<float>(point.y)};
 }
 
 // The heading of the vector from a to b: 0 up, clockwise, in [0, 2 pi).

@@ -51,11 +51,6 @@ float fromScreenAxis(float p, Axis axis, int display)
     return display == 0 ? p : axis.start + p * axis.size / static_cast<float>(display);
 }
 
-int saturate(std::int64_t value)
-{
-    return value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : static_cast<int>(value);
-}
-
 // The integer forms work on the truncated start and size.
 int toScreenAxis(int p, Axis axis, int display)
 {

@@ -15,7 +15,7 @@ std::vector<DrawnWithLayer>::iterator entryOf(const Sprite* sprite)
                         [sprite](const DrawnWithLayer& entry) { return entry.sprite == sprite; });
 }
 
-void onDestroyingSprite(const EventDestroyingSpriteArgListType& args)
+void onDrawnSpriteDestroying(const EventDestroyingSpriteArgListType& args)
 {
     auto entry = entryOf(args.sprite);
     if (entry != drawnWithLayerList().end())
@@ -60,7 +60,7 @@ void forgetDrawnWithContainer(const SpriteContainer* container)
 
 void connectDrawWithLayerHooks()
 {
-    connectForProcess<EventDestroyingSpriteArgListType>(onDestroyingSprite);
+    connectForProcess<EventDestroyingSpriteArgListType>(onDrawnSpriteDestroying);
 }
 
 } // namespace kesto

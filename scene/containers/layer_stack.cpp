@@ -61,7 +61,7 @@ void onRemoveLayer(const EventRemoveLayerArgListType& args)
         LayerStack::remove(args.container);
 }
 
-void onDestroyingSprite(const EventDestroyingSpriteArgListType& args)
+void onStackSpriteDestroying(const EventDestroyingSpriteArgListType& args)
 {
     DisplayCaptureRequest& capture = LayerStack::state().displayCapture;
     if (capture.target && static_cast<Sprite*>(capture.target) == args.sprite)
@@ -303,7 +303,7 @@ void LayerStack::destroyRemaining()
 
 void LayerStack::connectStartupHooks()
 {
-    connectForProcess<EventDestroyingSpriteArgListType>(onDestroyingSprite);
+    connectForProcess<EventDestroyingSpriteArgListType>(onStackSpriteDestroying);
     connectForProcess<EventRemoveLayerArgListType>(onRemoveLayer);
     connectForProcess<EventRemoveTopLayerArgListType>([](const EventRemoveTopLayerArgListType&) { removeTop(); });
     connectForProcess<EventRemoveTopmostLayerArgListType>(

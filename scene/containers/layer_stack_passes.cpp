@@ -2,6 +2,7 @@
 // draw pass of the paint with its opaque cover, and the pick of a point.
 
 #include "core/app_lifetime.h"
+#include "core/color.h"
 #include "core/float_convert.h"
 #include "core/view_layout.h"
 #include "scene/containers/current_view.h"
@@ -19,11 +20,6 @@ namespace kesto {
 namespace {
 
 using LayerStack::ContainerList;
-
-std::uint32_t alphaOf(std::uint32_t color)
-{
-    return color >> 24;
-}
 
 // A container that is loading, hidden or without extent draws no fills and
 // clears no cover state, so it cannot be the cover: the state would then

@@ -27,7 +27,7 @@ CursorHolds& cursorHolds()
 
 // The set is emptied before its cursors are let go, so a cursor that dies
 // meanwhile never meets a half-cleared set.
-void releaseHolds(CursorHoldSet& holds)
+void releaseCursorHolds(CursorHoldSet& holds)
 {
     CursorHoldSet released;
     released.swap(holds);
@@ -46,15 +46,15 @@ std::vector<SharedPtr<Cursor>> cachedCursors()
     return cursors;
 }
 
-void onLayerTransition(const EventLayerTransitionArgListType&)
+void onCursorCacheLayerTransition(const EventLayerTransitionArgListType&)
 {
-    releaseHolds(cursorHolds().cached);
+    releaseCursorHolds(cursorHolds().cached);
 }
 
-void onShutdown(const EventShutdownArgListType&)
+void onCursorCacheShutdown(const EventShutdownArgListType&)
 {
-    releaseHolds(cursorHolds().cached);
-    releaseHolds(cursorHolds().locked);
+    releaseCursorHolds(cursorHolds().cached);
+    releaseCursorHolds(cursorHolds().locked);
 }
 
 } // namespace
@@ -123,8 +123,8 @@ void updateCursors()
 
 void connectCursorHooks()
 {
-    connectForProcess<EventShutdownArgListType>(onShutdown);
-    connectForProcess<EventLayerTransitionArgListType>(onLayerTransition);
+    connectForProcess<EventShutdownArgListType>(onCursorCacheShutdown);
+    connectForProcess<EventLayerTransitionArgListType>(onCursorCacheLayerTransition);
 }
 
 } // namespace kesto

@@ -17,7 +17,7 @@
 namespace kesto {
 namespace {
 
-void onLoadSysConfig(const EventLoadSysConfigArgListType& args)
+void onLoadGestureConfig(const EventLoadSysConfigArgListType& args)
 {
     if (const XmlElement* section = args.root ? args.root->findChild("gestures") : nullptr)
         readClickGestureSettings(*section);
@@ -25,7 +25,7 @@ void onLoadSysConfig(const EventLoadSysConfigArgListType& args)
 
 // Pointers still hold recognisers of the definitions; they never look at them
 // again once the program is shutting down.
-void onShutdown(const EventShutdownArgListType&)
+void onGestureShutdown(const EventShutdownArgListType&)
 {
     gestureSequences().clear();
 }
@@ -51,8 +51,8 @@ int registerRecognizerGesture(const char* name)
 
 void connectGestureRecognizerHooks()
 {
-    connectForProcess<EventLoadSysConfigArgListType>(onLoadSysConfig);
-    connectForProcess<EventShutdownArgListType>(onShutdown);
+    connectForProcess<EventLoadSysConfigArgListType>(onLoadGestureConfig);
+    connectForProcess<EventShutdownArgListType>(onGestureShutdown);
 }
 
 } // namespace kesto

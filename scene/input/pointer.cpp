@@ -29,7 +29,7 @@ GlobalPointerSet& globalSet()
 
 // "limit" when present; "ignore_buttons" replaces the ignored buttons, a name
 // the button table lacks giving button 0.
-void onLoadSysConfig(const EventLoadSysConfigArgListType& args)
+void onLoadPointerConfig(const EventLoadSysConfigArgListType& args)
 {
     const XmlElement* section = args.root ? args.root->findChild("pointer") : nullptr;
     if (!section)
@@ -49,7 +49,7 @@ void onLoadSysConfig(const EventLoadSysConfigArgListType& args)
 }
 
 // Nothing runs at exit: the global set's entries are dropped silently.
-void onShutdown(const EventShutdownArgListType&)
+void onPointerShutdown(const EventShutdownArgListType&)
 {
     GlobalPointerSet& global = globalSet();
     global.tracker.clear();
@@ -239,12 +239,12 @@ void drawPointerCursors()
 
 void connectPointerHooks()
 {
-    connectForProcess<EventLoadSysConfigArgListType>(onLoadSysConfig);
+    connectForProcess<EventLoadSysConfigArgListType>(onLoadPointerConfig);
     connectForProcess<EventLayerTransitionArgListType>(
         [](const EventLayerTransitionArgListType&) { globalSet().tracker.restart(); });
     connectForProcess<EventDestroyingSpriteArgListType>(
         [](const EventDestroyingSpriteArgListType& args) { globalSet().tracker.forgetSprite(args.sprite); });
-    connectForProcess<EventShutdownArgListType>(onShutdown);
+    connectForProcess<EventShutdownArgListType>(onPointerShutdown);
 }
 
 } // namespace kesto

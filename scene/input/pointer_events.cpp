@@ -58,7 +58,7 @@ void readBracketGroup(std::string_view content, GesturePattern& out)
     }
 }
 
-void onLoadSysConfig(const EventLoadSysConfigArgListType& args)
+void onLoadPointerEventConfig(const EventLoadSysConfigArgListType& args)
 {
     const XmlElement* section = args.root ? args.root->findChild("gestures") : nullptr;
     if (!section)
@@ -141,7 +141,7 @@ bool& gesturesNeutered()
 
 void connectPointerEventHooks()
 {
-    connectForProcess<EventLoadSysConfigArgListType>(onLoadSysConfig);
+    connectForProcess<EventLoadSysConfigArgListType>(onLoadPointerEventConfig);
 }
 
 } // namespace kesto

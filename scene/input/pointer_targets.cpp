@@ -3,6 +3,7 @@
 // trackers, and forgetting what is destroyed.
 
 #include "core/event.h"
+#include "core/rect.h"
 #include "scene/containers/layer_stack.h"
 #include "scene/containers/sprite_container.h"
 #include "scene/input/pointer.h"
@@ -15,11 +16,6 @@
 
 namespace kesto {
 namespace {
-
-KestoPoint toFloat(IntPoint point)
-{
-    return KestoPoint{static_cast<float>(point.x), static_cast<float>(point.y)};
-}
 
 // The action engine reaches a pointer's cursor mode through this answer,
 // given when the first pointer is made.

@@ -17,7 +17,7 @@ namespace {
 // name is searched from, and the caller's ways to find the sprite of the
 // path and the layer.
 template <class FindSprite, class FindLayer>
-const SharedPtr<ActionList>& resolveBy(const ActionListRef& reference, const std::string& name,
+const SharedPtr<ActionList>& resolveListBy(const ActionListRef& reference, const std::string& name,
                                        const SpriteContainer* container, FindSprite findSprite, FindLayer findLayer)
 {
     if (reference.global)
@@ -58,14 +58,14 @@ void ActionListRef::parse(const std::string& text, bool allowDefaultGlobal)
 
 const SharedPtr<ActionList>& ActionListRef::resolve(const Context& context) const
 {
-    return resolveBy(*this, name.evaluate(context), context.container,
+    return resolveListBy(*this, name.evaluate(context), context.container,
                      [&] { return object.resolve(context); }, [&] { return layer.resolve(context); });
 }
 
 const SharedPtr<ActionList>& ActionListRef::resolveInLayer(SpriteContainer* container,
                                                            const std::string& spriteName) const
 {
-    return resolveBy(*this, name.expand(container, spriteName, std::string()), container,
+    return resolveListBy(*this, name.expand(container, spriteName, std::string()), container,
                      [&] { return object.resolveInLayer(container, spriteName); },
                      [&] { return layer.resolveInLayer(container, spriteName); });
 }

@@ -13,7 +13,7 @@ namespace {
 // name is searched from, and the caller's ways to find the sprite of the
 // path and the layer.
 template <class FindSprite, class FindLayer>
-const SharedPtr<ActionSet>& resolveBy(const ActionSetRef& reference, const std::string& name,
+const SharedPtr<ActionSet>& resolveSetBy(const ActionSetRef& reference, const std::string& name,
                                       const SpriteContainer* container, FindSprite findSprite, FindLayer findLayer)
 {
     if (!reference.object.isEmpty()) {
@@ -53,14 +53,14 @@ void ActionSetRef::parse(const std::string& text, bool allowDefaultGlobal)
 
 const SharedPtr<ActionSet>& ActionSetRef::resolve(const Context& context) const
 {
-    return resolveBy(*this, name.evaluate(context), context.container,
+    return resolveSetBy(*this, name.evaluate(context), context.container,
                      [&] { return object.resolve(context); }, [&] { return layer.resolve(context); });
 }
 
 const SharedPtr<ActionSet>& ActionSetRef::resolveInLayer(SpriteContainer* container,
                                                          const std::string& spriteName) const
 {
-    return resolveBy(*this, name.expand(container, spriteName, std::string()), container,
+    return resolveSetBy(*this, name.expand(container, spriteName, std::string()), container,
                      [&] { return object.resolveInLayer(container, spriteName); },
                      [&] { return layer.resolveInLayer(container, spriteName); });
 }

@@ -17,7 +17,7 @@ namespace {
 
 // What a run of "queue_action_list" with "wait" keeps while the lists it
 // started go on. It is the owner tag of those runs.
-struct WaitRecord {
+struct QueueWaitRecord {
     // Started runs that have not ended yet.
     int pending = 0;
     // With "sequential": the set still being walked, and the position in it
@@ -30,9 +30,9 @@ struct WaitRecord {
     bool cancelled = false;
 };
 
-RecordPool<WaitRecord>& waitRecords()
+RecordPool<QueueWaitRecord>& waitRecords()
 {
-    static RecordPool<WaitRecord> pool;
+    static RecordPool<QueueWaitRecord> pool;
     return pool;
 }
 
@@ -40,7 +40,7 @@ void onQueuedListDone(const SharedPtr<ActionList>& list, Context context, void* 
 
 // Starts the list as a run of its own; true when that run waits. A waiting
 // run is counted in the record, which gets to know when it ends.
-bool startQueued(const SharedPtr<ActionList>& list, const Context& target, WaitRecord* record)
+bool startQueued(const SharedPtr<ActionList>& list, const Context& target, QueueWaitRecord* record)
 {
     ActionListCallback callback = record ? ActionListCallback(onQueuedListDone) : nullptr;
     bool waits = !runActionList(target, record, nullptr, list, std::move(callback));
@@ -58,7 +58,7 @@ Context contextOfEntry(const SpriteSet::Entry& entry, Pointer* pointer)
 // waits any more.
 void onQueuedListDone(const SharedPtr<ActionList>& list, Context context, void* owner)
 {
-    auto* record = static_cast<WaitRecord*>(owner);
+    auto* record = static_cast<QueueWaitRecord*>(owner);
     --record->pending;
     record->starting = true;
     while (!record->cancelled && record->pending == 0) {
@@ -80,7 +80,7 @@ void onQueuedListDone(const SharedPtr<ActionList>& list, Context context, void* 
 // first list that waits. A stopped walk with a record leaves the rest to the
 // record, whose hold keeps the set busy until the record goes.
 template <class Start>
-void walkSet(SpriteSet* set, bool sequential, Pointer* pointer, WaitRecord* record, Start start)
+void walkSet(SpriteSet* set, bool sequential, Pointer* pointer, QueueWaitRecord* record, Start start)
 {
     std::optional<SpriteSetHold> ownHold;
     std::optional<SpriteSetHold>& hold = record ? record->hold : ownHold;
@@ -100,7 +100,7 @@ void walkSet(SpriteSet* set, bool sequential, Pointer* pointer, WaitRecord* reco
 // One sprite of the set (the first, the last or one drawn at random) or
 // every one.
 template <class Start>
-void startForSet(const QueueActionList& action, const Context& context, WaitRecord* record, Start start)
+void startForSet(const QueueActionList& action, const Context& context, QueueWaitRecord* record, Start start)
 {
     SpriteSet* set = action.spriteSet.resolve(context);
     if (!set || set->entries.empty())
@@ -138,7 +138,7 @@ QueueActionList::QueueActionList(const XmlElement* element)
 
 int QueueActionList::run(Context* context, void** state)
 {
-    if (auto* record = static_cast<WaitRecord*>(*state)) {
+    if (auto* record = static_cast<QueueWaitRecord*>(*state)) {
         if (record->pending != 0)
             return kActionSuspend;
         waitRecords().give(record);
@@ -148,7 +148,7 @@ int QueueActionList::run(Context* context, void** state)
     SharedPtr<ActionList> list = actionList.resolve(*context);
     if (!list)
         return kActionDone;
-    WaitRecord* record = wait ? waitRecords().take() : nullptr;
+    QueueWaitRecord* record = wait ? waitRecords().take() : nullptr;
     auto start = [&](const Context& target) { return startQueued(list, target, record); };
     if (!layer.isEmpty()) {
         if (SpriteContainer* container = layer.resolve(*context))
@@ -175,7 +175,7 @@ int QueueActionList::run(Context* context, void** state)
 
 void QueueActionList::cancel(Context*, void** state)
 {
-    auto* record = static_cast<WaitRecord*>(*state);
+    auto* record = static_cast<QueueWaitRecord*>(*state);
     *state = nullptr;
     if (!record)
         return;

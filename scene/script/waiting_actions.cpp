@@ -10,19 +10,19 @@
 namespace kesto::actions {
 namespace {
 
-struct WaitRecord {
+struct SpriteWaitRecord {
     Watched<Sprite> sprite;
 };
 
-RecordPool<WaitRecord>& waitPool()
+RecordPool<SpriteWaitRecord>& waitPool()
 {
-    static RecordPool<WaitRecord> pool;
+    static RecordPool<SpriteWaitRecord> pool;
     return pool;
 }
 
 void beginWait(void** state, Sprite* found)
 {
-    WaitRecord* record = waitPool().take();
+    SpriteWaitRecord* record = waitPool().take();
     record->sprite = found;
     *state = record;
 }
@@ -30,7 +30,7 @@ void beginWait(void** state, Sprite* found)
 // Ends the wait: the record goes back and the list goes on.
 int endWait(void** state)
 {
-    waitPool().give(static_cast<WaitRecord*>(*state));
+    waitPool().give(static_cast<SpriteWaitRecord*>(*state));
     *state = nullptr;
     return kActionDone;
 }
@@ -44,7 +44,7 @@ void cancelWait(void** state)
 // The sprite kept in the slot; null when it was destroyed.
 Sprite* waitedSprite(void* state)
 {
-    return static_cast<WaitRecord*>(state)->sprite;
+    return static_cast<SpriteWaitRecord*>(state)->sprite;
 }
 
 } // namespace

@@ -11,21 +11,21 @@ namespace {
 
 // The set is emptied before its owners let go, so a flipbook that dies
 // meanwhile never meets a half-cleared set.
-void releaseHolds(FlipbookHoldSet& holds)
+void releaseFlipbookHolds(FlipbookHoldSet& holds)
 {
     FlipbookHoldSet released;
     released.swap(holds);
 }
 
-void onLayerTransition(const EventLayerTransitionArgListType&)
+void onFlipbookCacheLayerTransition(const EventLayerTransitionArgListType&)
 {
     releaseTemporaryFlipbookHolds();
 }
 
-void onShutdown(const EventShutdownArgListType&)
+void onFlipbookCacheShutdown(const EventShutdownArgListType&)
 {
-    releaseHolds(flipbookCache().temporaryHolds);
-    releaseHolds(flipbookCache().persistentHolds);
+    releaseFlipbookHolds(flipbookCache().temporaryHolds);
+    releaseFlipbookHolds(flipbookCache().persistentHolds);
 }
 
 } // namespace
@@ -66,7 +66,7 @@ void holdFlipbook(const std::string& path, const std::string& object, bool persi
 
 void releaseTemporaryFlipbookHolds()
 {
-    releaseHolds(flipbookCache().temporaryHolds);
+    releaseFlipbookHolds(flipbookCache().temporaryHolds);
 }
 
 void forgetFlipbook(const Flipbook* flipbook)
@@ -81,8 +81,8 @@ void forgetFlipbook(const Flipbook* flipbook)
 
 void connectFlipbookCacheHooks()
 {
-    connectForProcess<EventShutdownArgListType>(onShutdown);
-    connectForProcess<EventLayerTransitionArgListType>(onLayerTransition);
+    connectForProcess<EventShutdownArgListType>(onFlipbookCacheShutdown);
+    connectForProcess<EventLayerTransitionArgListType>(onFlipbookCacheLayerTransition);
 }
 
 } // namespace kesto

@@ -35,11 +35,6 @@ std::int64_t cellCount(int low, int high)
     return (static_cast<std::int64_t>(high) + cellSize() - low) / cellSize();
 }
 
-int saturate(std::int64_t value)
-{
-    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
-}
-
 void setBit(std::vector<std::uint8_t>& mask, std::int64_t bit)
 {
     mask[static_cast<std::size_t>(bit >> 3)] |= static_cast<std::uint8_t>(1u << (bit & 7));
@@ -51,7 +46,7 @@ bool testBit(const std::vector<std::uint8_t>& mask, std::int64_t bit)
            (mask[static_cast<std::size_t>(bit >> 3)] >> (bit & 7)) & 1;
 }
 
-void onLoadSysConfig(const EventLoadSysConfigArgListType& args)
+void onLoadHitMaskConfig(const EventLoadSysConfigArgListType& args)
 {
     readFiltersSection(args.root);
 }
@@ -118,7 +113,7 @@ void readFiltersSection(const XmlElement* root)
 
 void connectHitMaskHooks()
 {
-    connectForProcess<EventLoadSysConfigArgListType>(onLoadSysConfig);
+    connectForProcess<EventLoadSysConfigArgListType>(onLoadHitMaskConfig);
 }
 
 int hitMaskScale()

@@ -1,15 +1,11 @@
 #include "scene/sprites/sprite_drawing.h"
 
+#include "core/color.h"
 #include "platform/render/renderer.h"
 #include "platform/render/temp_textures.h"
 
 namespace kesto {
 namespace {
-
-std::uint32_t alphaOf(std::uint32_t color)
-{
-    return color >> 24;
-}
 
 std::uint32_t modulate(std::uint32_t color, std::uint32_t tint)
 {
