@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config git locales
+  build-essential cmake ninja-build ccache lld pkg-config git locales
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core zlib1g-dev libogg-dev libvorbis-dev libboost-dev libsdl2-dev
   xvfb xauth libx11-dev libxtst-dev

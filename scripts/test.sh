@@ -1,21 +1,38 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds every test, and runs them: once in the optimised
-# build and once under AddressSanitizer and UndefinedBehaviorSanitizer; the
-# tests that start threads run once more under ThreadSanitizer.
+# Sets up the machine and checks that the floors' includes run one way; builds
+# the optimised program, its tools and the benchmarks and runs the benchmarks
+# once; runs the tests that start threads under ThreadSanitizer; builds every
+# test and runs them under AddressSanitizer and UndefinedBehaviorSanitizer.
+#
+# Each variant is built once, whole floors at a time (unity builds with
+# precompiled headers), and no variant builds what another already serves: the
+# tests run in the sanitizer build only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
+./scripts/check-floors.sh
 
 jobs=$(nproc)
-./scripts/build.sh build/ci -DCMAKE_BUILD_TYPE=Release -DKESTO_WERROR=ON
-ctest --test-dir build/ci -j "$jobs" --output-on-failure
+common=(-DKESTO_WERROR=ON -DKESTO_UNITY_BUILD=ON)
+# Line tables are all a sanitizer's report needs, and they cost far less to
+# write and link than full debug information.
+sanitized=(-DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+if command -v ld.lld >/dev/null; then
+  common+=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
+fi
 
-./scripts/build.sh build/ci-asan -DCMAKE_BUILD_TYPE=Debug -DKESTO_WERROR=ON -DKESTO_SANITIZE=ON -DKESTO_BUILD_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/ci-asan -j "$jobs" --output-on-failure
+# The optimised program, tools and benchmarks; a short run keeps the
+# benchmarks working and measures nothing.
+./scripts/build.sh build/ci -DCMAKE_BUILD_TYPE=Release "${common[@]}" -DKESTO_BUILD_TESTS=OFF
+build/ci/bench/kesto_bench --benchmark_min_time=0.001 >/dev/null
 
 # Only the thread tests (and what they link) are built in this variant.
-./scripts/build.sh build/ci-tsan --target kesto_thread_tests -- -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTO_WERROR=ON \
-  -DKESTO_SANITIZE_THREAD=ON -DKESTO_BUILD_BENCH=OFF
+./scripts/build.sh build/ci-tsan --target kesto_thread_tests -- -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "${common[@]}" "${sanitized[@]}" -DKESTO_SANITIZE_THREAD=ON -DKESTO_BUILD_BENCH=OFF
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir build/ci-tsan -j "$jobs" --output-on-failure
+
+./scripts/build.sh build/ci-asan -DCMAKE_BUILD_TYPE=Debug "${common[@]}" "${sanitized[@]}" \
+  -DKESTO_SANITIZE=ON -DKESTO_BUILD_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build/ci-asan -j "$jobs" --output-on-failure
