@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
-./scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release -DKESTO_BUILD_TESTS=OFF -DKESTO_BUILD_BENCH=OFF
+./scripts/build.sh build/release -DCMAKE_BUILD_TYPE=Release -DKESTO_UNITY_BUILD=ON -DKESTO_BUILD_TESTS=OFF -DKESTO_BUILD_BENCH=OFF
 cd build/release
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   ./kesto
