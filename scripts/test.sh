@@ -13,13 +13,12 @@ cd "$(dirname "$0")/.."
 ./scripts/check-floors.sh
 
 jobs=$(nproc)
-common=(-DKESTO_WERROR=ON -DKESTO_UNITY_BUILD=ON)
+linker=()
+command -v ld.lld >/dev/null && linker=(-fuse-ld=lld)
+common=(-DKESTO_WERROR=ON -DKESTO_UNITY_BUILD=ON -DCMAKE_EXE_LINKER_FLAGS="${linker[*]}")
 # Line tables are all a sanitizer's report needs, and they cost far less to
 # write and link than full debug information.
 sanitized=(-DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
-if command -v ld.lld >/dev/null; then
-  common+=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
-fi
 
 # The optimised program, tools and benchmarks; a short run keeps the
 # benchmarks working and measures nothing.
@@ -32,7 +31,9 @@ build/ci/bench/kesto_bench --benchmark_min_time=0.001 >/dev/null
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir build/ci-tsan -j "$jobs" --output-on-failure
 
+# Every test case starts a program of its own: linked at a fixed address, the
+# loader has no relocations to apply, which are most of its start-up.
 ./scripts/build.sh build/ci-asan -DCMAKE_BUILD_TYPE=Debug "${common[@]}" "${sanitized[@]}" \
-  -DKESTO_SANITIZE=ON -DKESTO_BUILD_BENCH=OFF
+  -DCMAKE_EXE_LINKER_FLAGS="${linker[*]} -no-pie" -DKESTO_SANITIZE=ON -DKESTO_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/ci-asan -j "$jobs" --output-on-failure
