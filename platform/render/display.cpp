@@ -26,6 +26,11 @@ void setDisplayTitle(const std::u16string& title)
         displayWindow->setTitle(title);
 }
 
+void showSystemCursor(bool shown)
+{
+    ShowCursor(shown ? TRUE : FALSE);
+}
+
 void getWindowClientSize(int& width, int& height)
 {
     if (displayWindow) {

@@ -21,6 +21,8 @@ void setDisplayWindow(const DisplayWindow* window);
 bool isDisplayFullScreen();
 // Gives the window its title; nothing when there is no window.
 void setDisplayTitle(const std::u16string& title);
+// Shows or hides the system's own mouse cursor over the window.
+void showSystemCursor(bool shown);
 
 // The client size the view is laid out in: the full-screen mode's size in full
 // screen (not while suspended), else the maximized size when maximized, else

@@ -1,6 +1,6 @@
 #include "scene/input/system_cursor.h"
 
-#include "platform/system_cursor.h"
+#include "platform/render/display.h"
 
 namespace kesto {
 

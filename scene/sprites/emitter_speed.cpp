@@ -1,24 +1,17 @@
 #include "scene/sprites/emitter_speed.h"
 
+#include "core/registered_hooks.h"
+
 namespace kesto {
-namespace {
-
-EmitterSpeedLookup& registeredLookup()
-{
-    static EmitterSpeedLookup lookup = nullptr;
-    return lookup;
-}
-
-} // namespace
 
 void registerEmitterSpeedLookup(EmitterSpeedLookup lookup)
 {
-    registeredLookup() = lookup;
+    registeredHooks<EmitterSpeedLookup>() = lookup;
 }
 
 float* emitterSpeedOf(const AttachedObject* record)
 {
-    EmitterSpeedLookup lookup = registeredLookup();
+    EmitterSpeedLookup lookup = registeredHooks<EmitterSpeedLookup>();
     return lookup ? lookup(record) : nullptr;
 }
 
