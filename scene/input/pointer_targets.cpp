@@ -185,13 +185,15 @@ void Pointer::forgetPressed()
     containerTracker.clear();
 }
 
-// The container's pan keeps the pointer: pointers outlive every container.
+// The pan is left while the container is still known: a pointer left in its
+// pan slots would take the first slot at every later press, and a one-finger
+// drag would then zoom and turn the view instead of panning it.
 void Pointer::forgetHovered()
 {
+    leavePan();
     hoveredSprite = nullptr;
     hoveredContainer = nullptr;
     grabPoint = IntPoint{};
-    panning = false;
 }
 
 void Pointer::onDestroyingSprite(const EventDestroyingSpriteArgListType& args)

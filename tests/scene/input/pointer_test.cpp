@@ -550,6 +550,27 @@ TEST_F(PointerTest, PanningHidesMovesFromTheRecognisersAndSuppressesGesturesUnti
     EXPECT_EQ(markLog(), (Marks{"room down", "room drag_over", "room drag_out"})) << "no up or missed while suppressed";
 }
 
+TEST_F(PointerTest, DestroyingTheHoveredSpriteDuringAPanLeavesThePan)
+{
+    room->enablePan(false, IntRect{0, 100, 0, 100});
+    test::TestSprite* ball = spriteAt("ball", 50, 50);
+    mouse->move(50, 50);
+    mouse->press(kLeft);
+    ASSERT_EQ(mouse->hoveredSprite, ball);
+    ASSERT_EQ(room->panPointers[0], mouse);
+    room->removeSprite(ball);
+    delete ball;
+    EXPECT_FALSE(mouse->panning);
+    EXPECT_EQ(room->panPointers[0], nullptr);
+    mouse->release(kLeft);
+
+    mouse->press(kLeft);
+    EXPECT_EQ(room->panPointers[0], mouse);
+    EXPECT_EQ(room->panPointers[1], nullptr) << "a one-finger drag pans instead of zooming and turning";
+    mouse->release(kLeft);
+    EXPECT_EQ(room->panPointers[0], nullptr);
+}
+
 TEST_F(PointerTest, GesturesCanBeSuppressedForTheRestOfAPress)
 {
     spriteAt("ball", 50, 50);
