@@ -103,17 +103,48 @@ TEST_F(GestureNamesTest, AListHasOnePatternPerPiece)
     EXPECT_EQ(patterns, (std::vector<GesturePattern>{{17, 100, 0, -1}, {10, 0, 0, 3}, {0, 0, 0, -1}, {0, 0, 0, -1}}));
 }
 
+TEST_F(GestureNamesTest, ASizeIsMetByAnEventAtLeastAsLargeInEachDimensionItNames)
+{
+    struct Case {
+        const char* pattern;
+        float width;
+        float height;
+        bool met;
+    };
+    const Case cases[] = {
+        // A width alone: wider, or as wide and not of a negative height.
+        {"swipe_left[100w]", 101, 0, true},
+        {"swipe_left[100w]", 100, 0, true},
+        {"swipe_left[100w]", 99, 500, false},
+        {"swipe_left[100w]", 101, -5, true},
+        {"swipe_left[100w]", 100, -5, false},
+        // A height alone: sideways movement does not count.
+        {"swipe_up[100h]", 0, 100, true},
+        {"swipe_up[100h]", 0, 101, true},
+        {"swipe_up[100h]", 1, 99, false},
+        {"swipe_up[100h]", 500, 0, false},
+        // Both: each of them.
+        {"swipe_up[50w 20h]", 50, 20, true},
+        {"swipe_up[50w 20h]", 80, 90, true},
+        {"swipe_up[50w 20h]", 50, 19, false},
+        {"swipe_up[50w 20h]", 51, 0, false},
+        {"swipe_up[50w 20h]", 49, 90, false},
+        // No size.
+        {"circle", 0, 0, true},
+        {"circle", 30, 40, true},
+    };
+    for (const Case& c : cases) {
+        GesturePattern pattern = parsed(c.pattern);
+        EXPECT_EQ(patternsSatisfiedBy({pattern}, {pattern.id, c.width, c.height, -1}), c.met)
+            << c.pattern << " by " << c.width << " x " << c.height;
+    }
+}
+
 TEST_F(GestureNamesTest, PatternsAreSatisfiedBySizeButtonAndId)
 {
     std::vector<GesturePattern> swipe{parsed("swipe_left[100w]")};
     EXPECT_TRUE(patternsSatisfiedBy(swipe, {17, 101, 0, 1}));
-    EXPECT_FALSE(patternsSatisfiedBy(swipe, {17, 99, 500, 1}));
-    EXPECT_TRUE(patternsSatisfiedBy(swipe, {17, 100, 0, 1})) << "as wide, and at least as high";
     EXPECT_FALSE(patternsSatisfiedBy(swipe, {18, 200, 0, 1}));
-
-    std::vector<GesturePattern> sized{parsed("swipe_up[50w 20h]")};
-    EXPECT_FALSE(patternsSatisfiedBy(sized, {19, 50, 19, -1}));
-    EXPECT_TRUE(patternsSatisfiedBy(sized, {19, 51, 0, -1})) << "a wider event needs no height";
 
     std::vector<GesturePattern> rightHold{parsed("hold[mouse_right]")};
     EXPECT_TRUE(patternsSatisfiedBy(rightHold, {11, 0, 0, 3}));
