@@ -66,18 +66,24 @@ void onSize(Window* window, WPARAM kind, LPARAM size)
     }
 }
 
+// Enter and Escape act once per message: a held key's repeat count must not
+// run their lists several times, nor a count of 0 skip them. Typed
+// characters arrive once per repeat.
 void onCharacter(WPARAM character, LPARAM lParam)
 {
+    if (character == 13 || character == 10) {
+        App::runEnterActions();
+        return;
+    }
+    if (character == 27) {
+        App::runEscapeActions();
+        return;
+    }
     for (int repeat = LOWORD(static_cast<std::uintptr_t>(lParam)); repeat > 0; --repeat) {
-        if (character == 13 || character == 10) {
-            App::runEnterActions();
-        } else if (character == 27) {
-            App::runEscapeActions();
-        } else if (Sprite* focus = App::keyboardFocus()) {
+        if (Sprite* focus = App::keyboardFocus())
             focus->keyTyped(static_cast<int>(character));
-        } else {
+        else
             App::runMissedKeyActions();
-        }
     }
 }
 
@@ -150,6 +156,15 @@ void onButtonUp(Window* window, UINT message)
     }
 }
 
+// The contact is released, then its pointer is ended and freed.
+void endTouchPointer(Pointer* pointer, int touchButton)
+{
+    if (!pointer)
+        return;
+    pointer->release(touchButton);
+    pointer->cancel();
+}
+
 bool onTouch(Window* window, HWND hwnd, WPARAM wParam, LPARAM lParam)
 {
     const TouchApi& touch = touchApi();
@@ -165,16 +180,17 @@ bool onTouch(Window* window, HWND hwnd, WPARAM wParam, LPARAM lParam)
         if (input.dwFlags & TOUCHEVENTF_UP) {
             if (found == window->touchPointers.end())
                 continue;
-            // The contact is released, then its pointer is ended and freed.
-            if (Pointer* pointer = found->second) {
-                pointer->release(touchButton);
-                pointer->cancel();
-            }
+            endTouchPointer(found->second, touchButton);
             window->touchPointers.erase(found);
             continue;
         }
-        if (input.dwFlags & TOUCHEVENTF_DOWN)
+        if (input.dwFlags & TOUCHEVENTF_DOWN) {
+            // A contact id that comes down again without having gone up
+            // would otherwise leave its old pointer pressed for good.
+            if (found != window->touchPointers.end())
+                endTouchPointer(found->second, touchButton);
             found = window->touchPointers.insert_or_assign(input.dwID, createPointer("touch")).first;
+        }
         if (found == window->touchPointers.end() || !found->second)
             continue;
         Pointer* pointer = found->second;

@@ -75,6 +75,35 @@ TEST_F(KeyboardTest, EnterAndEscapeRunTheirListsAndOtherCharactersGoToTheFocused
     EXPECT_EQ(sprite.typed, (std::vector<int>{'h', 0xE9}));
 }
 
+// A character message as the system sends it, with its repeat count.
+void postCharacter(WPARAM character, LPARAM repeats)
+{
+    PostMessageW(mainWindow()->hwnd, WM_CHAR, character, repeats);
+}
+
+TEST_F(KeyboardTest, EnterAndEscapeRunOncePerMessageOtherCharactersOncePerRepeat)
+{
+    TypingSprite sprite;
+    at(2, [] {
+        postCharacter(27, 3);
+        postCharacter(13, 0);
+        postCharacter(10, 2);
+        postCharacter('q', 2);
+        postCharacter('w', 0);
+    });
+    at(3, [&] {
+        App::setKeyboardFocus(&sprite);
+        postCharacter('x', 3);
+    });
+
+    EXPECT_EQ(run(5), 0);
+
+    EXPECT_EQ(escape, 1) << "a repeat count of 3";
+    EXPECT_EQ(enter, 2) << "repeat counts of 0 and 2";
+    EXPECT_EQ(missed, 2);
+    EXPECT_EQ(sprite.typed, (std::vector<int>{'x', 'x', 'x'}));
+}
+
 TEST_F(KeyboardTest, F1RunsHelpOncePerPressOnlyWhileF1HelpIsOn)
 {
     at(2, [] {
@@ -105,7 +134,10 @@ TEST_F(KeyboardTest, AltEnterSwitchesFullScreenOnlyWhileEnabledAndOncePerPress)
     at(3, [&] {
         afterDisabled = mainWindow()->fullScreen;
         windowConfig().altEnterFullscreen = true;
+        // An odd number of auto-repeats: were each to switch, the window
+        // would end windowed.
         press(VK_RETURN, true);
+        press(VK_RETURN, true, true);
         press(VK_RETURN, true, true);
         press(VK_RETURN, true, true);
     });
@@ -219,6 +251,23 @@ TEST_F(TouchTest, AContactPressesMovesAndEndsItsOwnPointer)
         EXPECT_TRUE(activeTouchPointers().empty()) << "released, then cancelled: free for the next contact";
         EXPECT_TRUE(mainWindow()->touchPointers.empty());
     });
+
+    EXPECT_EQ(run(6), 0);
+}
+
+TEST_F(TouchTest, ASecondDownForAStoredContactEndsItsOldPointerFirst)
+{
+    int touch = pointerButtonIdByName("touch");
+    at(2, [] { compat::injectTouch(7, TOUCHEVENTF_DOWN, 40, 30); });
+    at(3, [] { compat::injectTouch(7, TOUCHEVENTF_DOWN, 90, 60); });
+    at(4, [&] {
+        auto pointers = activeTouchPointers();
+        ASSERT_EQ(pointers.size(), 1u) << "the old pointer does not stay pressed beside the new one";
+        EXPECT_EQ(pointers[0]->heldButtons, (std::set<int>{touch}));
+        EXPECT_EQ(pointers[0]->cursor.lastRaw, App::clientToView(90, 60));
+        compat::injectTouch(7, TOUCHEVENTF_UP, 90, 60);
+    });
+    at(5, [] { EXPECT_TRUE(activeTouchPointers().empty()); });
 
     EXPECT_EQ(run(6), 0);
 }
