@@ -154,6 +154,11 @@ TEST_F(TrackerTest, EndingAGestureUndoesItsProgress)
     EXPECT_EQ(running[1].remaining, 3);
     EXPECT_EQ(running[1].startTime, 0u);
     EXPECT_EQ(tracker.stats().at(gestureIdByName("hold")).count, 0);
+
+    fire("hold", "arrow", 4);
+    EXPECT_EQ(running[1].remaining, 3) << "completed, and begun again";
+    tracker.endGesture(gestureIdByName("hold"));
+    EXPECT_EQ(running[1].remaining, 3) << "all four holds are undone, but never beyond the count";
 }
 
 TEST_F(TrackerTest, AnEventFiredWithNoCountStartsTheEntryWithoutProgress)

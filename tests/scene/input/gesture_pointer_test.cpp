@@ -163,14 +163,24 @@ TEST_F(GesturePointerTest, EachDirectionHasItsWindowAndADragBehindItsStartCounts
         const char* drag;
     };
     // 36 degrees either side of each direction; the first move decides.
-    const Case cases[] = {{0, 10, "drag_down"}, {-10, 0, "drag_left"}, {10, 0, "drag_right"},
-                          {0, -10, "drag_up"},  {6, -8, nullptr},      {-3, 9, "drag_down"}};
-    int x = 100;
+    // Each window edge is tried a quarter or half a degree inside and
+    // outside: 5,-7 heads 35.5 degrees, 11,-15 36.3 degrees.
+    const Case cases[] = {
+        {0, 10, "drag_down"}, {-10, 0, "drag_left"}, {10, 0, "drag_right"}, {0, -10, "drag_up"},
+        {6, -8, nullptr},     {-3, 9, "drag_down"},
+        {5, -7, "drag_up"},   {11, -15, nullptr},    {-5, -7, "drag_up"},   {-11, -15, nullptr},
+        {7, -5, "drag_right"}, {15, -11, nullptr},   {7, 5, "drag_right"},  {15, 11, nullptr},
+        {5, 7, "drag_down"},  {11, 15, nullptr},     {-5, 7, "drag_down"},  {-11, 15, nullptr},
+        {-7, 5, "drag_left"}, {-15, 11, nullptr},    {-7, -5, "drag_left"}, {-15, -11, nullptr},
+    };
+    int step = 0;
     for (const Case& c : cases) {
-        x += 30;
-        mouse->move(x, 100);
+        int x = 60 + 40 * (step % 8);
+        int y = 60 + 60 * (step / 8);
+        ++step;
+        mouse->move(x, y);
         mouse->press(kLeftButton);
-        mouse->move(x + c.dx, 100 + c.dy);
+        mouse->move(x + c.dx, y + c.dy);
         for (const char* name : {"drag_down", "drag_left", "drag_right", "drag_up"}) {
             bool expected = c.drag && std::string(name) == c.drag;
             EXPECT_EQ(countOf(name), expected ? 1 : 0) << name << " of " << c.dx << "," << c.dy;
