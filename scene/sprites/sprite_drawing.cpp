@@ -5,19 +5,6 @@
 #include "platform/render/temp_textures.h"
 
 namespace kesto {
-namespace {
-
-std::uint32_t modulate(std::uint32_t color, std::uint32_t tint)
-{
-    std::uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        std::uint32_t channel = (((color >> shift) & 0xFF) * ((tint >> shift) & 0xFF)) >> 8;
-        result |= channel << shift;
-    }
-    return result;
-}
-
-} // namespace
 
 RenderStateCache& renderStateCache()
 {
@@ -78,7 +65,7 @@ void drawTexturedQuad(const SpriteDrawData& data)
         drawSpriteData(data);
         return;
     }
-    renderSpriteQuad(data, modulate(data.color, cache.globalTint));
+    renderSpriteQuad(data, multiplyColors(data.color, cache.globalTint));
 }
 
 void fillRect(const IntRect& rect, std::uint32_t color)

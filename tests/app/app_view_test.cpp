@@ -122,16 +122,6 @@ QuadRect fillRectQuad(int left, int right, int top, int bottom)
             static_cast<float>((left + right) / 2), static_cast<float>((top + bottom) / 2)};
 }
 
-// Drawn colours are modulated by the global tint, channel x tint >> 8, so an
-// untinted 0xFF channel arrives as 0xFE.
-std::uint32_t untinted(std::uint32_t color)
-{
-    std::uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        result |= ((((color >> shift) & 0xFF) * 0xFF) >> 8) << shift;
-    return result;
-}
-
 void expectQuad(const test::RecordingRenderer::Quad& quad, const QuadRect& expected, std::uint32_t color)
 {
     QuadRect actual = quadRect(quad);
@@ -139,7 +129,7 @@ void expectQuad(const test::RecordingRenderer::Quad& quad, const QuadRect& expec
     EXPECT_FLOAT_EQ(actual.height, expected.height);
     EXPECT_FLOAT_EQ(actual.centerX, expected.centerX);
     EXPECT_FLOAT_EQ(actual.centerY, expected.centerY);
-    EXPECT_EQ(quad.color, untinted(color));
+    EXPECT_EQ(quad.color, color) << "untinted: drawn in its own colour";
 }
 
 // With nothing on the layer stack the paint draws the black backdrop of the

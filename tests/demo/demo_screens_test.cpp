@@ -131,7 +131,7 @@ TEST_F(DemoScreensTest, TheGameDataNamesItsColoursAndLoadsItsLoadingScreenBehind
     EXPECT_EQ(textOf(*loading, "message"), u"Loading\u2026");
 
     // With no screen on the stack yet, the loading screen is drawn.
-    expectHash(drawAfter(0), 0xb040b864ba0b1d39ull, "demo_loading");
+    expectHash(drawAfter(0), 0x71e0651d650f009eull, "demo_loading");
     EXPECT_TRUE(loading->shown);
 }
 
@@ -155,10 +155,10 @@ TEST_F(DemoScreensTest, TheTitleLoadsOnTheStackWithItsSectionsAndHidesTheLoading
     EXPECT_EQ(spinner->points, (std::vector<IntPoint>{{0, -22}, {0, 22}})) << "the points of title.ked";
     EXPECT_EQ(textOf(*title, "help"), u"Escape: back to the title, or quit") << "an entry of the string table's group";
 
-    expectHash(drawAfter(0), 0xe26e9b70f08677dbull, "demo_title_page_0");
+    expectHash(drawAfter(0), 0xe1c68ed62e88c3faull, "demo_title_page_0");
     EXPECT_FALSE(gameDataLoadingScreen()->shown) << "every screen of the stack is drawn";
     EXPECT_EQ(spinner->player.current, 0u);
-    expectHash(drawAfter(400), 0xae267dd73a7a5ef1ull, "demo_title_page_4");
+    expectHash(drawAfter(400), 0xb679e2ed3840c128ull, "demo_title_page_4");
     EXPECT_EQ(spinner->player.current, 4u);
 }
 
@@ -181,7 +181,7 @@ TEST_F(DemoScreensTest, TheSecondScreenLoadsOnTheStackAndIsDrawnInTheGameDatasIn
     ASSERT_NE(second->backgroundSprite(), nullptr);
     EXPECT_EQ(second->backgroundSprite()->backgroundName, "sky");
     EXPECT_TRUE(second->backgroundSprite()->isLoadingFrames());
-    expectHash(drawAfter(0), 0xf4bb842dec7a0f45ull, "demo_second");
+    expectHash(drawAfter(0), 0xe3abf1bb9299c73ull, "demo_second");
 }
 
 TEST_F(DemoScreensTest, TheSecondScreensStartListLoopsTheSkyFromTheGeneratedFrameFiles)
@@ -201,11 +201,11 @@ TEST_F(DemoScreensTest, TheSecondScreensStartListLoopsTheSkyFromTheGeneratedFram
 
     // Six frames a second: frame 0 at once, frame 3 some 560 ms later, the
     // display refreshing 60 times a second.
-    expectHash(drawAfter(0), 0x6b76857996290ecaull, "demo_sky_dawn");
+    expectHash(drawAfter(0), 0x9d8ab2e367385ed4ull, "demo_sky_dawn");
     EXPECT_EQ(background->player.current, 0u);
     for (int present = 0; present < 33; ++present)
         drawAfter(0);
-    expectHash(drawAfter(0), 0x9e0c45adc9e71e1eull, "demo_sky_noon");
+    expectHash(drawAfter(0), 0xbe98e762cc6a2eeull, "demo_sky_noon");
     EXPECT_EQ(background->player.current, 3u);
 }
 

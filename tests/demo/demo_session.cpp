@@ -41,8 +41,8 @@ constexpr int kPressTicks = 3;
 // and the arrow cursor at the resting place; the second screen with the arrow
 // where "Play" was clicked and its sky on the same frame both times, as the
 // screen loads anew and the sky's loop starts once its frames are in.
-constexpr std::uint64_t kTitleFrame = 0xa96047afb61ef7e4ull;
-constexpr std::uint64_t kSecondFrame = 0xcc05d5d29f17e2d7ull;
+constexpr std::uint64_t kTitleFrame = 0x8ccbc80451790eafull;
+constexpr std::uint64_t kSecondFrame = 0xf9cd0c3fb407fd1full;
 
 // Where the pointer rests from the splash on, over no button: every host
 // then has it inside the window at the same place, wherever the player's
@@ -127,15 +127,15 @@ DemoSession clickThroughSession()
     session.looks = {
         {kLookSplash, "KestoSplash", kSplashFrameHash},
         {kTitleShown, "title", kTitleFrame},
-        {kTitleShown + kHoverTicks, "title", 0x21ec864dbe65394eull},
-        {kTitleShown + kHoverTicks + kPressTicks, "title", 0xb7018a62d1140031ull},
+        {kTitleShown + kHoverTicks, "title", 0xd2edef44f52e806full},
+        {kTitleShown + kHoverTicks + kPressTicks, "title", 0xb0380a40dafdec25ull},
         {kSecondShown, "second", kSecondFrame},
-        {kTitleByEscape, "title", 0x628ad38540fefc85ull},
-        {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0xe1db216f84d47643ull},
+        {kTitleByEscape, "title", 0xa2d5dd3bba21089ull},
+        {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0xd668c9fcff51fa48ull},
         {kSecondAgain, "second", kSecondFrame},
-        {kTitleByBack, "title", 0x23a79be8a94837b3ull},
-        {kTitleByBack + kHoverTicks, "title", 0x4311e7cb69c6557bull},
-        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0xa80659b74bb5205dull},
+        {kTitleByBack, "title", 0x907f05f358597526ull},
+        {kTitleByBack + kHoverTicks, "title", 0x1a8b9f94816ae294ull},
+        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0x77a9ea5534c6e7e5ull},
     };
     return session;
 }

@@ -173,7 +173,7 @@ TEST_F(BackEndTest, CaptureGivesTheTopLeftOfTheBackBufferInTheMiddleOfAFrame)
     for (int y = 0; y < 6; ++y) {
         for (int x = 0; x < 8; ++x) {
             bool inside = x < 5 && y < 3;
-            EXPECT_EQ(pixels[static_cast<std::size_t>(y) * 8 + x] & 0xFFFFFFu, inside ? 0xFEFEFEu : 0u)
+            EXPECT_EQ(pixels[static_cast<std::size_t>(y) * 8 + x] & 0xFFFFFFu, inside ? 0xFFFFFFu : 0u)
                 << x << "," << y;
         }
     }

@@ -5,9 +5,11 @@
 #include "app/app.h"
 #include "app/app_state.h"
 #include "app/window.h"
+#include "core/array_allocation.h"
 #include "core/element_registries.h"
 #include "core/view_layout.h"
 #include "platform/render/dds.h"
+#include "platform/render/image.h"
 #include "platform/render/renderer.h"
 #include "scene/containers/layer_stack.h"
 #include "scene/sprites/sprite_drawing.h"
@@ -16,6 +18,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace kesto::test {
@@ -69,9 +73,9 @@ TEST_F(GoldenFrames, SolidRectangle)
     fillRect({40, 119, 30, 89}, 0xFF2080C0);
     const compat::Frame& frame = present();
     // The rectangle's centre is found with integer halves, so an even-sized
-    // rectangle lands half a pixel up and left of its bounds; every channel
-    // passes through the global tint as (c x 255) >> 8.
-    constexpr std::uint32_t kDrawn = 0xFF1F7FBF;
+    // rectangle lands half a pixel up and left of its bounds; an opaque fill
+    // through the untinted global tint keeps its colour exactly.
+    constexpr std::uint32_t kDrawn = 0xFF2080C0;
     EXPECT_EQ(frame.at(39, 29), kDrawn);
     EXPECT_EQ(frame.at(118, 88), kDrawn);
     EXPECT_EQ(frame.at(38, 29), 0xFF000000u);
@@ -83,12 +87,37 @@ TEST_F(GoldenFrames, SolidRectangle)
     EXPECT_EQ(drawn, 80u * 60u);
 }
 
+// A sprite of opaque texels at full tint, blended as sprites are, covers
+// what lies below it exactly: nothing of the white below shows through.
+TEST_F(GoldenFrames, AnOpaqueSpriteHidesWhatIsBelowIt)
+{
+    std::string file = solidDxt1(0x001F);
+    void* raw = allocateArray(file.size());
+    ASSERT_NE(raw, nullptr);
+    std::memcpy(raw, file.data(), file.size());
+    SpriteDrawData data;
+    data.image = makeImageFromDdsBytes(static_cast<const std::uint8_t*>(raw), raw,
+                                       static_cast<std::uint32_t>(file.size()));
+    data.sourceRect = {0, 7, 0, 7};
+    data.x = 80;
+    data.y = 60;
+    data.upY = -4;
+    ASSERT_EQ(data.blendMode, 1) << "alpha blended";
+    background(0xFFFFFFFF);
+    drawSpriteData(data);
+    const compat::Frame& frame = present();
+    EXPECT_EQ(frame.at(80, 60), 0xFF0000FFu);
+    EXPECT_EQ(frame.at(65, 45), 0xFF0000FFu);
+    EXPECT_EQ(frame.at(10, 10), 0xFFFFFFFFu);
+    data.image.reset();
+}
+
 TEST_F(GoldenFrames, AlphaBlendedTexturedQuad)
 {
     TextureHandle texture = gradientTexture();
     background(0xFF204060);
     drawTexture(texture, 1, 80, 60, 4, 0, 0xFFFFFFFF);
-    expectFrame(0x1369ef4d912b2c45ull, "alpha_quad");
+    expectFrame(0x5100822133a95312ull, "alpha_quad");
     renderer()->releaseTexture(texture);
 }
 
@@ -97,7 +126,7 @@ TEST_F(GoldenFrames, AdditiveQuad)
     TextureHandle texture = gradientTexture();
     background(0xFF404040);
     drawTexture(texture, 2, 80, 60, 4, 0, 0x80FFFFFF);
-    expectFrame(0xd0ce9eb3302f4fd7ull, "additive_quad");
+    expectFrame(0xf5907fadd6343793ull, "additive_quad");
     renderer()->releaseTexture(texture);
 }
 
@@ -115,7 +144,7 @@ TEST_F(GoldenFrames, RotatedAndScaledSprite)
     EXPECT_EQ(width, 16u);
     background(0xFF102030);
     drawTexture(texture, 1, 80, 60, 3.5f, 0.5235988f, 0xFFFFFFFF);
-    expectFrame(0xd4266c5bbd1d1c0dull, "rotated_sprite");
+    expectFrame(0x480b9af917f3b89full, "rotated_sprite");
     renderer()->releaseTexture(texture);
 }
 
@@ -135,7 +164,7 @@ TEST_F(GoldenFrames, LetterboxBarsAndLostFocusTint)
     ASSERT_TRUE(renderer()->beginFrame());
     EXPECT_EQ(App::letterbox().left, 20);
     App::paint();
-    expectFrame(0x9fe8eeecd720d915ull, "letterbox_bars");
+    expectFrame(0x35fc8fe42be92e15ull, "letterbox_bars");
 
     appState().focused = false;
     appState().lostFocusTint = 0x80000000;

@@ -86,7 +86,7 @@ TEST_F(TextFrames, MultiLineCentredUnderlinedText)
         EXPECT_NE(frame.at(left + layout.lineWidth[line] / 2, rule), background);
         EXPECT_EQ(frame.at(left - 3, rule), background);
     }
-    expectHash(frame, 0xf939389bffef4a73ull, "text_lines");
+    expectHash(frame, 0x160fdb27bc131c33ull, "text_lines");
 }
 
 TEST_F(TextFrames, ACachedStyledStringDrawsFromItsFontsPage)
@@ -109,7 +109,7 @@ TEST_F(TextFrames, ACachedStyledStringDrawsFromItsFontsPage)
     SpriteDrawData data;
     ASSERT_TRUE(lookupTempTexture(font.atlasHandle, data));
     drawCoverage(data, 80.0f, 60.0f);
-    expectFrame(0xf41a456fa88eae3aull, "cached_string");
+    expectFrame(0x3ced121e9ec7efaull, "cached_string");
 }
 
 } // namespace

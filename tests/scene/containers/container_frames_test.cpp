@@ -96,7 +96,7 @@ TEST_F(ContainerFramesTest, ASceneOfAFewSprites)
     pic->glowColor = 0xC0FFFF00;
     pic->glowSize = 0.05f;
     room->draw(nullptr);
-    expectFrame(0xf8f74278cb9d83caull, "container_scene");
+    expectFrame(0x8d361cb33dce5aafull, "container_scene");
 
     // The capture is the frame as drawn: taking it changes nothing on screen.
     auto* mirror = dynamic_cast<RegionSprite*>(room->findSprite("mirror"));
@@ -105,16 +105,16 @@ TEST_F(ContainerFramesTest, ASceneOfAFewSprites)
     LayerStack::drawAll();
     EXPECT_EQ(mirror->captureWidth, 160u);
     EXPECT_EQ(LayerStack::state().displayCapture.target, nullptr) << "the request lasts one paint";
-    expectFrame(0xf8f74278cb9d83caull, "container_scene");
+    expectFrame(0x8d361cb33dce5aafull, "container_scene");
 
     mirror->color = 0xFFFFFFFF;
     room->draw(nullptr);
-    expectFrame(0x5645623320e45c8eull, "container_mirror");
+    expectFrame(0xf4baf562d946ab2cull, "container_mirror");
 
     room->tint = 0x80FFFFFF;
     room->foregroundColor = 0x40000080;
     room->draw(nullptr);
-    expectFrame(0x3850749078184677ull, "container_tinted");
+    expectFrame(0xfa53066a09b44be1ull, "container_tinted");
 }
 
 } // namespace

@@ -129,8 +129,8 @@ TEST_F(ContainerLoadTest, ASpriteFilePointsAndDocumentLoadOverSeveralTicks)
     room->setBackground(nullptr, 100, 100);
     room->draw(nullptr);
     ASSERT_EQ(device.quads.size(), 3u) << "the fill and both sprites of one name";
-    EXPECT_EQ(device.quads[1].color, 0xFEFE0000u);
-    EXPECT_EQ(device.quads[2].color, 0xFE00FE00u);
+    EXPECT_EQ(device.quads[1].color, 0xFFFF0000u);
+    EXPECT_EQ(device.quads[2].color, 0xFF00FF00u);
 }
 
 TEST_F(ContainerLoadTest, PointsOfAnUnknownSpriteGoToTheDefaultSprite)

@@ -333,26 +333,13 @@ protected:
         coloured(container, name, spriteColour);
         return container;
     }
-
-    // The colours as the drawing helpers send them: modulated by the global
-    // tint, channel x 255 >> 8.
-    static std::vector<std::uint32_t> drawn(std::vector<std::uint32_t> colours)
-    {
-        for (std::uint32_t& colour : colours) {
-            std::uint32_t sent = 0;
-            for (int shift = 0; shift < 32; shift += 8)
-                sent |= ((((colour >> shift) & 0xFF) * 0xFF) >> 8) << shift;
-            colour = sent;
-        }
-        return colours;
-    }
 };
 
 TEST_F(LayerStackDrawTest, AnEmptyStackDrawsTheBlackBackdrop)
 {
     LayerStack::drawAll();
     ASSERT_EQ(device.quads.size(), 1u);
-    EXPECT_EQ(device.quads[0].color, 0xFE000000u);
+    EXPECT_EQ(device.quads[0].color, 0xFF000000u);
     EXPECT_FALSE(renderStateCache().coverPending);
 }
 
@@ -363,7 +350,7 @@ TEST_F(LayerStackDrawTest, AnOpaqueContainerSuppressesEverythingBelowIt)
     layered("over", 0x80000020, 0xFF000003);
 
     LayerStack::drawAll();
-    EXPECT_EQ(drawnColours(), drawn({0xFF000010, 0xFF000002, 0x80000020, 0xFF000003}))
+    EXPECT_EQ(drawnColours(), (std::vector<std::uint32_t>{0xFF000010, 0xFF000002, 0x80000020, 0xFF000003}))
         << "no backdrop, nothing of the container below";
 
     device.quads.clear();
@@ -382,7 +369,7 @@ TEST_F(LayerStackDrawTest, AnOpaqueSpriteCoversWhatIsDrawnBeforeIt)
     coloured(room, "over", 0xFF000004);
 
     LayerStack::drawAll();
-    EXPECT_EQ(drawnColours(), drawn({0xFF000003, 0xFF000004}));
+    EXPECT_EQ(drawnColours(), (std::vector<std::uint32_t>{0xFF000003, 0xFF000004}));
 }
 
 TEST_F(LayerStackDrawTest, AContainerStillLoadingIsNeverTheCover)
@@ -393,7 +380,8 @@ TEST_F(LayerStackDrawTest, AContainerStillLoadingIsNeverTheCover)
     loading->backgroundColor = 0xFF000010;
 
     LayerStack::drawAll();
-    EXPECT_EQ(drawnColours(), drawn({0xFF000000, 0xFF000001})) << "the backdrop and the container below are drawn";
+    EXPECT_EQ(drawnColours(), (std::vector<std::uint32_t>{0xFF000000, 0xFF000001}))
+        << "the backdrop and the container below are drawn";
     EXPECT_FALSE(renderStateCache().coverPending) << "nothing stays suppressed after the pass";
 }
 
@@ -406,12 +394,13 @@ TEST_F(LayerStackDrawTest, TheTopmostLayerIsDrawnLastAndCanCoverTheStack)
     held->setBackground(nullptr, 100, 100);
     coloured(held, "held", 0xFF000002);
     LayerStack::drawAll();
-    EXPECT_EQ(drawnColours(), drawn({0xFF000000, 0xFF000001, 0xFF000002}));
+    EXPECT_EQ(drawnColours(), (std::vector<std::uint32_t>{0xFF000000, 0xFF000001, 0xFF000002}));
 
     device.quads.clear();
     held->foregroundColor = 0xFF000020;
     LayerStack::drawAll();
-    EXPECT_EQ(drawnColours(), drawn({0xFF000020})) << "everything under its foreground is suppressed";
+    EXPECT_EQ(drawnColours(), (std::vector<std::uint32_t>{0xFF000020}))
+        << "everything under its foreground is suppressed";
 }
 
 TEST_F(LayerStackDrawTest, TheLoadingScreenShowsWhileAnythingLoads)
@@ -428,12 +417,13 @@ TEST_F(LayerStackDrawTest, TheLoadingScreenShowsWhileAnythingLoads)
 
     LayerStack::drawAll();
     EXPECT_TRUE(screen->shown) << "an empty stack draws nothing";
-    EXPECT_EQ(drawnColours(), drawn({0xFF000000, 0xFF0000AA}));
+    EXPECT_EQ(drawnColours(), (std::vector<std::uint32_t>{0xFF000000, 0xFF0000AA}));
 
     SpriteContainer* loading = push("room");
     device.quads.clear();
     LayerStack::drawAll();
-    EXPECT_EQ(drawnColours(), drawn({0xFF000000, 0xFF0000AA})) << "drawn over a stack that still loads";
+    EXPECT_EQ(drawnColours(), (std::vector<std::uint32_t>{0xFF000000, 0xFF0000AA}))
+        << "drawn over a stack that still loads";
 
     while (loading->loadStep()) {
     }
@@ -441,7 +431,7 @@ TEST_F(LayerStackDrawTest, TheLoadingScreenShowsWhileAnythingLoads)
     LayerStack::drawAll();
     EXPECT_FALSE(screen->shown);
     EXPECT_EQ(hidden, 1);
-    EXPECT_EQ(drawnColours(), drawn({0xFF000000}));
+    EXPECT_EQ(drawnColours(), (std::vector<std::uint32_t>{0xFF000000}));
 }
 
 class LayerStackPickTest : public test::SceneTest {

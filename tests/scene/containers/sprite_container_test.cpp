@@ -62,8 +62,8 @@ TEST_F(SpriteContainerTest, SpritesDrawFirstToLastAndArePickedLastToFirst)
     TestSprite* middle = coloured(room, "middle", 0xFF000002);
     TestSprite* high = coloured(room, "high", 0xFF000003);
     EXPECT_TRUE(room->draw(nullptr));
-    // (c x 255) >> 8 takes the alpha to 0xFE and the small blue values to 0.
-    EXPECT_EQ(drawnColours(), (std::vector<std::uint32_t>{0xFE000000, 0xFE000001, 0xFE000002}));
+    // The untinted container sends each sprite's colour as it is.
+    EXPECT_EQ(drawnColours(), (std::vector<std::uint32_t>{0xFF000001, 0xFF000002, 0xFF000003}));
     EXPECT_EQ(renderStateCache().globalTint, 0xFFFFFFFFu);
 
     EXPECT_EQ(pickAt(room, 50, 50), high);
@@ -116,9 +116,9 @@ TEST_F(SpriteContainerTest, TheTintModulatesTheSpritesAndTheBackgroundButNotTheF
     room->foregroundColor = 0x40FFFFFF;
     room->draw(nullptr);
     ASSERT_EQ(device.quads.size(), 3u) << "background, sprite, foreground";
-    EXPECT_EQ(device.quads[0].color, 0x7F000000u);
-    EXPECT_EQ(device.quads[1].color, 0x7FFEFEFEu) << "half the alpha";
-    EXPECT_EQ(device.quads[2].color, 0x3FFEFEFEu) << "the foreground is filled untinted";
+    EXPECT_EQ(device.quads[0].color, 0x80000000u);
+    EXPECT_EQ(device.quads[1].color, 0x80FFFFFFu) << "half the alpha";
+    EXPECT_EQ(device.quads[2].color, 0x40FFFFFFu) << "the foreground is filled untinted";
     // The fills cover the container's area and 10 units beyond each side.
     EXPECT_FLOAT_EQ(device.quads[0].world.m[1][1], -121.0f);
 
@@ -126,7 +126,7 @@ TEST_F(SpriteContainerTest, TheTintModulatesTheSpritesAndTheBackgroundButNotTheF
     room->foregroundColor = 0xFF00FF00;
     room->draw(nullptr);
     ASSERT_EQ(device.quads.size(), 2u) << "no background under an opaque foreground";
-    EXPECT_EQ(device.quads[1].color, 0xFE00FE00u);
+    EXPECT_EQ(device.quads[1].color, 0xFF00FF00u);
 }
 
 TEST_F(SpriteContainerTest, TheCoverContainerEndsTheSkipAtItsFillAndOthersDoNotFill)
@@ -148,11 +148,11 @@ TEST_F(SpriteContainerTest, TheCoverContainerEndsTheSkipAtItsFillAndOthersDoNotF
     cover->draw(cover);
     EXPECT_FALSE(cache.coverPending);
     above->draw(nullptr);
-    EXPECT_EQ(drawnColours(), (std::vector<std::uint32_t>{0xFE00FE00, 0xFEFEFEFE, 0xFEFE0000, 0xFE113355}));
+    EXPECT_EQ(drawnColours(), (std::vector<std::uint32_t>{0xFF00FF00, 0xFFFFFFFF, 0xFFFF0000, 0xFF123456}));
 
     device.quads.clear();
     above->draw(cover);
-    EXPECT_EQ(drawnColours(), (std::vector<std::uint32_t>{0xFE113355})) << "only the cover fills";
+    EXPECT_EQ(drawnColours(), (std::vector<std::uint32_t>{0xFF123456})) << "only the cover fills";
 }
 
 TEST_F(SpriteContainerTest, TheOpaqueCoverIsTheTopmostShownOpaqueCoveringSprite)
@@ -197,7 +197,7 @@ TEST_F(SpriteContainerTest, SpritesDrawnWithAnotherContainerTakeTheirPlaceThereI
     EXPECT_TRUE(device.quads.empty()) << "its own container skips both";
     room->draw(nullptr);
     ASSERT_EQ(device.quads.size(), 3u);
-    EXPECT_EQ(drawnColours(), (std::vector<std::uint32_t>{0x7F00001F, 0xFE00000F, 0x7F00002F}))
+    EXPECT_EQ(drawnColours(), (std::vector<std::uint32_t>{0x80000020, 0xFF000010, 0x80000030}))
         << "below, the room's own, above; in the tint of their own container";
     EXPECT_FLOAT_EQ(device.quads[0].projection.m[0][0], 2.0f / 200.0f) << "in their own container's view";
     EXPECT_FLOAT_EQ(device.quads[1].projection.m[0][0], 2.0f / 100.0f);

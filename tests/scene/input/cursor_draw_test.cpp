@@ -36,8 +36,7 @@ protected:
             image->color = colour;
         return cursor;
     }
-    // Where the quads were drawn, and in what colour: as the drawing helpers
-    // send colours, each byte c becomes (c x 255) >> 8.
+    // Where the quads were drawn, and in what colour.
     struct Drawn {
         float x;
         float y;
@@ -65,11 +64,11 @@ TEST_F(CursorDrawTest, TheCursorIsDrawnAtThePointerPlusItsAnchorInTheViewAreaOrI
         int logicalHeight;
     };
     const Case cases[] = {
-        {R"(anchorX="-3" anchorY="7")", {50, 40}, {47.0f, 47.0f, 0xFE00FE00}, 200.0f, 100},
+        {R"(anchorX="-3" anchorY="7")", {50, 40}, {47.0f, 47.0f, 0xFF00FF00}, 200.0f, 100},
         {R"(anchorX="-3" anchorY="7" layer_width="400" layer_height="300")", {50, 40},
-         {97.0f, 127.0f, 0xFE00FE00}, 400.0f, 300},
-        {R"(layer_width="400" layer_height="300")", {-11, -5}, {-22.0f, -15.0f, 0xFE00FE00}, 400.0f, 300},
-        {R"(layer_width="400")", {50, 40}, {50.0f, 40.0f, 0xFE00FE00}, 200.0f, 100},
+         {97.0f, 127.0f, 0xFF00FF00}, 400.0f, 300},
+        {R"(layer_width="400" layer_height="300")", {-11, -5}, {-22.0f, -15.0f, 0xFF00FF00}, 400.0f, 300},
+        {R"(layer_width="400")", {50, 40}, {50.0f, 40.0f, 0xFF00FF00}, 200.0f, 100},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -103,14 +102,14 @@ TEST_F(CursorDrawTest, ThePickupCursorIsDrawnBeforeTheTemporaryBeforeTheBaseOne)
     };
     EXPECT_EQ(drawnColour(), 0u) << "no cursor";
     cursor.setDefaultCursor("arrow");
-    EXPECT_EQ(drawnColour(), 0xFE0000FEu);
+    EXPECT_EQ(drawnColour(), 0xFF0000FFu);
     cursor.setTempCursor("wait");
-    EXPECT_EQ(drawnColour(), 0xFE00FE00u);
+    EXPECT_EQ(drawnColour(), 0xFF00FF00u);
     cursor.setPickupCursor("grab", &coin);
     cursor.pickUp(&coin);
-    EXPECT_EQ(drawnColour(), 0xFEFE0000u);
+    EXPECT_EQ(drawnColour(), 0xFFFF0000u);
     cursor.pickupCursor.reset();
-    EXPECT_EQ(drawnColour(), 0xFE00FE00u);
+    EXPECT_EQ(drawnColour(), 0xFF00FF00u);
 }
 
 TEST_F(CursorDrawTest, NothingIsDrawnOutsideTheWindowForScriptsThatWantTheSystemCursorOrWithoutAnImage)
@@ -173,12 +172,12 @@ TEST_F(CursorDrawTest, ASpriteWithAPickupCursorShowsItWhereItLiesUntilItIsCarrie
     PointerCursor cursor;
     cursor.setPickupCursor("grab", &coin);
     coin.draw();
-    EXPECT_EQ(drawn(), (std::vector<Drawn>{{30.7f, -20.2f, 0xFE0000FE}, {34.0f, -22.0f, 0xFEFE0000}}));
+    EXPECT_EQ(drawn(), (std::vector<Drawn>{{30.7f, -20.2f, 0xFF0000FF}, {34.0f, -22.0f, 0xFFFF0000}}));
 
     cursor.pickUp(&coin);
     device.quads.clear();
     coin.draw();
-    EXPECT_EQ(drawn(), (std::vector<Drawn>{{30.7f, -20.2f, 0xFE0000FE}})) << "carried: drawn at the pointer only";
+    EXPECT_EQ(drawn(), (std::vector<Drawn>{{30.7f, -20.2f, 0xFF0000FF}})) << "carried: drawn at the pointer only";
 }
 
 TEST_F(CursorDrawTest, PointersPromoteAPendingCursorAtTheFirstTickAfterItsImageArrived)
@@ -218,7 +217,7 @@ TEST_F(CursorDrawTest, OnlyPointersThatDrawTheirCursorDrawItAndAnEndedContactLet
     touch->cursor.lastRaw = {9, 9};
     touch->drawCursor = false;
     drawPointerCursors();
-    EXPECT_EQ(drawn(), (std::vector<Drawn>{{0.0f, 0.0f, 0xFE0000FE}}));
+    EXPECT_EQ(drawn(), (std::vector<Drawn>{{0.0f, 0.0f, 0xFF0000FF}}));
 
     touch->cancel();
     EXPECT_FALSE(touch->cursor.baseCursor);

@@ -61,8 +61,8 @@ TEST_F(CursorFrames, ThePointerCursorIsDrawnAtThePointerMovedByItsAnchor)
     // An empty scene paints black, the bars too; the cursor comes last.
     App::paint();
     const compat::Frame& frame = present();
-    expectHash(frame, 0x367da4ff18a84615ull, "cursor_frame");
-    constexpr std::uint32_t kGreen = 0xFF00FD00u;
+    expectHash(frame, 0x2eb5361ebf5d615ull, "cursor_frame");
+    constexpr std::uint32_t kGreen = 0xFF00FF00u;
     constexpr std::uint32_t kScene = 0xFF000000u;
     EXPECT_EQ(frame.at(80, 50), kGreen) << "the hot spot";
     EXPECT_EQ(frame.at(87, 57), kGreen);

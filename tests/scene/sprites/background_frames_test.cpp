@@ -89,8 +89,8 @@ TEST_F(BackgroundFramesTest, ALoopingBackgroundShowsEachFrameWithItsBottomBandAn
     // At 50 ms a frame and 60 frames a second, each frame shows for three
     // presents; the loop wraps after the fifth.
     const std::string expectedFrames = "000111222333444000111222";
-    const std::uint64_t frameHashes[5] = {0xd63adc257aab8ab4ull, 0xa835cfd30cb26d2dull, 0xf833f9b92ac5cf01ull,
-                                         0x071a7726147a048dull, 0x6f35f6a8d119b965ull};
+    const std::uint64_t frameHashes[5] = {0xd10ad9fa1e409273ull, 0x7a4e332ebd98e520ull, 0xaf4ed298cc800782ull,
+                                         0x7b0bf2074ad79383ull, 0xc2718e4eed5fe3afull};
     std::string shownFrames;
     for (char expected : expectedFrames) {
         // Each present waits for the display's next refresh: 1000 / 60 ms.

@@ -80,7 +80,7 @@ protected:
 // The colour a page's picture is drawn in.
 std::uint32_t pageColour(char page)
 {
-    const std::uint32_t colours[3] = {0xFFFD0000u, 0xFF00FD00u, 0xFF0000FDu};
+    const std::uint32_t colours[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
     return colours[page - '0'];
 }
 

@@ -52,8 +52,8 @@ TEST_F(FlipbookFrames, ALoopingFlipbookShowsEachPageAtItsFrames)
     // At 100 ms a page and 60 frames a second, each page shows for six
     // frames; the loop wraps on the frame at 300 ms and starts again there.
     const std::string expectedPages = "0000001111112222220000001111112222220000";
-    const std::uint64_t pageHashes[3] = {0x040d6b40aa95477dull, 0xb019986a764ac77dull, 0x3d2ee8632716677dull};
-    const std::uint32_t pageColours[3] = {0xFFFD0000u, 0xFF00FD00u, 0xFF0000FDu};
+    const std::uint64_t pageHashes[3] = {0xb4de9c9bab654f7dull, 0x6629c20bdb63c77dull, 0xf407d241f6c6af7dull};
+    const std::uint32_t pageColours[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
     std::string shownPages;
     for (char expected : expectedPages) {
         // Each present waits for the display's next refresh: 1000 / 60 ms.

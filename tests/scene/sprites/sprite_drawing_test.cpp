@@ -3,6 +3,8 @@
 // only changes to the renderer.
 
 #include "scene/sprites/sprite_drawing.h"
+
+#include "core/color.h"
 #include "tests/support/mask_images.h"
 #include "tests/support/recording_renderer.h"
 
@@ -26,10 +28,10 @@ TEST_F(SpriteDrawingTest, FillsBlendOrDrawOpaqueOrNothingByTheirAlpha)
         int blendMode;
         std::uint32_t drawnColor;
     };
-    // Every channel passes through the tint as (c x 255) >> 8.
+    // The untinted global tint leaves every channel as it is.
     const Case cases[] = {
-        {0x80FF0000, true, 1, 0x7FFE0000},
-        {0xFFFF0000, true, 3, 0xFEFE0000},
+        {0x80FF0000, true, 1, 0x80FF0000},
+        {0xFFFF0000, true, 3, 0xFFFF0000},
         {0x00FF0000, false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -62,8 +64,8 @@ TEST_F(SpriteDrawingTest, TheGlobalTintMultipliesEveryChannelAndAZeroAlphaSkips)
     cache.globalTint = 0xFF808080;
     drawSpriteData(data);
     ASSERT_EQ(device.quads.size(), 2u);
-    EXPECT_EQ(device.quads[0].color, 0x7F7F3F1Fu) << "half the alpha";
-    EXPECT_EQ(device.quads[1].color, 0xFE402010u) << "half the colour";
+    EXPECT_EQ(device.quads[0].color, 0x80804020u) << "half the alpha";
+    EXPECT_EQ(device.quads[1].color, 0xFF402010u) << "half the colour";
 
     cache.globalTint = 0x00FFFFFF;
     drawSpriteData(data);
@@ -72,6 +74,42 @@ TEST_F(SpriteDrawingTest, TheGlobalTintMultipliesEveryChannelAndAZeroAlphaSkips)
     drawSpriteData(data);
     EXPECT_EQ(device.quads.size(), 2u);
     EXPECT_TRUE(cache.drawSkipped);
+}
+
+// Colour times tint is rounded to nearest, channel by channel, so that full
+// intensity stays full: an untinted opaque sprite is sent as exactly opaque
+// white and hides what lies below it.
+TEST_F(SpriteDrawingTest, TheTintedColourIsTheProductRoundedToNearest)
+{
+    struct Case {
+        std::uint32_t color;
+        std::uint32_t tint;
+        std::uint32_t sent;
+    };
+    const Case cases[] = {
+        {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF},
+        // 255 x 0, 0 x 255 and 255 x 255 in red, green and blue.
+        {0xFFFF00FF, 0xFF00FFFF, 0xFF0000FF},
+        // 0xFF x 0x80 is 0x80; 1 x 0x80 is 0.502 (1); 1 x 0x7F is 0.498 (0).
+        {0x80FF0101, 0xFF80807F, 0x80800100},
+        // 117.6, 39.2, 39.2 and 24.5.
+        {0xC8643219, 0x9664C8FA, 0x76272719},
+    };
+    RenderStateCache& cache = renderStateCache();
+    SpriteDrawData data;
+    data.renderMode = 3;
+    for (const Case& c : cases) {
+        device.quads.clear();
+        data.color = c.color;
+        cache.globalTint = c.tint;
+        drawSpriteData(data);
+        ASSERT_EQ(device.quads.size(), 1u);
+        EXPECT_EQ(device.quads[0].color, c.sent) << std::hex << c.color << " x " << c.tint;
+    }
+    cache.globalTint = 0xFFFFFFFF;
+    for (std::uint32_t a = 0; a < 256; ++a)
+        for (std::uint32_t b = 0; b < 256; ++b)
+            ASSERT_EQ(multiplyColors(a << 16, b << 16), (a * b + 127) / 255 << 16) << a << " x " << b;
 }
 
 TEST_F(SpriteDrawingTest, RenderStateReachesTheRendererOnlyWhenItChanges)

@@ -87,7 +87,7 @@ TEST_F(SpriteGlowTest, TheHaloFallsOffLinearlyAndByTheSquareRootOfTwoAtTheCorner
     sprite.draw();
     ASSERT_EQ(device.quads.size(), 2u) << "the glow, then the sprite";
     EXPECT_EQ(device.quads[0].textureMode, 2);
-    EXPECT_EQ(device.quads[0].color, 0x7FFE0000u) << "in the glow colour";
+    EXPECT_EQ(device.quads[0].color, 0x80FF0000u) << "in the glow colour";
     EXPECT_EQ(device.quads[1].textureMode, 1);
 
     // Radius 2: the glow area is 8 x 8 with the opaque pixel at (4, 4).
@@ -155,7 +155,7 @@ TEST_F(SpriteGlowTest, TheBitmapIsRebuiltOnlyWhenAnInputChanges)
     sprite.draw();
     EXPECT_EQ(sprite.glowTexture, handle);
     EXPECT_EQ(glowAlpha(sprite, 4, 4), 0u) << "a new colour or a size within 0.001 reuses the bitmap";
-    EXPECT_EQ(device.quads[2].color, 0xFE0000FEu) << "drawn in the new colour";
+    EXPECT_EQ(device.quads[2].color, 0xFF0000FFu) << "drawn in the new colour";
 
     sprite.glowSize = 0.03f;
     sprite.draw();

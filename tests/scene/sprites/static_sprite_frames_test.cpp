@@ -49,9 +49,9 @@ TEST_F(StaticSpriteFrames, TheShiftedWindowCropsOnTheLeftAndMovesTheQuadRight)
     // by half the shift of both sides: ten red columns go, and the quad
     // moves from 30..129 to 45..134.
     const Case cases[] = {
-        {{0, 0, 0, 0}, 0xab574d7fe8200fb5ull, 30, 129, 12},
-        {{10, 10, 0, 0}, 0x5c8db54adb83ffe5ull, 45, 134, 2},
-        {{0, 0, 0, 0}, 0xab574d7fe8200fb5ull, 30, 129, 12},
+        {{0, 0, 0, 0}, 0xe9b671c1e5d3ab7dull, 30, 129, 12},
+        {{10, 10, 0, 0}, 0x3e8f93199224d84dull, 45, 134, 2},
+        {{0, 0, 0, 0}, 0xe9b671c1e5d3ab7dull, 30, 129, 12},
     };
     for (const Case& c : cases) {
         sprite.setSourceRect(c.shift);
@@ -67,7 +67,7 @@ TEST_F(StaticSpriteFrames, TheShiftedWindowCropsOnTheLeftAndMovesTheQuadRight)
         EXPECT_EQ(frame.at(c.last + 1, 60), 0xFF000000u);
         int red = 0;
         for (int x = c.first; x <= c.last; ++x)
-            red += frame.at(x, 60) == 0xFFFD0000u ? 1 : 0;
+            red += frame.at(x, 60) == 0xFFFF0000u ? 1 : 0;
         EXPECT_EQ(red, c.red);
     }
 }

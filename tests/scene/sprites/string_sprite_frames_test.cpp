@@ -36,7 +36,7 @@ TEST_F(StringSpriteFrames, ATextAndACompoundTextDrawInTheirBoxes)
     menu->draw();
     ASSERT_NE(title->textTexture, 0);
     const compat::Frame& frame = present();
-    expectHash(frame, 0x4ea0f28dad889725ull, "string_sprites");
+    expectHash(frame, 0x73e216423729f831ull, "string_sprites");
 
     // Evicted bitmaps are uploaded again from the sprites' own coverage.
     resetTempTextures();
