@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -475,6 +476,83 @@ TEST(RasterizerRows, EachVectorWidthComputesTheScalarPixels)
                 }
             }
         }
+    }
+}
+
+// Colour and alpha products are rounded to nearest, so that full intensity
+// stays full: an opaque texel at full tint replaces the target exactly. The
+// scalar steps, the loops of every vector width (with the colour multiplied
+// in, and skipped for white) and a whole draw agree on each row.
+TEST(RasterizerRows, ColourProductsRoundToNearest)
+{
+    using compat::swr::RowOps;
+    using compat::swr::VectorWidth;
+    struct Case {
+        const char* name;
+        std::uint32_t texel;
+        std::uint32_t colour;
+        Blend blend;
+        std::uint32_t target;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"opaque texel, full tint, blended", 0xFF123456, 0xFFFFFFFF, Blend::Alpha, 0xFFABCDEF, 0xFF123456},
+        {"opaque texel, full tint, stored", 0xFF123456, 0xFFFFFFFF, Blend::Off, 0xFFABCDEF, 0xFF123456},
+        {"opaque white, full tint, added", 0xFFFFFFFF, 0xFFFFFFFF, Blend::Add, 0xFF000000, 0xFFFFFFFF},
+        {"255 x 255, 0 x 255, 255 x 0", 0xFFFF00FF, 0xFFFFFF00, Blend::Off, 0xFFABCDEF, 0xFFFF0000},
+        {"64.25, 0.502, 0.498", 0xFF800101, 0xFF80807F, Blend::Off, 0xFFABCDEF, 0xFF400100},
+        {"39.2, 39.2, 24.5", 0xFF643219, 0xFF64C8FA, Blend::Off, 0xFFABCDEF, 0xFF272719},
+        {"half over blue", 0x80FF0000, 0xFFFFFFFF, Blend::Alpha, 0xFF0000FF, 0xFF80007F},
+        {"full tint at half alpha", 0xFFFFFFFF, 0x80FFFFFF, Blend::Alpha, 0xFF000000, 0xFF808080},
+        {"alpha 1 over white", 0x01000000, 0xFFFFFFFF, Blend::Alpha, 0xFFFFFFFF, 0xFFFEFEFE},
+        {"alpha 254 over white", 0xFE000000, 0xFFFFFFFF, Blend::Alpha, 0xFFFFFFFF, 0xFF010101},
+        {"32.1 added", 0x80404040, 0xFFFFFFFF, Blend::Add, 0xFF101010, 0xFF303030},
+    };
+    auto store = [](Blend blend, std::uint32_t& target, std::uint32_t source) {
+        if (blend == Blend::Off)
+            compat::swr::storePixel<Blend::Off>(target, source);
+        else if (blend == Blend::Alpha)
+            compat::swr::storePixel<Blend::Alpha>(target, source);
+        else
+            compat::swr::storePixel<Blend::Add>(target, source);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint32_t scalar = c.target;
+        store(c.blend, scalar, compat::swr::modulatePixel(c.texel, c.colour));
+        EXPECT_EQ(scalar, c.expected) << std::hex << scalar;
+
+        // Whole vectors and a tail.
+        constexpr int kCount = 11;
+        const std::vector<std::uint32_t> texels(kCount, c.texel);
+        for (VectorWidth width : {VectorWidth::Sse2, VectorWidth::Avx2}) {
+            const RowOps* ops = compat::swr::rowOpsFor(width);
+            if (!ops)
+                continue;
+            for (int white = 0; white < (c.colour == 0xFFFFFFFFu ? 2 : 1); ++white) {
+                std::vector<std::uint32_t> row(kCount, c.target);
+                ops->blend[static_cast<int>(c.blend)][white](row.data(), texels.data(), texels.data(), 0, kCount,
+                                                             c.colour);
+                EXPECT_EQ(row, std::vector<std::uint32_t>(kCount, c.expected))
+                    << (width == VectorWidth::Sse2 ? "SSE2" : "AVX2") << (white ? ", white" : "");
+            }
+        }
+
+        Surface texture(4, 4, Format::Argb8888);
+        std::fill(texture.pixels(), texture.pixels() + 16, c.texel);
+        texture.touch();
+        Surface target(16, 12, Format::Xrgb8888);
+        std::fill(target.pixels(), target.pixels() + 16 * 12, c.target);
+        DrawState state;
+        state.texture = &texture;
+        state.filter = Filter::Linear;
+        state.address = Address::Clamp;
+        state.constant = c.colour;
+        state.blend = c.blend;
+        Random unused(1);
+        drawQuad(target, state, texture, {3, 2, 1, 0, 8, 6}, Motion::Scaled, unused);
+        EXPECT_EQ(target.pixels()[6 * 16 + 8], c.expected) << "drawn, at the middle";
+        EXPECT_EQ(target.pixels()[0], c.target) << "outside the quad";
     }
 }
 
