@@ -175,6 +175,7 @@ public:
 
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override
     {
+        ++renderStateCalls();
         renderStates_[state] = value;
         return S_OK;
     }

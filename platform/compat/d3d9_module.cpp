@@ -100,3 +100,8 @@ int compat::liveDirect3D9Objects()
 {
     return d3d9::liveObjects();
 }
+
+int compat::direct3D9RenderStateCalls()
+{
+    return d3d9::renderStateCalls();
+}

@@ -14,6 +14,8 @@ namespace compat::d3d9 {
 
 // Objects of the library alive now.
 int& liveObjects();
+// SetRenderState calls the devices received so far.
+int& renderStateCalls();
 
 // A counted object of the library.
 template <class Interface>

@@ -13,6 +13,12 @@ int& liveObjects()
     return count;
 }
 
+int& renderStateCalls()
+{
+    static int count = 0;
+    return count;
+}
+
 bool surfaceFormat(D3DFORMAT format, swr::Format& out)
 {
     switch (format) {

@@ -172,6 +172,9 @@ const Frame& lastFrame();
 // loaded (a back end that failed half-way must leave 0 and false).
 int liveDirect3D9Objects();
 bool isDirect3D9Loaded();
+// SetRenderState calls every Direct3D 9 device received so far (a back end
+// that caches its states sends only changes).
+int direct3D9RenderStateCalls();
 
 // The program's entry, which the program defines (WinMain) and the process
 // entry hands to runProgram.

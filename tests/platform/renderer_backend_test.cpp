@@ -16,7 +16,9 @@
 #include "tests/support/renderer_fixture.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -205,12 +207,66 @@ TEST_F(BackEndTest, CaptureTexturesCoverTheBackBufferInPowersOfTwo)
     EXPECT_FALSE(renderer()->captureDisplay(larger.data(), 1025, 2)) << "wider than the back buffer";
 }
 
-TEST_F(BackEndTest, NoCaptureOnTheKnownBrokenAdapter)
+// The one adapter and the one maker whose capture is known to be broken get
+// none; the adapter is found anywhere in its description, the maker only at
+// the start of its name.
+TEST_F(BackEndTest, NoCaptureOnTheKnownBrokenAdapterOrMaker)
 {
-    compat::options().adapterDescription = "Intel(R) G31 Express Chipset Family";
+    struct Case {
+        const char* adapter;
+        const char* manufacturer;
+        bool captures;
+    };
+    const Case cases[] = {
+        {"Intel(R) G31 Express Chipset Family", "Kesto Machines", false},
+        {"Kesto Software Adapter", "Kesto Machines", true},
+        {"Intel(R) G33 Express Chipset Family", "Kesto Machines", true},
+        {"Kesto Software Adapter", "Apple Inc.", false},
+        {"Kesto Software Adapter", "Pineapple Computers", true},
+    };
     ASSERT_TRUE(start());
-    std::vector<std::uint32_t> pixels(4, 0);
-    EXPECT_FALSE(renderer()->captureDisplay(pixels.data(), 2, 2));
+    for (const Case& c : cases) {
+        releaseRenderer();
+        compat::options().adapterDescription = c.adapter;
+        std::snprintf(systemInformation().manufacturer, sizeof systemInformation().manufacturer, "%s",
+                      c.manufacturer);
+        ASSERT_TRUE(createRenderer(mainWindow()->hwnd));
+        std::vector<std::uint32_t> pixels(4, 0);
+        EXPECT_EQ(renderer()->captureDisplay(pixels.data(), 2, 2), c.captures) << c.adapter << ", " << c.manufacturer;
+    }
+}
+
+// The back end remembers the blend and colour states it set: a call that
+// asks for what the device already holds sends nothing.
+TEST_F(BackEndTest, BlendAndColourStatesReachTheDeviceOnlyWhenTheyChange)
+{
+    ASSERT_TRUE(start());
+    SpriteDrawData data;
+    data.sourceRect = {0, 3, 0, 3};
+    auto blend = [](int mode) { return [mode] { renderer()->setBlendMode(mode); }; };
+    auto colour = [&data](std::uint32_t value) { return [&data, value] { renderSpriteQuad(data, value); }; };
+    struct Step {
+        const char* name;
+        std::function<void()> call;
+        int sent;
+    };
+    const Step steps[] = {
+        {"alpha, as the device starts", blend(1), 0},
+        {"additive", blend(2), 1},
+        {"additive again", blend(2), 0},
+        {"off", blend(3), 1},
+        {"off again", blend(3), 0},
+        {"alpha after additive and off", blend(1), 2},
+        {"alpha again", blend(1), 0},
+        {"a colour", colour(0x80FF0000), 1},
+        {"the same colour", colour(0x80FF0000), 0},
+        {"another colour", colour(0xFF00FF00), 1},
+    };
+    for (const Step& step : steps) {
+        int before = compat::direct3D9RenderStateCalls();
+        step.call();
+        EXPECT_EQ(compat::direct3D9RenderStateCalls() - before, step.sent) << step.name;
+    }
 }
 
 TEST_F(BackEndTest, ATextureWindowOfTheRightHalfShowsTheRightHalf)
