@@ -71,7 +71,8 @@ void mountArchives();
 // index under the archive's own folder ("kesto_win\" for
 // "kesto_win\1.aeg"); a path already there is taken over, so the archive
 // mounted last wins. False when the file cannot be opened or its directory
-// is malformed; nothing of it is entered then.
+// is malformed; nothing of it is entered then. A file whose bytes would run
+// past the end of the archive is left out, and the others are entered.
 bool mountArchive(const char* path);
 // Enters the files of a directory read from the archive into the pack index.
 void addArchiveDirectory(const std::vector<PackDirectoryEntry>& entries, FileHandle archive);

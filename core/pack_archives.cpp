@@ -46,7 +46,9 @@ std::uint32_t readSectors(FileHandle archive, std::uint32_t firstSector, std::ui
 }
 
 // Reads the directory sectors and lists the archive's files. A size field
-// beyond the file is refused before anything is allocated for it.
+// beyond the file is refused before anything is allocated for it. So is each
+// file whose bytes would run past the end: a request allocates a file's whole
+// claimed size before it reads any of it. The other files stay listed.
 bool readArchiveDirectory(FileHandle archive, const std::string& prefix, std::vector<PackDirectoryEntry>& entries)
 {
     std::uint8_t first[kSectorSize];
@@ -66,7 +68,10 @@ bool readArchiveDirectory(FileHandle archive, const std::string& prefix, std::ve
     std::size_t available = read;
     if (sectors > 1 && read == kSectorSize)
         available += readSectors(archive, 1, sectors - 1, directory.get() + kSectorSize);
-    return readPackDirectory(directory.get(), available, prefix, entries);
+    if (!readPackDirectory(directory.get(), available, prefix, entries))
+        return false;
+    std::erase_if(entries, [fileSize](const PackDirectoryEntry& entry) { return !packEntryFits(entry, fileSize); });
+    return true;
 }
 
 // The archive's own folder: its path up to and including the last '\'.

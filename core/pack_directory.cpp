@@ -1,5 +1,7 @@
 #include "core/pack_directory.h"
 
+#include "core/file_sectors.h"
+
 #include <cstring>
 #include <unordered_set>
 
@@ -97,6 +99,12 @@ bool readPackDirectory(const std::uint8_t* archive, std::size_t available, std::
         return false;
     }
     return true;
+}
+
+bool packEntryFits(const PackDirectoryEntry& entry, std::uint64_t archiveBytes)
+{
+    std::uint64_t offset = std::uint64_t{entry.firstSector} * kSectorSize;
+    return offset <= archiveBytes && archiveBytes - offset >= entry.size;
 }
 
 } // namespace kesto

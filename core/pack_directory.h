@@ -40,4 +40,8 @@ std::uint32_t packDirectorySize(const std::uint8_t* archive, std::size_t availab
 bool readPackDirectory(const std::uint8_t* archive, std::size_t available, std::string_view prefix,
                        std::vector<PackDirectoryEntry>& entries);
 
+// Whether the entry's bytes, from its first sector on, lie within an archive
+// of `archiveBytes` bytes. The last file's sectors need not be whole.
+bool packEntryFits(const PackDirectoryEntry& entry, std::uint64_t archiveBytes);
+
 } // namespace kesto

@@ -1,6 +1,7 @@
 #include "core/array_allocation.h"
 #include "core/file_loader.h"
 #include "core/file_sectors.h"
+#include "core/pack_builder.h"
 #include "core/pack_index.h"
 #include "core/scramble.h"
 #include "core/xml_document.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -194,6 +196,66 @@ TEST_F(PackArchiveTest, MalformedDirectoriesAreRejectedWhole)
         FileLoader::unmountAll();
     }
     EXPECT_FALSE(FileLoader::mountArchive("kesto_win\\none.aeg"));
+}
+
+// The largest buffer any request asked for; asks beyond a mebibyte are
+// refused rather than allocated.
+std::uint32_t largestAsked = 0;
+
+void* recordingAllocate(std::uint32_t bytes, void** raw, std::uint32_t alignment, std::uint32_t granularity)
+{
+    largestAsked = std::max(largestAsked, bytes);
+    if (bytes > (1u << 20)) {
+        *raw = nullptr;
+        return nullptr;
+    }
+    return alignedAllocate(bytes, raw, alignment, granularity);
+}
+
+TEST_F(PackArchiveTest, AFileRunningPastTheArchivesEndIsLeftOutAndTheRestServed)
+{
+    // Laid out by the tool's own writer: the directory in sector 0, a.kst in
+    // sector 1, b.kst in sector 2. The root node's first file entry, a.kst,
+    // holds its first sector at byte 9 and its size at byte 13.
+    std::string built;
+    std::string error;
+    ASSERT_TRUE(buildPackArchive({{"a.kst", "first"}, {"b.kst", "second"}}, built, error)) << error;
+    ASSERT_EQ(built.size(), 3 * kSectorSize);
+    struct Case {
+        const char* what;
+        std::uint32_t firstSector;
+        std::uint32_t size;
+        bool served;
+    };
+    const Case cases[] = {
+        {"as written", 1, 5, true},
+        {"up to the archive's end", 1, 2 * kSectorSize, true},
+        {"one byte past the end", 1, 2 * kSectorSize + 1, false},
+        {"a size of 3.75 GiB", 1, 0xF0000000u, false},
+        {"empty, at the end", 3, 0, true},
+        {"starting past the end", 3, 1, false},
+        {"the last sector number", 0xFFFFFFFFu, 5, false},
+    };
+    for (const Case& c : cases) {
+        std::string archive = built;
+        archive.replace(9, 4, u32(c.firstSector));
+        archive.replace(13, 4, u32(c.size));
+        folder_.write("kesto_win/1.aeg", archive);
+        ASSERT_TRUE(FileLoader::mountArchive("kesto_win\\1.aeg")) << c.what;
+        EXPECT_EQ(PackIndex::find("kesto_win\\a.kst") != nullptr, c.served) << c.what;
+
+        largestAsked = 0;
+        LoadOptions options = defaultLoadOptions();
+        options.allocate = recordingAllocate;
+        int result = FileLoader::request(options, "kesto_win\\a.kst");
+        EXPECT_EQ(result, c.served ? kLoadPending : kLoadFailed) << c.what;
+        EXPECT_LE(largestAsked, archive.size() + options.extraBytes) << c.what;
+        FileLoader::cancel("kesto_win\\a.kst");
+
+        EXPECT_EQ(load("kesto_win\\b.kst"), kLoadDone) << c.what;
+        EXPECT_EQ(loaded_, "second") << c.what;
+        FileLoader::unmountAll();
+    }
 }
 
 TEST_F(PackArchiveTest, PathsLongerThanTheLimitAreLeftOutNotCut)

@@ -126,11 +126,11 @@ bool extractCommand(const std::vector<std::string>& args, std::string& error)
         error = args[0] + " holds no file \"" + path + "\"";
         return false;
     }
-    std::uint64_t offset = std::uint64_t{found->firstSector} * kSectorSize;
-    if (offset > archive.size() || archive.size() - offset < found->size) {
+    if (!packEntryFits(*found, archive.size())) {
         error = "\"" + path + "\" runs past the end of " + args[0];
         return false;
     }
+    std::size_t offset = std::size_t{found->firstSector} * kSectorSize;
     return writeHostFile(args[2], archive.substr(offset, found->size), error);
 }
 
