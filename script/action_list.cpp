@@ -13,11 +13,32 @@ bool Action::refersTo(Context*, void**, SpriteContainer*)
     return false;
 }
 
+namespace {
+
+// The lists whose actions are being built, the innermost included: the
+// actions that hold lists build them from inside their own list's build.
+int listsBeingBuilt = 0;
+
+class ListBuildScope {
+public:
+    ListBuildScope() { ++listsBeingBuilt; }
+    ~ListBuildScope() { --listsBeingBuilt; }
+
+    ListBuildScope(const ListBuildScope&) = delete;
+    ListBuildScope& operator=(const ListBuildScope&) = delete;
+
+    bool isTooDeep() const { return listsBeingBuilt > kMaxListNesting; }
+};
+
+} // namespace
+
 ActionList::ActionList(const XmlElement* element, bool withStartEnd)
 {
     element->readUnsigned("limit", limit, 0);
+    ListBuildScope scope;
     std::optional<std::string> pendingLabel;
-    for (const XmlElement* child = element->firstChild; child; child = child->nextSibling) {
+    const XmlElement* first = scope.isTooDeep() ? nullptr : element->firstChild;
+    for (const XmlElement* child = first; child; child = child->nextSibling) {
         if (std::string_view(child->name) == "label") {
             const char* name = child->findAttribute("name");
             pendingLabel = name ? std::optional<std::string>(name) : std::nullopt;

@@ -14,6 +14,12 @@ namespace kesto {
 class Action;
 struct XmlElement;
 
+// Lists nest at most this deep, the outermost counting as the first: in a
+// document, where each action that holds lists adds a level, and in a run,
+// where each nested run does. Deeper than that, a list is built without its
+// actions and is not run, so no depth of nesting in data can exhaust the stack.
+inline constexpr int kMaxListNesting = 64;
+
 // An ordered list of actions read from one data element, with labels to jump
 // to and an optional limit on its waiting runs. It never changes once built,
 // so positions stay valid; every run keeps its own position and state.
@@ -22,6 +28,7 @@ public:
     // Builds the actions from the element's children; "label" children name
     // the action after them. With withStartEnd the labels "start" (the first
     // action) and "end" (past the last) are added over the document's own.
+    // A list built inside kMaxListNesting others is left without actions.
     ActionList(const XmlElement* element, bool withStartEnd);
     // A list of exactly this one action, no labels, no limit.
     explicit ActionList(Action* action);

@@ -13,9 +13,6 @@ namespace {
 // run call gets a budget of actions; once it is spent every loop of that call
 // suspends where it stands, and its runs continue at the next runs step.
 constexpr long kActionsPerCall = 100000;
-// A nested list is not started deeper than this; the calling action goes on
-// as if the list were empty.
-constexpr int kMaxRunDepth = 64;
 
 struct RunBudget {
     int depth = 0;
@@ -166,7 +163,8 @@ bool runActionList(Context context, void* owner, void* initialState, SharedPtr<A
 
 int runNestedActionList(const SharedPtr<ActionList>& list, Context* context, void** callerState)
 {
-    if (!list || runBudget().depth >= kMaxRunDepth)
+    // Too deep: the calling action goes on as if the list were empty.
+    if (!list || runBudget().depth >= kMaxListNesting)
         return kActionDone;
     SharedPtr<ActionList> keep(list);
     std::size_t position = 0;

@@ -4,6 +4,7 @@
 #include "scene/filters/item_transformer.h"
 #include "scene/input/action_set.h"
 #include "scene/sprites/sprite_set.h"
+#include "script/action_list.h"
 #include "tests/support/action_scene.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_data.h"
@@ -147,6 +148,26 @@ TEST_F(ExistenceTest, BranchThatWaitsHoldsTheCondition)
     room->flags.clear();
     tick();
     EXPECT_EQ(takeMarks(), (Marks{"in", "after"})) << "a resumed branch is not tested again";
+}
+
+TEST_F(ExistenceTest, ConditionsNestedBeyondTheLimitAreSkipped)
+{
+    // Each condition's list holds a mark and the next condition: the list of
+    // condition n lies n + 1 lists deep.
+    constexpr int kNested = 20000;
+    std::string text = "<list>";
+    for (int i = 0; i < kNested; ++i)
+        text += "<if_exists sprite=\"a\"><test_mark tag=\"in\"/>";
+    for (int i = 0; i < kNested; ++i)
+        text += "</if_exists>";
+    text += "<test_mark tag=\"after\"/></list>";
+
+    EXPECT_TRUE(run(text, context));
+    Marks marks = takeMarks();
+    ASSERT_FALSE(marks.empty());
+    EXPECT_EQ(marks.back(), "after");
+    EXPECT_EQ(marks.size(), std::size_t{kMaxListNesting})
+        << "the marks of conditions 1 to " << kMaxListNesting - 1 << ", then the one after them";
 }
 
 } // namespace
