@@ -4,6 +4,7 @@
 #include "core/element_registries.h"
 #include "core/element_registry.h"
 #include "scene/sprites/sprite_kind_registry.h"
+#include "script/action_list.h"
 #include "script/action_registry.h"
 #include "tools/kesto-pack/document_lint.h"
 
@@ -33,6 +34,7 @@ protected:
         registerAction("play", [](const XmlElement*) -> Action* { return nullptr; });
         registerAction("if_ready", [](const XmlElement*) -> Action* { return nullptr; });
         registerAction("random_actions", [](const XmlElement*) -> Action* { return nullptr; });
+        registerAction("if_exists", [](const XmlElement*) -> Action* { return nullptr; });
         ElementRegistry::registerElement("start_actions", baseElementRegistry(), beginNothing, nullptr, false);
         ElementRegistry::registerElement("action_set", baseElementRegistry(), beginNothing, nullptr, true);
         ElementRegistry::registerElement("if", baseElementRegistry(), beginNothing, nullptr, false);
@@ -125,6 +127,61 @@ TEST_F(DocumentLintTest, LinesCountEvenWhereTheParserEndedANameOnALineBreak)
     // The parser writes the terminator of "l" over the line break after it.
     EXPECT_EQ(lintDocument("a.kls", "<l\n>\n<nothing/>\n</l>"),
               std::vector<std::string>{"a.kls:3: unknown element \"nothing\" (layer element, base element)"});
+}
+
+// A layer whose "start_actions" holds `depth` conditions, each inside the
+// one before and each on a line of its own, the innermost holding `inner`;
+// condition n starts on line n + 2.
+std::string nestedConditions(int depth, const std::string& inner)
+{
+    std::string text = "<l>\n<start_actions>\n";
+    for (int i = 0; i < depth; ++i)
+        text += "<if_exists sprite=\"a\">\n";
+    text += inner;
+    for (int i = 0; i < depth; ++i)
+        text += "</if_exists>";
+    return text + "</start_actions></l>";
+}
+
+// Sections of the document's own nested `depth` deep, the innermost holding
+// `inner`; the engine walks them without a limit.
+std::string nestedIfs(int depth, const std::string& inner)
+{
+    std::string text = "<l>";
+    for (int i = 0; i < depth; ++i)
+        text += "<if flag=\"f\"><true>";
+    text += inner;
+    for (int i = 0; i < depth; ++i)
+        text += "</true></if>";
+    return text + "</l>";
+}
+
+TEST_F(DocumentLintTest, ActionsNestedBeyondTheEnginesLimitAreReportedOnce)
+{
+    // The list of condition n lies n + 1 lists deep; the last list the engine
+    // builds is that of condition `deepest`.
+    const int deepest = kMaxListNesting - 1;
+    auto tooDeep = [](const std::string& path, int line, const std::string& action) {
+        return path + ":" + std::to_string(line) + ": action \"" + action + "\" nested in more than " +
+               std::to_string(kMaxListNesting) + " action lists";
+    };
+    struct Case {
+        std::string path;
+        std::string text;
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        {"limit.kls", nestedConditions(deepest, "<play/><nope/>"),
+         {"limit.kls:" + std::to_string(deepest + 3) + ": unknown action \"nope\""}},
+        {"over.kls", nestedConditions(deepest + 1, "<nope/>"), {tooDeep("over.kls", deepest + 4, "nope")}},
+        {"beyond.kls", nestedConditions(deepest + 2, "<nope/>"), {tooDeep("beyond.kls", deepest + 4, "if_exists")}},
+        {"deep.kls", nestedConditions(20000, "<nope/>"), {tooDeep("deep.kls", deepest + 4, "if_exists")}},
+        {"ifs.kls", nestedIfs(20000, "<start_actions><play/><nope/></start_actions><bogus/>"),
+         {"ifs.kls:1: unknown action \"nope\"",
+          "ifs.kls:1: unknown element \"bogus\" (layer element, base element)"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lintDocument(c.path, c.text), c.problems) << c.path;
 }
 
 } // namespace

@@ -5,12 +5,14 @@
 #include "core/xml_document.h"
 #include "core/xml_element.h"
 #include "scene/sprites/sprite_kind_registry.h"
+#include "script/action_list.h"
 #include "script/action_registry.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace kesto::pack {
 namespace {
@@ -56,22 +58,45 @@ public:
     {
     }
 
+    // The engine walks nested sections level by level without recursion, so
+    // they may nest to any depth; so does this walk, with a work list of the
+    // elements still to check, the next one last.
     void checkContainer(const XmlElement* root, ElementRegistry& registry)
     {
-        for (const XmlElement* child = root->firstChild; child; child = child->nextSibling)
-            checkContainerElement(child, registry);
+        std::vector<const XmlElement*> pending;
+        pushInOrder(pending, containerElementsOf(root));
+        while (!pending.empty()) {
+            const XmlElement* element = pending.back();
+            pending.pop_back();
+            pushInOrder(pending, checkContainerElement(element, registry));
+        }
     }
 
     void checkSprite(const XmlElement* element)
     {
         if (spriteKindRegistry().find(std::string_view(element->name)) == spriteKindRegistry().end())
-            report(element, "sprite kind");
+            reportUnknown(element, "sprite kind");
     }
 
     std::vector<std::string> problems;
 
 private:
-    void checkContainerElement(const XmlElement* element, ElementRegistry& registry)
+    static std::vector<const XmlElement*> containerElementsOf(const XmlElement* parent)
+    {
+        std::vector<const XmlElement*> elements;
+        for (const XmlElement* child = parent->firstChild; child; child = child->nextSibling)
+            elements.push_back(child);
+        return elements;
+    }
+
+    static void pushInOrder(std::vector<const XmlElement*>& pending, const std::vector<const XmlElement*>& elements)
+    {
+        pending.insert(pending.end(), elements.rbegin(), elements.rend());
+    }
+
+    // Checks the element and its action lists; answers the elements nested in
+    // it that are the document's own, in document order.
+    std::vector<const XmlElement*> checkContainerElement(const XmlElement* element, ElementRegistry& registry)
     {
         std::string_view name = element->name;
         bool known = false;
@@ -81,65 +106,89 @@ private:
             chain += (chain.empty() ? "" : ", ") + link->kind();
         }
         if (!known)
-            report(element, "element", " (" + chain + ")");
+            reportUnknown(element, "element", " (" + chain + ")");
 
         if (isOneOf(kActionListSections, name)) {
-            checkActionList(element);
+            checkActionList(element, 1);
         } else if (isOneOf(kListGroupSections, name)) {
             for (const XmlElement* entry = element->firstChild; entry; entry = entry->nextSibling)
-                checkChildLists(entry);
+                checkChildLists(entry, 1);
         } else if (isOneOf(kNestedSections, name)) {
-            checkContainer(element, registry);
+            return containerElementsOf(element);
         } else if (name == "if") {
             // The branches hold the document's own elements.
+            std::vector<const XmlElement*> nested;
             for (const XmlElement* child = element->firstChild; child; child = child->nextSibling) {
                 std::string_view childName = child->name;
                 if (childName == "true" || childName == "false")
-                    checkContainer(child, registry);
+                    for (const XmlElement* inner = child->firstChild; inner; inner = inner->nextSibling)
+                        nested.push_back(inner);
                 else
-                    checkContainerElement(child, registry);
+                    nested.push_back(child);
             }
+            return nested;
         }
+        return {};
     }
 
-    void checkActionList(const XmlElement* list)
+    // `depth` counts the lists around the list's actions, the list included,
+    // as the engine counts them while building.
+    void checkActionList(const XmlElement* list, int depth)
     {
-        for (const XmlElement* child = list->firstChild; child; child = child->nextSibling)
+        const XmlElement* first = list->firstChild;
+        while (first && std::string_view(first->name) == "label")
+            first = first->nextSibling;
+        if (first && depth > kMaxListNesting) {
+            reportTooDeep(first);
+            return;
+        }
+        for (const XmlElement* child = first; child; child = child->nextSibling)
             if (std::string_view(child->name) != "label")
-                checkAction(child);
+                checkAction(child, depth);
     }
 
-    void checkAction(const XmlElement* action)
+    void checkAction(const XmlElement* action, int depth)
     {
         if (actionRegistry().find(std::string_view(action->name)) == actionRegistry().end())
-            report(action, "action");
+            reportUnknown(action, "action");
         if (isOneOf(kChoiceActions, action->name)) {
             for (const XmlElement* choice = action->firstChild; choice; choice = choice->nextSibling)
-                checkActionList(choice);
+                checkActionList(choice, depth + 1);
         } else {
-            checkChildLists(action);
+            checkChildLists(action, depth + 1);
         }
     }
 
     // The named list children when there are any, else every child as one list.
-    void checkChildLists(const XmlElement* element)
+    void checkChildLists(const XmlElement* element, int depth)
     {
         if (!hasListChild(element)) {
-            checkActionList(element);
+            checkActionList(element, depth);
             return;
         }
         for (const XmlElement* child = element->firstChild; child; child = child->nextSibling)
             if (isOneOf(kListChildren, child->name))
-                checkActionList(child);
+                checkActionList(child, depth);
     }
 
-    void report(const XmlElement* element, const std::string& what, const std::string& where = "")
+    void reportUnknown(const XmlElement* element, const std::string& what, const std::string& where = "")
+    {
+        problems.push_back(placeOf(element) + ": unknown " + what + " \"" + element->name + "\"" + where);
+    }
+
+    void reportTooDeep(const XmlElement* element)
+    {
+        problems.push_back(placeOf(element) + ": action \"" + element->name + "\" nested in more than " +
+                           std::to_string(kMaxListNesting) + " action lists");
+    }
+
+    // "PATH:LINE" of the element.
+    std::string placeOf(const XmlElement* element) const
     {
         // Names point into the parsed buffer, at their offset in the text.
         auto offset = static_cast<std::size_t>(element->name - parsed_);
         long line = 1 + std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(offset), '\n');
-        problems.push_back(path_ + ":" + std::to_string(line) + ": unknown " + what + " \"" + element->name + "\"" +
-                           where);
+        return path_ + ":" + std::to_string(line);
     }
 
     const std::string& path_;

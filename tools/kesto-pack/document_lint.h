@@ -30,8 +30,11 @@ DocumentKind documentKindOf(std::string_view path);
 // its element names against what the engine has registered: the element
 // registries of its kind (a registry and its parents), the action names of
 // its action lists and the sprite kinds. Answers one line per problem,
-// "PATH:LINE: unknown WHAT \"NAME\"" for a name nothing accepts, or
-// "PATH: not a well-formed document"; none for a sound document.
+// "PATH:LINE: unknown WHAT \"NAME\"" for a name nothing accepts,
+// "PATH:LINE: action \"NAME\" nested in more than N action lists" for the
+// first action of a list that the engine builds empty for its depth (nothing
+// inside it is checked), or "PATH: not a well-formed document"; none for a
+// sound document.
 std::vector<std::string> lintDocument(const std::string& path, const std::string& bytes);
 
 } // namespace kesto::pack
