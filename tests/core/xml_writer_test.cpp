@@ -63,12 +63,13 @@ TEST_F(XmlWriterTest, AttributeValuesAreEscapedAndWideTextIsUtf8)
     writer_.beginElement("s");
     writer_.writeStringAttribute("text", std::string("a&b<c>d\"e'f \xC3\xA9"));
     writer_.writeStringAttribute("none", static_cast<const char*>(nullptr));
-    writer_.writeWideStringAttribute("wide", u"\u00E9\u20AC<\U0001F600");
+    writer_.writeWideStringAttribute("wide", u"\u00E9\u07FF\u0800\u20AC<\U0001F600");
     writer_.writeCharAttribute("q", '"');
     writer_.endElement();
     EXPECT_EQ(written(), "<s text=\"a&amp;b&lt;c&gt;d&quot;e&apos;f \xC3\xA9\" none=\"\""
-                         " wide=\"\xC3\xA9\xE2\x82\xAC&lt;\xED\xA0\xBD\xED\xB8\x80\" q=\"&quot;\"/>\n")
-        << "a surrogate pair is written as two three-byte sequences";
+                         " wide=\"\xC3\xA9" "\xDF\xBF" "\xE0\xA0\x80" "\xE2\x82\xAC&lt;\xED\xA0\xBD\xED\xB8\x80\""
+                         " q=\"&quot;\"/>\n")
+        << "U+07FF takes two bytes and U+0800 three; a surrogate pair is written as two three-byte sequences";
 }
 
 TEST_F(XmlWriterTest, ParsedTextsAreWrittenAsTheyWereRead)

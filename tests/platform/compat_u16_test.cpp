@@ -13,6 +13,13 @@ TEST(CompatU16, Utf8AndUtf16RoundTrip)
     const Case cases[] = {
         {"plain", u"plain"},
         {"caf\xC3\xA9", u"caf\u00E9"},
+        // The last and first code points of each sequence length.
+        {"\x7F", u"\u007F"},
+        {"\xC2\x80", u"\u0080"},
+        {"\xDF\xBF", u"\u07FF"},
+        {"\xE0\xA0\x80", u"\u0800"},
+        {"\xEF\xBF\xBF", u"\uFFFF"},
+        {"\xF0\x90\x80\x80", u"\U00010000"},
         {"\xE2\x82\xAC 5", u"\u20AC 5"},
         {"\xF0\x9F\x98\x80", u"\U0001F600"},
         {"", u""},

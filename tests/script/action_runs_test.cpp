@@ -112,6 +112,30 @@ TEST_F(ActionRunsTest, LimitCountsOnlyRunsTheStepHasTakenOver)
     EXPECT_EQ(starts, 2);
 }
 
+TEST_F(ActionRunsTest, ARunIsRefusedOnceTheWaitingRunsReachTheLimit)
+{
+    struct Case {
+        std::uint32_t limit;
+        int waiting;
+        bool refused;
+    };
+    const Case cases[] = {{1, 0, false}, {1, 1, true}, {2, 1, false}, {2, 2, true}};
+    for (const Case& c : cases) {
+        int starts = 0;
+        auto list = listOf({new CountingAction(&starts), new WaitingAction(5)}, {}, c.limit);
+        for (int i = 0; i < c.waiting; ++i) {
+            EXPECT_FALSE(runActionList({}, nullptr, nullptr, list, nullptr));
+            updateActionRuns();
+        }
+        starts = 0;
+        EXPECT_EQ(runActionList({}, nullptr, nullptr, list, nullptr), c.refused)
+            << "limit " << c.limit << ", " << c.waiting << " waiting";
+        EXPECT_EQ(starts, c.refused ? 0 : 1) << "limit " << c.limit << ", " << c.waiting << " waiting";
+        stopAllActionRuns();
+    }
+    expectNothingHeld();
+}
+
 TEST_F(ActionRunsTest, JumpsGoToTheirLabelsWithinTheSameCall)
 {
     std::vector<int> order;
