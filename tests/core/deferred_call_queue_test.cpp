@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "core/app_lifetime.h"
 #include "core/deferred_call_queue.h"
 #include "core/event.h"
 
@@ -26,6 +27,14 @@ struct PostedArgs {
 };
 using PostedEvent = Event<PostedArgs>;
 
+// Disconnects at the end of the test: a listener left connected would keep
+// capturing a finished test's locals when a later test posts in this process.
+struct Listening {
+    explicit Listening(Listener<PostedArgs> listener) : id(PostedEvent::connect(std::move(listener))) {}
+    ~Listening() { PostedEvent::disconnect(id); }
+    int id;
+};
+
 void runQueue()
 {
     DeferredCallQueue::instance().run();
@@ -34,7 +43,7 @@ void runQueue()
 TEST(DeferredCallQueue, PostedEventFiresAtTheNextRunNotInsideThePost)
 {
     std::vector<int> fired;
-    PostedEvent::connect([&](const PostedArgs& args) {
+    Listening listening([&](const PostedArgs& args) {
         fired.push_back(args.value);
         if (args.value == 1)
             postEvent<PostedArgs>(2);
@@ -62,7 +71,7 @@ TEST(DeferredCallQueue, RunWithNothingQueuedKeepsTheArena)
 TEST(DeferredCallQueue, ManyPostsInOneTickOutgrowTheArenaSafely)
 {
     std::vector<int> fired;
-    PostedEvent::connect([&](const PostedArgs& args) { fired.push_back(args.value); });
+    Listening listening([&](const PostedArgs& args) { fired.push_back(args.value); });
     constexpr int kPosts = 1000; // far more than one 16 KB block holds
     for (int i = 0; i < kPosts; ++i)
         postEvent<PostedArgs>(i);
@@ -76,7 +85,7 @@ TEST(DeferredCallQueue, ManyPostsInOneTickOutgrowTheArenaSafely)
 TEST(DeferredCallQueue, ExitStopsTheRemainingCallsAndDestroysTheirEvents)
 {
     std::vector<int> fired;
-    PostedEvent::connect([&](const PostedArgs& args) {
+    Listening listening([&](const PostedArgs& args) {
         fired.push_back(args.value);
         if (args.value == 2)
             App::beginExit();
@@ -86,12 +95,13 @@ TEST(DeferredCallQueue, ExitStopsTheRemainingCallsAndDestroysTheirEvents)
     runQueue();
     EXPECT_EQ(fired, (std::vector<int>{1, 2}));
     EXPECT_EQ(Counted::alive, 0);
+    appLifetime().exiting = false; // later tests in this process run the queue again
 }
 
 TEST(DeferredCallQueue, NestedRunLeavesTheRunningGenerationAlone)
 {
     std::vector<int> fired;
-    PostedEvent::connect([&](const PostedArgs& args) {
+    Listening listening([&](const PostedArgs& args) {
         fired.push_back(args.value);
         if (args.value == 1) {
             postEvent<PostedArgs>(3);
