@@ -8,6 +8,7 @@
 #include "core/xml_element.h"
 #include "platform/render/image.h"
 #include "platform/render/temp_textures.h"
+#include "scene/sprites/mask_bits.h"
 #include "scene/sprites/sprite.h"
 #include "scene/sprites/sprite_image.h"
 
@@ -25,6 +26,12 @@ constexpr int kMaxMaskScale = 16;
 // only come from damaged data, and the sprite is then not hit in mask modes.
 constexpr std::int64_t kMaxMaskBits = std::int64_t{1} << 28;
 
+std::uint64_t& workCounter()
+{
+    static std::uint64_t steps = 0;
+    return steps;
+}
+
 std::int64_t cellSize()
 {
     return std::int64_t{1} << hitMaskScale();
@@ -35,60 +42,18 @@ std::int64_t cellCount(int low, int high)
     return (static_cast<std::int64_t>(high) + cellSize() - low) / cellSize();
 }
 
-void setBit(std::vector<std::uint8_t>& mask, std::int64_t bit)
+// The bit of image cell (cx, cy) in the image's own mask, whose rows are
+// `rowCells` (width >> scale) long: a partial cell at the end of a row reads
+// the next row's first cell.
+bool imageCellBit(const Image& image, std::int64_t rowCells, std::int64_t cx, std::int64_t cy)
 {
-    mask[static_cast<std::size_t>(bit >> 3)] |= static_cast<std::uint8_t>(1u << (bit & 7));
-}
-
-bool testBit(const std::vector<std::uint8_t>& mask, std::int64_t bit)
-{
-    return bit >= 0 && static_cast<std::uint64_t>(bit >> 3) < mask.size() &&
-           (mask[static_cast<std::size_t>(bit >> 3)] >> (bit & 7)) & 1;
+    std::int64_t bit = cx + rowCells * cy;
+    return static_cast<std::uint64_t>(bit >> 3) < image.maskSize && (image.mask[bit >> 3] >> (bit & 7)) & 1;
 }
 
 void onLoadHitMaskConfig(const EventLoadSysConfigArgListType& args)
 {
     readFiltersSection(args.root);
-}
-
-// Mode 2: runs of clear cells shorter than `gap` between two set cells of a
-// line are set. A line is `length` cells, `stride` bits apart, from `first`.
-void closeLineGaps(std::vector<std::uint8_t>& mask, std::int64_t first, std::int64_t stride, std::int64_t length,
-                   std::int64_t gap)
-{
-    std::int64_t last = length;
-    for (std::int64_t j = 0; j < length; ++j) {
-        if (!testBit(mask, first + j * stride))
-            continue;
-        if (last < j && j - last < gap)
-            for (std::int64_t k = last; k < j; ++k)
-                setBit(mask, first + k * stride);
-        last = j + 1;
-    }
-}
-
-// Mode 3: one pass of growth into the four neighbours; false when the pass
-// set nothing, so that further passes would not either.
-bool growOnce(std::vector<std::uint8_t>& mask, std::int64_t columns, std::int64_t rows)
-{
-    // Allocated to the mask's own size, so no mask is too large to grow.
-    std::vector<std::uint8_t> grown(mask.size(), 0);
-    bool changed = false;
-    for (std::int64_t y = 0; y < rows; ++y) {
-        for (std::int64_t x = 0; x < columns; ++x) {
-            std::int64_t bit = y * columns + x;
-            if (testBit(mask, bit))
-                continue;
-            if ((x > 0 && testBit(mask, bit - 1)) || (x + 1 < columns && testBit(mask, bit + 1)) ||
-                (y > 0 && testBit(mask, bit - columns)) || (y + 1 < rows && testBit(mask, bit + columns))) {
-                setBit(grown, bit);
-                changed = true;
-            }
-        }
-    }
-    for (std::size_t i = 0; i < mask.size(); ++i)
-        mask[i] |= grown[i];
-    return changed;
 }
 
 } // namespace
@@ -131,9 +96,19 @@ int maskRows(const Sprite* sprite)
     return saturate(cellCount(sprite->maskRect.top, sprite->maskRect.bottom));
 }
 
+std::uint64_t hitMaskWork()
+{
+    return workCounter();
+}
+
+void mask_bits::addWork(std::uint64_t steps)
+{
+    workCounter() += steps;
+}
+
 bool maskBit(int row, const std::vector<std::uint8_t>& mask, int column, int columns)
 {
-    return testBit(mask, static_cast<std::int64_t>(row) * columns + column);
+    return mask_bits::test(mask, static_cast<std::int64_t>(row) * columns + column);
 }
 
 void allocateMasks(const IntRect& maskRect, const IntRect& bounds, Sprite* sprite, int count)
@@ -153,7 +128,9 @@ void allocateMasks(const IntRect& maskRect, const IntRect& bounds, Sprite* sprit
     std::int64_t rows = std::max<std::int64_t>(0, cellCount(sprite->maskRect.top, sprite->maskRect.bottom));
     std::int64_t bits = columns > 0 && rows > kMaxMaskBits / columns ? kMaxMaskBits + 1 : columns * rows;
     std::size_t bytes = bits > kMaxMaskBits ? 0 : static_cast<std::size_t>((bits + 7) / 8);
-    sprite->hitMasks.assign(static_cast<std::size_t>(std::max(count, 0)), std::vector<std::uint8_t>(bytes, 0));
+    sprite->hitMasks.resize(static_cast<std::size_t>(std::max(count, 0)));
+    for (std::vector<std::uint8_t>& mask : sprite->hitMasks)
+        mask.assign(bytes, 0);
 }
 
 void extendBounds(const SpriteImage& record, IntRect& rect)
@@ -172,8 +149,7 @@ bool imageMaskBit(int px, int py, const Image& image)
         static_cast<std::uint32_t>(py) >= image.height)
         return false;
     int s = hitMaskScale();
-    std::int64_t bit = (px >> s) + static_cast<std::int64_t>(image.width >> s) * (py >> s);
-    return static_cast<std::uint64_t>(bit >> 3) < image.maskSize && (image.mask[bit >> 3] >> (bit & 7)) & 1;
+    return imageCellBit(image, image.width >> s, px >> s, py >> s);
 }
 
 void rasteriseImageMask(const SpriteImage& record, Sprite* sprite, const float offset[2], const IntRect& sourceRect,
@@ -184,6 +160,9 @@ void rasteriseImageMask(const SpriteImage& record, Sprite* sprite, const float o
         return;
     const Image& image = *record.image;
     std::vector<std::uint8_t>& mask = sprite->hitMasks[static_cast<std::size_t>(maskIndex)];
+    // A mask refused for its size has nothing to draw into.
+    if (mask.empty() || image.maskSize == 0)
+        return;
     std::int64_t w = static_cast<std::int64_t>(sourceRect.right) - sourceRect.left;
     std::int64_t h = static_cast<std::int64_t>(sourceRect.bottom) - sourceRect.top;
     int s = hitMaskScale();
@@ -191,59 +170,42 @@ void rasteriseImageMask(const SpriteImage& record, Sprite* sprite, const float o
     std::int64_t rows = maskRows(sprite);
     std::int64_t baseX = floatToInt(offset[0] - static_cast<float>(w >> 1) - static_cast<float>(sprite->maskRect.left));
     std::int64_t baseY = floatToInt(offset[1] - static_cast<float>(h >> 1) - static_cast<float>(sprite->maskRect.top));
-    // Only pixels inside the image can be set in its mask, so the walk keeps
-    // to them however large the source rectangle claims to be.
-    std::int64_t firstI = std::max<std::int64_t>(0, -static_cast<std::int64_t>(sourceRect.left));
-    std::int64_t lastI = std::min<std::int64_t>(w, static_cast<std::int64_t>(image.width) - 1 - sourceRect.left);
-    std::int64_t firstJ = std::max<std::int64_t>(0, -static_cast<std::int64_t>(sourceRect.top));
-    std::int64_t lastJ = std::min<std::int64_t>(h, static_cast<std::int64_t>(image.height) - 1 - sourceRect.top);
-    for (std::int64_t j = firstJ; j <= lastJ; ++j) {
-        std::int64_t y = baseY + j;
-        if (y < 0 || (y >> s) >= rows)
-            continue;
-        for (std::int64_t i = firstI; i <= lastI; ++i) {
-            std::int64_t x = baseX + i;
-            if (x < 0 || (x >> s) >= columns)
+    const std::int64_t left = sourceRect.left;
+    const std::int64_t top = sourceRect.top;
+    // The pixels (left + i, top + j) that can set a cell: inside the source
+    // rectangle, the image and the sprite's mask, and, for rows, on cells
+    // that the image's mask bytes hold; however large the picture claims to
+    // be, the walk keeps to them.
+    const std::int64_t imageBits = static_cast<std::int64_t>(image.maskSize) * 8;
+    const std::int64_t rowCells = image.width >> s;
+    std::int64_t firstI = std::max({std::int64_t{0}, -left, -baseX});
+    std::int64_t lastI = std::min({w, static_cast<std::int64_t>(image.width) - 1 - left, (columns << s) - 1 - baseX});
+    std::int64_t firstJ = std::max({std::int64_t{0}, -top, -baseY});
+    std::int64_t lastJ = std::min({h, static_cast<std::int64_t>(image.height) - 1 - top, (rows << s) - 1 - baseY});
+    if (rowCells > 0)
+        lastJ = std::min(lastJ, (((imageBits - 1) / rowCells + 1) << s) - 1 - top);
+    if (firstI > lastI || firstJ > lastJ)
+        return;
+    // Each image cell sets the sprite cells its pixels fall on (at most two
+    // by two, as the two grids need not line up).
+    std::uint64_t visited = 0;
+    for (std::int64_t cy = (top + firstJ) >> s; cy <= (top + lastJ) >> s; ++cy) {
+        std::int64_t j0 = std::max(firstJ, (cy << s) - top);
+        std::int64_t j1 = std::min(lastJ, ((cy + 1) << s) - 1 - top);
+        // Cells at or beyond the end of the mask bytes are clear.
+        std::int64_t lastCx = std::min((left + lastI) >> s, imageBits - 1 - rowCells * cy);
+        for (std::int64_t cx = (left + firstI) >> s; cx <= lastCx; ++cx) {
+            ++visited;
+            if (!imageCellBit(image, rowCells, cx, cy))
                 continue;
-            if (imageMaskBit(static_cast<int>(sourceRect.left + i), static_cast<int>(sourceRect.top + j), image)) {
-                std::int64_t bit = (y >> s) * columns + (x >> s);
-                if (static_cast<std::uint64_t>(bit >> 3) < mask.size())
-                    setBit(mask, bit);
-            }
+            std::int64_t i0 = std::max(firstI, (cx << s) - left);
+            std::int64_t i1 = std::min(lastI, ((cx + 1) << s) - 1 - left);
+            for (std::int64_t y = (baseY + j0) >> s; y <= (baseY + j1) >> s; ++y)
+                for (std::int64_t x = (baseX + i0) >> s; x <= (baseX + i1) >> s; ++x)
+                    mask_bits::set(mask, y * columns + x);
         }
     }
-}
-
-void filterMask(int maskIndex, Sprite* sprite, int mode)
-{
-    if (maskIndex < 0 || static_cast<std::size_t>(maskIndex) >= sprite->hitMasks.size())
-        return;
-    std::vector<std::uint8_t>& mask = sprite->hitMasks[static_cast<std::size_t>(maskIndex)];
-    std::int64_t columns = std::max(maskColumns(sprite), 0);
-    std::int64_t rows = std::max(maskRows(sprite), 0);
-    if (mask.empty() || columns == 0 || rows == 0)
-        return;
-    std::int64_t cell = cellSize();
-    if (mode == 2) {
-        std::int64_t gap = (maskFilterSettings().smoothRange + cell - 1) / cell;
-        for (std::int64_t y = 0; y < rows; ++y)
-            closeLineGaps(mask, y * columns, 1, columns, gap);
-        for (std::int64_t x = 0; x < columns; ++x)
-            closeLineGaps(mask, x, columns, rows, gap);
-    } else if (mode == 3) {
-        std::int64_t passes = (maskFilterSettings().expandCount + cell - 1) / cell;
-        for (std::int64_t pass = 0; pass < passes; ++pass)
-            if (!growOnce(mask, columns, rows))
-                break;
-    }
-}
-
-void filterMasks(Sprite* sprite)
-{
-    if (sprite->filterClickMask == 0 || sprite->filterClickMask == 1)
-        return;
-    for (std::size_t i = 0; i < sprite->hitMasks.size(); ++i)
-        filterMask(static_cast<int>(i), sprite, sprite->filterClickMask);
+    mask_bits::addWork(visited);
 }
 
 bool hitMaskCoversRect(const Image& image, int left, int right, int top, int bottom)

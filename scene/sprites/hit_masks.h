@@ -39,19 +39,26 @@ inline constexpr IntRect kGrowingBoundsStart{10000, -10000, 10000, -10000};
 
 // Replaces the sprite's masks by `count` cleared ones over the rectangle
 // (widened by the expand count on every side for filter mode 3) and stores
-// the bounds.
+// the bounds. A mask that would take more than 32 MiB is refused: there are
+// still `count` masks, each empty, and nothing hits them.
 void allocateMasks(const IntRect& maskRect, const IntRect& bounds, Sprite* sprite, int count);
 // Grows the rectangle to hold the image's box (its source size around its
 // offset, one pixel more on every side).
 void extendBounds(const SpriteImage& record, IntRect& rect);
 // ORs the image's own mask under the source rectangle, centred at the offset,
-// into the sprite's mask `maskIndex`. Nothing without an image mask.
+// into the sprite's mask `maskIndex`. Nothing without an image mask or into a
+// refused mask.
 void rasteriseImageMask(const SpriteImage& record, Sprite* sprite, const float offset[2],
                         const IntRect& sourceRect, int maskIndex);
 // Post-processes one mask (mode 2 close gaps, 3 grow), or every mask by the
 // sprite's filterClickMask when that is 2 or 3.
 void filterMask(int maskIndex, Sprite* sprite, int mode);
 void filterMasks(Sprite* sprite);
+
+// The image cells, mask cells and mask words that rasterising and filtering
+// have visited since the program started. Their work follows what the images
+// and masks hold, not the rectangles that damaged data can claim.
+std::uint64_t hitMaskWork();
 
 // The grid of a sprite's masks.
 int maskColumns(const Sprite* sprite);

@@ -7,6 +7,8 @@
 #include "core/startup_hooks.h"
 #include "scene/sprites/flipbook_cache.h"
 #include "scene/sprites/flipbook_sprite.h"
+#include "scene/sprites/hit_masks.h"
+#include "scene/sprites/sprite_attribute_parsers.h"
 #include "scene/sprites/sprite_kind_registry.h"
 #include "scene/sprites/sprite_state.h"
 #include "tests/support/flipbook_pages.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -276,6 +279,36 @@ TEST_F(FlipbookMaskTest, AMaskFilterGrowsTheMasks)
     sprite.setFlipbook(pages, 6, 3);
     EXPECT_EQ(sprite.maskRect.left, -7) << "widened by the expand count";
     EXPECT_TRUE(hits(sprite, 1, -1)) << "grown by two pixels from (-1, -1)";
+}
+
+// Pages anchored 16000 pixels apart make one mask of nearly 2^28 cells that
+// holds three small islands: the filters work around the islands.
+TEST_F(FlipbookMaskTest, FiltersOfPagesAnchoredFarApartWorkAroundThePages)
+{
+    maskFilterSettings().smoothRange = 20;
+    maskFilterSettings().expandCount = 5;
+    pages->pages[0].anchorX = pages->pages[0].anchorY = -8000.0f;
+    pages->pages[2].anchorX = pages->pages[2].anchorY = 8000.0f;
+    for (int filter : {2, 3}) {
+        SCOPED_TRACE(filter);
+        FlipbookSprite sprite(clock);
+        std::uint64_t before = hitMaskWork();
+        sprite.setFlipbook(pages, kClickOnion, filter);
+        ASSERT_EQ(sprite.hitMasks.size(), 1u);
+        ASSERT_FALSE(sprite.hitMasks[0].empty());
+        auto cells = static_cast<std::uint64_t>(maskColumns(&sprite)) * static_cast<std::uint64_t>(maskRows(&sprite));
+        EXPECT_LT(hitMaskWork() - before, cells / 16) << "a word at a time over the clear stretches";
+        // Each page's pixel lies one pixel up and left of its anchor.
+        bool grown = filter == 3;
+        EXPECT_TRUE(hits(sprite, -8001, -8001));
+        EXPECT_EQ(hits(sprite, -7996, -8001), grown);
+        EXPECT_FALSE(hits(sprite, -7995, -8001));
+        EXPECT_TRUE(hits(sprite, 0, 0));
+        EXPECT_EQ(hits(sprite, 0, 5), grown);
+        EXPECT_TRUE(hits(sprite, 7999, 7999));
+        EXPECT_EQ(hits(sprite, 7999, 8004), grown);
+        EXPECT_FALSE(hits(sprite, 7999, 8005));
+    }
 }
 
 TEST_F(FlipbookMaskTest, DrawDataIsTheCurrentPage)

@@ -9,7 +9,9 @@
 #include "scene/sprites/attached_object.h"
 #include "scene/sprites/hit_masks.h"
 #include "scene/sprites/sprite.h"
+#include "scene/sprites/sprite_attribute_parsers.h"
 #include "scene/sprites/sprite_image.h"
+#include "scene/sprites/static_sprite.h"
 #include "tests/support/mask_images.h"
 #include "tests/support/test_scene.h"
 #include "tests/support/xml_documents.h"
@@ -221,6 +223,47 @@ TEST(HitMasks, ImageMasksAreRasterisedAroundTheOffset)
     rasteriseImageMask(record, &sprite, offset, record.sourceRect, 3);
     SpriteImage bare{SharedPtr<Image>(), 0.0f, 0.0f, {0, 15, 0, 7}};
     rasteriseImageMask(bare, &sprite, offset, bare.sourceRect, 0);
+}
+
+// A picture whose header claims far more pixels than its mask file holds:
+// building a sprite's mask from it costs what the file holds, and nothing at
+// all when the mask is refused for its size.
+TEST(HitMasks, PicturesClaimingHugeSizesCostWhatTheirMaskFilesHold)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t width;
+        std::uint32_t height;
+        bool refused;
+        std::uint64_t mostWork;
+    };
+    const Case cases[] = {
+        // 3 x 2147483647 pixels: the sprite's mask would be 2^31 rows.
+        {"taller than any mask", 3, 2147483647u, true, 0},
+        // A million rows of which the 128 bytes hold 341.
+        {"taller than its file", 3, 1000000u, false, 128 * 8 + 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::MaskImage picture(c.width, c.height, std::vector<std::uint8_t>(128, 0xFF));
+        StaticSprite sprite(nullptr, "", nullptr, nullptr);
+        sprite.picture.image = picture.image();
+        sprite.picture.sourceRect = IntRect{0, static_cast<int>(c.width - 1), 0, static_cast<int>(c.height - 1)};
+        sprite.clickMode = kClickPixel;
+        std::uint64_t before = hitMaskWork();
+        sprite.updateBounds();
+        EXPECT_LE(hitMaskWork() - before, c.mostWork);
+        ASSERT_EQ(sprite.hitMasks.size(), 1u);
+        EXPECT_EQ(sprite.hitMasks[0].empty(), c.refused);
+        if (c.refused)
+            continue;
+        // The file's bits end in row 341: pixel (1, 340) is set and (1, 341)
+        // is not. Local x 0 is pixel column 1.
+        const float last[2] = {0.0f, 340.0f - 499999.0f};
+        const float beyond[2] = {0.0f, 341.0f - 499999.0f};
+        EXPECT_TRUE(sprite.hitTest(last, kClickPixel));
+        EXPECT_FALSE(sprite.hitTest(beyond, kClickPixel));
+    }
 }
 
 TEST(HitMasks, ImageMaskBitsOutsideTheImageOrTheMaskFileAreClear)

@@ -1,0 +1,169 @@
+// The mask filters: closing small gaps (mode 2) and growing outward (mode 3).
+// Damaged data can make a mask cover a huge rectangle that holds a few small
+// islands of set cells (pages anchored far apart), so the filters find those
+// islands a word at a time and work only around them.
+
+#include "scene/sprites/hit_masks.h"
+#include "scene/sprites/mask_bits.h"
+#include "scene/sprites/sprite.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace kesto {
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "mask words are read as little-endian integers");
+
+// Rows of a mask that hold set cells, with the columns those cells span.
+struct MaskBand {
+    std::int64_t top;
+    std::int64_t bottom;
+    std::int64_t left;
+    std::int64_t right;
+};
+
+// Calls `process` with each band of the mask's set cells, top to bottom: a
+// band ends where at least `gap` clear rows follow it. Clear stretches are
+// skipped a 64-bit word at a time. `process` may change cells in the rows of
+// its band and above it.
+template <class Process>
+void forEachBand(const std::vector<std::uint8_t>& mask, std::int64_t columns, std::int64_t rows, std::int64_t gap,
+                 Process process)
+{
+    const std::int64_t cells = columns * rows;
+    const std::size_t bytes = std::min(mask.size(), static_cast<std::size_t>((cells + 7) / 8));
+    MaskBand band{};
+    bool open = false;
+    std::int64_t row = 0;
+    std::int64_t rowStart = 0;
+    for (std::size_t at = 0; at < bytes; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, mask.data() + at, std::min<std::size_t>(8, bytes - at));
+        for (; word != 0; word &= word - 1) {
+            std::int64_t cell = static_cast<std::int64_t>(at) * 8 + std::countr_zero(word);
+            if (cell >= cells)
+                break;
+            if (cell >= rowStart + columns) {
+                row = cell / columns;
+                rowStart = row * columns;
+            }
+            std::int64_t column = cell - rowStart;
+            if (open && row - band.bottom - 1 < gap) {
+                band.bottom = row;
+                band.left = std::min(band.left, column);
+                band.right = std::max(band.right, column);
+                continue;
+            }
+            if (open)
+                process(band);
+            band = MaskBand{row, row, column, column};
+            open = true;
+        }
+    }
+    mask_bits::addWork((bytes + 7) / 8);
+    if (open)
+        process(band);
+}
+
+// Mode 2 on one line: runs of clear cells shorter than `gap` between two set
+// cells are set. A line is `length` cells, `stride` bits apart, from `first`.
+void closeLineGaps(std::vector<std::uint8_t>& mask, std::int64_t first, std::int64_t stride, std::int64_t length,
+                   std::int64_t gap)
+{
+    std::int64_t last = length;
+    for (std::int64_t j = 0; j < length; ++j) {
+        if (!mask_bits::test(mask, first + j * stride))
+            continue;
+        if (last < j && j - last < gap)
+            for (std::int64_t k = last; k < j; ++k)
+                mask_bits::set(mask, first + k * stride);
+        last = j + 1;
+    }
+}
+
+// Mode 2 on one band, rows first, then columns. No gap reaches another band,
+// and outside the band's columns its rows hold nothing to close.
+void closeBandGaps(std::vector<std::uint8_t>& mask, std::int64_t columns, const MaskBand& band, std::int64_t gap)
+{
+    std::int64_t width = band.right - band.left + 1;
+    std::int64_t height = band.bottom - band.top + 1;
+    for (std::int64_t y = band.top; y <= band.bottom; ++y)
+        closeLineGaps(mask, y * columns + band.left, 1, width, gap);
+    for (std::int64_t x = band.left; x <= band.right; ++x)
+        closeLineGaps(mask, band.top * columns + x, columns, height, gap);
+    mask_bits::addWork(static_cast<std::uint64_t>(2 * width * height));
+}
+
+// Mode 3 on one band: rounds of growth into the four neighbours, each from
+// the cells set before it, until `passes` rounds or one that sets nothing.
+// Round n can only reach n cells beyond the band's box.
+void growBand(std::vector<std::uint8_t>& mask, std::int64_t columns, std::int64_t rows, const MaskBand& band,
+              std::int64_t passes)
+{
+    std::vector<std::int64_t> grown;
+    for (std::int64_t pass = 1; pass <= passes; ++pass) {
+        std::int64_t top = std::max<std::int64_t>(0, band.top - pass);
+        std::int64_t bottom = std::min(rows - 1, band.bottom + pass);
+        std::int64_t left = std::max<std::int64_t>(0, band.left - pass);
+        std::int64_t right = std::min(columns - 1, band.right + pass);
+        grown.clear();
+        for (std::int64_t y = top; y <= bottom; ++y) {
+            for (std::int64_t x = left; x <= right; ++x) {
+                std::int64_t bit = y * columns + x;
+                if (mask_bits::test(mask, bit))
+                    continue;
+                if ((x > 0 && mask_bits::test(mask, bit - 1)) || (x + 1 < columns && mask_bits::test(mask, bit + 1)) ||
+                    (y > 0 && mask_bits::test(mask, bit - columns)) ||
+                    (y + 1 < rows && mask_bits::test(mask, bit + columns)))
+                    grown.push_back(bit);
+            }
+        }
+        mask_bits::addWork(static_cast<std::uint64_t>((bottom - top + 1) * (right - left + 1)));
+        if (grown.empty())
+            break;
+        for (std::int64_t bit : grown)
+            mask_bits::set(mask, bit);
+    }
+}
+
+} // namespace
+
+void filterMask(int maskIndex, Sprite* sprite, int mode)
+{
+    if (maskIndex < 0 || static_cast<std::size_t>(maskIndex) >= sprite->hitMasks.size())
+        return;
+    std::vector<std::uint8_t>& mask = sprite->hitMasks[static_cast<std::size_t>(maskIndex)];
+    std::int64_t columns = std::max(maskColumns(sprite), 0);
+    std::int64_t rows = std::max(maskRows(sprite), 0);
+    // An empty mask was refused for its size: there is nothing to filter.
+    if (mask.empty() || columns == 0 || rows == 0)
+        return;
+    std::int64_t cell = std::int64_t{1} << hitMaskScale();
+    if (mode == 2) {
+        // Only runs of at least one clear cell shorter than this are closed.
+        std::int64_t gap = (maskFilterSettings().smoothRange + cell - 1) / cell;
+        if (gap < 2)
+            return;
+        forEachBand(mask, columns, rows, gap,
+                    [&](const MaskBand& band) { closeBandGaps(mask, columns, band, gap); });
+    } else if (mode == 3) {
+        std::int64_t passes = (maskFilterSettings().expandCount + cell - 1) / cell;
+        if (passes == 0)
+            return;
+        // Bands this far apart cannot grow into each other's reach.
+        forEachBand(mask, columns, rows, 2 * passes + 2,
+                    [&](const MaskBand& band) { growBand(mask, columns, rows, band, passes); });
+    }
+}
+
+void filterMasks(Sprite* sprite)
+{
+    if (sprite->filterClickMask == 0 || sprite->filterClickMask == 1)
+        return;
+    for (std::size_t i = 0; i < sprite->hitMasks.size(); ++i)
+        filterMask(static_cast<int>(i), sprite, sprite->filterClickMask);
+}
+
+} // namespace kesto
