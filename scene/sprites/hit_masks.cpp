@@ -22,8 +22,9 @@ namespace {
 // Cells of 2^16 pixels are larger than any picture; beyond that a shift
 // would overflow.
 constexpr int kMaxMaskScale = 16;
-// A mask of more bits than this (32 MiB) is not built: such a rectangle can
-// only come from damaged data, and the sprite is then not hit in mask modes.
+// The masks of one sprite together hold at most this many bits (32 MiB):
+// more can only come from damaged data (pictures or pages anchored far
+// apart), and the sprite is then not hit in mask modes.
 constexpr std::int64_t kMaxMaskBits = std::int64_t{1} << 28;
 
 std::uint64_t& workCounter()
@@ -126,9 +127,12 @@ void allocateMasks(const IntRect& maskRect, const IntRect& bounds, Sprite* sprit
     }
     std::int64_t columns = std::max<std::int64_t>(0, cellCount(sprite->maskRect.left, sprite->maskRect.right));
     std::int64_t rows = std::max<std::int64_t>(0, cellCount(sprite->maskRect.top, sprite->maskRect.bottom));
+    std::int64_t masks = std::max(count, 0);
     std::int64_t bits = columns > 0 && rows > kMaxMaskBits / columns ? kMaxMaskBits + 1 : columns * rows;
-    std::size_t bytes = bits > kMaxMaskBits ? 0 : static_cast<std::size_t>((bits + 7) / 8);
-    sprite->hitMasks.resize(static_cast<std::size_t>(std::max(count, 0)));
+    // The bound is on all masks together: a flipbook has one per page.
+    bool refused = masks > 0 && bits > kMaxMaskBits / masks;
+    std::size_t bytes = refused ? 0 : static_cast<std::size_t>((bits + 7) / 8);
+    sprite->hitMasks.resize(static_cast<std::size_t>(masks));
     for (std::vector<std::uint8_t>& mask : sprite->hitMasks)
         mask.assign(bytes, 0);
 }

@@ -39,8 +39,8 @@ inline constexpr IntRect kGrowingBoundsStart{10000, -10000, 10000, -10000};
 
 // Replaces the sprite's masks by `count` cleared ones over the rectangle
 // (widened by the expand count on every side for filter mode 3) and stores
-// the bounds. A mask that would take more than 32 MiB is refused: there are
-// still `count` masks, each empty, and nothing hits them.
+// the bounds. Masks that together would take more than 32 MiB are refused:
+// there are still `count` of them, each empty, and nothing hits them.
 void allocateMasks(const IntRect& maskRect, const IntRect& bounds, Sprite* sprite, int count);
 // Grows the rectangle to hold the image's box (its source size around its
 // offset, one pixel more on every side).

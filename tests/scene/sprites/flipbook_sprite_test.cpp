@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kesto {
 namespace {
@@ -329,6 +330,46 @@ TEST_F(FlipbookMaskTest, DrawDataIsTheCurrentPage)
     sprite.player.showPage(40);
     EXPECT_EQ(sprite.getDrawData(data, anchor), 2);
     EXPECT_EQ(data.image.get(), images[2].image().get()) << "beyond the pages: the last page";
+}
+
+// A document of 100 pages of 16 x 16 pixels, the first and last anchored
+// far apart, shown one mask per page: each mask covers every page, so the
+// masks are bounded together, not only one by one.
+TEST_F(FlipbookSpriteTest, MasksOfManyPagesFarApartAreRefusedTogether)
+{
+    struct Case {
+        const char* object;
+        int anchor;
+        bool refused;
+    };
+    for (Case c : {Case{"far", 8000, true}, Case{"near", 100, false}}) {
+        SCOPED_TRACE(c.object);
+        std::string text = "<f>";
+        for (int page = 0; page < 100; ++page) {
+            int anchor = page == 0 ? -c.anchor : page == 99 ? c.anchor : 0;
+            text += R"(<p right="15" bottom="15" anchorX=")";
+            text += std::to_string(anchor);
+            text += R"(" anchorY=")";
+            text += std::to_string(anchor);
+            text += R"("/>)";
+        }
+        text += "</f>";
+        test::writePageDocument(folder_, "anim", c.object, text);
+        std::string element = R"(<flipbook path="anim" click_mode="pixel" object=")";
+        element += c.object;
+        element += R"("/>)";
+        std::unique_ptr<FlipbookSprite> sprite = fromElement(element);
+        loadFully(*sprite);
+        ASSERT_EQ(sprite->hitMasks.size(), 100u) << "one per page, refused or not";
+        std::size_t bytes = 0;
+        for (const std::vector<std::uint8_t>& mask : sprite->hitMasks)
+            bytes += mask.size();
+        if (c.refused)
+            EXPECT_EQ(bytes, 0u);
+        else
+            EXPECT_EQ(bytes, 100u * sprite->hitMasks[0].size());
+        EXPECT_LE(bytes, std::size_t{32} << 20);
+    }
 }
 
 TEST_F(FlipbookSpriteTest, FramePointsOfTheCurrentPage)
