@@ -374,6 +374,68 @@ TEST(RasterizerFrames, EveryLoopDrawsTheSamePixels)
     }
 }
 
+// Block pictures decode on demand, by tiles, as the drawn pixels read them. A
+// picture far wider than the target, drawn fresh in every way, draws exactly
+// the pixels of the same picture decoded whole, and most draws leave most of
+// it undecoded.
+TEST(RasterizerFrames, APictureDecodedOnDemandDrawsAsTheWholePicture)
+{
+    Random random(11);
+    constexpr int kWidth = 2 * Surface::kTileTexels + 90;
+    constexpr int kHeight = 62;
+    std::vector<std::uint8_t> blocks(Surface(kWidth, kHeight, Format::Bc3).byteSize());
+    for (std::uint8_t& byte : blocks)
+        byte = static_cast<std::uint8_t>(random.bits());
+    auto picture = [&blocks](Format format) {
+        Surface s(kWidth, kHeight, format);
+        std::copy_n(blocks.begin(), s.byteSize(), s.bytes());
+        s.touch();
+        return s;
+    };
+    int draws = 0;
+    int partial = 0;
+    for (Format format : {Format::Bc1, Format::Bc3}) {
+        Surface whole = picture(format);
+        whole.argb();
+        for (Motion motion : {Motion::Unscaled, Motion::Subpixel, Motion::Scaled, Motion::Rotated, Motion::Clipped,
+                              Motion::Projected}) {
+            for (Filter filter : {Filter::Point, Filter::Linear}) {
+                for (Address address : {Address::Clamp, Address::Wrap}) {
+                    for (int draw = 0; draw < 6; ++draw) {
+                        Surface lazy = picture(format);
+                        DrawState state;
+                        state.filter = filter;
+                        state.address = address;
+                        state.blend = Blend::Alpha;
+                        if (draw % 2) {
+                            state.uvTransform[0][0] = 2.5f;
+                            state.uvTransform[1][1] = 0.5f;
+                            state.uvTransform[2][0] = -0.75f;
+                            state.uvTransform[2][1] = 0.25f;
+                        }
+                        Surface drawn(97, 61, Format::Xrgb8888);
+                        Surface expected(97, 61, Format::Xrgb8888);
+                        Placement p = place(motion, lazy, drawn, random);
+                        // The quad's middle anywhere along the picture's width.
+                        p.x -= random.between(0, lazy.width()) * p.scaleX * p.c;
+                        Random projection = random;
+                        state.texture = &lazy;
+                        drawQuad(drawn, state, lazy, p, motion, random);
+                        state.texture = &whole;
+                        drawQuad(expected, state, whole, p, motion, projection);
+                        ASSERT_EQ(std::memcmp(drawn.pixels(), expected.pixels(), 97 * 61 * 4), 0)
+                            << static_cast<int>(format) << " " << static_cast<int>(motion) << " "
+                            << static_cast<int>(filter) << " " << static_cast<int>(address) << " " << draw;
+                        ++draws;
+                        partial += lazy.decodedBytes() * 2 < whole.decodedBytes();
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(partial, draws / 2);
+}
+
 // A discarded target reads as its fill wherever a draw leaves it; a draw
 // that covers every pixel opaquely need not wait for the fill.
 TEST(RasterizerFrames, ADiscardedTargetShowsItsFillWhereNoDrawCoversIt)

@@ -5,6 +5,8 @@
 #include "app/renderer_factory.h"
 #include "app/window.h"
 #include "core/array_allocation.h"
+#include "platform/compat/d3d9_objects.h"
+#include "platform/render/dds.h"
 #include "platform/render/direct3d9_renderer.h"
 #include "platform/render/direct3d9ex_renderer.h"
 #include "platform/render/display_mode.h"
@@ -18,9 +20,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace kesto::test {
 namespace {
@@ -152,6 +157,66 @@ TEST_P(LostDeviceTest, ALostDeviceIsResetOnTheNextFrameAndManagedTexturesSurvive
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, LostDeviceTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Direct3D9Ex" : "Direct3D9"); });
+
+class HugeEmptyPictureTest : public BackEndTest, public ::testing::WithParamInterface<bool> {
+protected:
+    // The process's resident memory.
+    static std::size_t residentBytes()
+    {
+        std::ifstream statm("/proc/self/statm");
+        std::size_t pages = 0;
+        std::size_t resident = 0;
+        statm >> pages >> resident;
+        return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    }
+};
+
+// Files of 128 bytes, a header claiming 8192 x 8192 pixels and no data, make
+// empty textures of that size. Drawn at their size in a small window, each
+// decodes what the window shows, not a copy of 256 MiB.
+TEST_P(HugeEmptyPictureTest, DrawingDecodesOnlyWhatIsShown)
+{
+    systemInformation().isVistaOrLater = GetParam();
+    ASSERT_TRUE(start());
+    std::string file = makeDdsFile(8192, 8192, kDdsDxt5, "");
+    ASSERT_EQ(file.size(), 128u);
+    std::vector<TextureHandle> textures;
+    for (int i = 0; i < 4; ++i) {
+        unsigned width = 0;
+        unsigned height = 0;
+        textures.push_back(renderer()->createTextureFromDds(reinterpret_cast<const std::uint8_t*>(file.data()),
+                                                            static_cast<std::uint32_t>(file.size()), width, height));
+        ASSERT_NE(textures.back(), 0u);
+        EXPECT_EQ(width, 8192u);
+    }
+    fill(0xFF000000);
+    renderer()->setBlendMode(1);
+    renderer()->setTextureMode(1);
+    renderer()->setTextureWindow(0, 0, 1, 1);
+    SpriteDrawData data;
+    data.sourceRect = {0, 8191, 0, 8191};
+    data.x = 80;
+    data.y = 60;
+    std::size_t residentBefore = residentBytes();
+    for (TextureHandle texture : textures) {
+        renderer()->bindTexture(texture);
+        renderSpriteQuad(data, 0xFFFFFFFF);
+    }
+    present();
+    EXPECT_LT(residentBytes() - residentBefore, std::size_t{64} << 20);
+    std::size_t decoded = 0;
+    for (TextureHandle texture : textures) {
+        const auto* object = static_cast<const compat::d3d9::Texture*>(reinterpret_cast<IDirect3DTexture9*>(texture));
+        EXPECT_GT(object->level()->decodedBytes(), 0u);
+        decoded += object->level()->decodedBytes();
+        renderer()->releaseTexture(texture);
+    }
+    // Tiles of 1024 x 4 pixels over the 160 x 120 shown: about 1 MiB each.
+    EXPECT_LT(decoded, std::size_t{8} << 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, HugeEmptyPictureTest, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Direct3D9Ex" : "Direct3D9"); });
 
 TEST_F(BackEndTest, AFailedResetSkipsFramesUntilItSucceeds)

@@ -102,33 +102,33 @@ void applyInterpolatedAlpha(const std::uint8_t* block, std::uint32_t pixels[16])
 
 } // namespace
 
-void decodeBlocks(const Surface& surface, std::uint32_t* out)
+void decodeBlockRun(const Surface& surface, int blockRow, int firstBlock, int endBlock, std::uint32_t* out)
 {
     int block = blockBytes(surface.format());
     int width = surface.width();
     int height = surface.height();
-    for (int by = 0; by < height; by += 4) {
-        const std::uint8_t* row = surface.bytes() + static_cast<std::size_t>(by / 4) * surface.pitch();
-        for (int bx = 0; bx < width; bx += 4) {
-            const std::uint8_t* data = row + (bx / 4) * block;
-            std::uint32_t pixels[16];
-            switch (surface.format()) {
-            case Format::Bc1:
-                decodeColours(data, true, pixels);
-                break;
-            case Format::Bc2:
-                decodeColours(data + 8, false, pixels);
-                applyExplicitAlpha(data, pixels);
-                break;
-            default:
-                decodeColours(data + 8, false, pixels);
-                applyInterpolatedAlpha(data, pixels);
-                break;
-            }
-            for (int y = 0; y < 4 && by + y < height; ++y)
-                for (int x = 0; x < 4 && bx + x < width; ++x)
-                    out[static_cast<std::size_t>(by + y) * width + bx + x] = pixels[y * 4 + x];
+    int by = blockRow * 4;
+    const std::uint8_t* row = surface.bytes() + static_cast<std::size_t>(blockRow) * surface.pitch();
+    for (int blockColumn = firstBlock; blockColumn < endBlock; ++blockColumn) {
+        int bx = blockColumn * 4;
+        const std::uint8_t* data = row + blockColumn * block;
+        std::uint32_t pixels[16];
+        switch (surface.format()) {
+        case Format::Bc1:
+            decodeColours(data, true, pixels);
+            break;
+        case Format::Bc2:
+            decodeColours(data + 8, false, pixels);
+            applyExplicitAlpha(data, pixels);
+            break;
+        default:
+            decodeColours(data + 8, false, pixels);
+            applyInterpolatedAlpha(data, pixels);
+            break;
         }
+        for (int y = 0; y < 4 && by + y < height; ++y)
+            for (int x = 0; x < 4 && bx + x < width; ++x)
+                out[static_cast<std::size_t>(by + y) * width + bx + x] = pixels[y * 4 + x];
     }
 }
 

@@ -195,6 +195,8 @@ void PolygonDraw::drawRow(std::int64_t row, std::int64_t first, int count)
     double sy = static_cast<double>(row) + state_.pixelCentre - g_.origin.y;
     std::int64_t u = roundToInteger((g_.origin.u + g_.dudx * sx + g_.dudy * sy) * kFixedOne);
     std::int64_t v = roundToInteger((g_.origin.v + g_.dvdx * sx + g_.dvdy * sy) * kFixedOne);
+    if (texels_->undecoded)
+        prepareSpan(*texels_, state_.address, u, v, g_.du, g_.dv, count);
     if (rectangle_) {
         SourceRows source = rectangle_->row(u, g_.du, v, count);
         blend_(out, source.upper, source.lower, source.weight, count, state_.constant);

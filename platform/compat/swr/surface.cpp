@@ -11,6 +11,11 @@ int blocksAcross(int pixels)
     return (pixels + 3) / 4;
 }
 
+std::size_t tilesAcross(int pixels)
+{
+    return static_cast<std::size_t>((pixels + Surface::kTileTexels - 1) / Surface::kTileTexels);
+}
+
 bool insideSurface(const Surface& surface, const Rect& r)
 {
     return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= surface.width() &&
@@ -52,21 +57,71 @@ void Surface::fillDiscarded() const
     if (discarded_) {
         discarded_ = false;
         std::fill(store_.begin(), store_.end(), fill_);
-        decodedValid_ = false;
+        forgetDecoded();
     }
+}
+
+void Surface::forgetDecoded() const
+{
+    if (decodedTileCount_ == 0)
+        return;
+    std::fill(decodedTiles_.begin(), decodedTiles_.end(), false);
+    decodedTileCount_ = 0;
+    decodedPixels_ = 0;
 }
 
 const std::uint32_t* Surface::argb() const
 {
     if (!isBlockCompressed())
         return pixels();
-    fillDiscarded();
-    if (!decodedValid_) {
-        decoded_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
-        decodeBlocks(*this, decoded_.data());
-        decodedValid_ = true;
+    decodeArea(0, 0, width_ - 1, height_ - 1);
+    return decodedStore();
+}
+
+const std::uint32_t* Surface::decodedStore() const
+{
+    if (!isBlockCompressed())
+        return pixels();
+    if (!decoded_ && width_ > 0 && height_ > 0) {
+        decoded_ = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(width_) *
+                                                                  static_cast<std::size_t>(height_));
+        decodedTiles_.assign(static_cast<std::size_t>(rows_) * tilesAcross(width_), false);
     }
-    return decoded_.data();
+    return decoded_.get();
+}
+
+bool Surface::isFullyDecoded() const
+{
+    return !isBlockCompressed() || (decoded_ && !discarded_ && decodedTileCount_ == decodedTiles_.size());
+}
+
+void Surface::decodeArea(int left, int top, int right, int bottom) const
+{
+    fillDiscarded();
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, width_ - 1);
+    bottom = std::min(bottom, height_ - 1);
+    if (!isBlockCompressed() || left > right || top > bottom || !decodedStore())
+        return;
+    std::size_t across = tilesAcross(width_);
+    for (int blockRow = top / 4; blockRow <= bottom / 4; ++blockRow)
+        for (int tile = left / kTileTexels; tile <= right / kTileTexels; ++tile)
+            if (!decodedTiles_[static_cast<std::size_t>(blockRow) * across + static_cast<std::size_t>(tile)])
+                decodeTile(blockRow, tile);
+}
+
+void Surface::decodeTile(int blockRow, int tile) const
+{
+    constexpr int kTileBlocks = kTileTexels / 4;
+    int firstBlock = tile * kTileBlocks;
+    int endBlock = std::min(firstBlock + kTileBlocks, blocksAcross(width_));
+    decodeBlockRun(*this, blockRow, firstBlock, endBlock, decoded_.get());
+    decodedTiles_[static_cast<std::size_t>(blockRow) * tilesAcross(width_) + static_cast<std::size_t>(tile)] = true;
+    ++decodedTileCount_;
+    int pixelsAcross = std::min(endBlock * 4, width_) - firstBlock * 4;
+    int pixelsDown = std::min(blockRow * 4 + 4, height_) - blockRow * 4;
+    decodedPixels_ += static_cast<std::size_t>(pixelsAcross) * static_cast<std::size_t>(pixelsDown);
 }
 
 bool copyRect(const Surface& from, const Rect& source, Surface& to, int x, int y)

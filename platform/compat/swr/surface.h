@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace compat::swr {
@@ -61,14 +62,30 @@ public:
     // Every pixel is about to be overwritten: the fill is not needed.
     void dropDiscarded() { discarded_ = false; }
 
-    // The stored bytes were written: block formats are decoded again at the
-    // next sampling.
-    void touch() { decodedValid_ = false; }
-    // width x height pixels as 0xAARRGGBB, row after row.
+    // The stored bytes were written: block formats are decoded again as
+    // they are sampled.
+    void touch() { forgetDecoded(); }
+    // width x height pixels as 0xAARRGGBB, row after row, every one decoded.
     const std::uint32_t* argb() const;
+
+    // Block formats decode on demand, by tiles of 4 rows and kTileTexels
+    // columns, so that drawing a corner of a huge picture decodes that
+    // corner only: the decoded store's memory is taken only where written.
+    static constexpr int kTileTexels = 1024;
+    // The decoded pixels' store (as argb() lays it out), of which only the
+    // areas asked for with decodeArea hold pixels.
+    const std::uint32_t* decodedStore() const;
+    // Decodes the tiles that hold the pixels from (left, top) to (right,
+    // bottom) inclusive, clipped to the surface.
+    void decodeArea(int left, int top, int right, int bottom) const;
+    bool isFullyDecoded() const;
+    // Bytes of decoded pixels held.
+    std::size_t decodedBytes() const { return decodedPixels_ * 4; }
 
 private:
     void fillDiscarded() const;
+    void forgetDecoded() const;
+    void decodeTile(int blockRow, int tile) const;
 
     int width_;
     int height_;
@@ -77,14 +94,20 @@ private:
     int rows_;
     // Mutable for the pending fill of a discarded surface.
     mutable std::vector<std::uint32_t> store_;
-    mutable std::vector<std::uint32_t> decoded_;
-    mutable bool decodedValid_ = false;
+    // Left uninitialised, so that its pages take memory as tiles are decoded
+    // into them.
+    mutable std::unique_ptr<std::uint32_t[]> decoded_;
+    // Per tile, row after row of tiles: whether it is decoded.
+    mutable std::vector<bool> decodedTiles_;
+    mutable std::size_t decodedTileCount_ = 0;
+    mutable std::size_t decodedPixels_ = 0;
     mutable bool discarded_ = false;
     std::uint32_t fill_ = 0;
 };
 
-// Decodes a block-compressed surface's blocks into width x height pixels.
-void decodeBlocks(const Surface& surface, std::uint32_t* out);
+// Decodes the blocks [firstBlock, endBlock) of one row of blocks of a
+// block-compressed surface into `out`, width x height pixels row after row.
+void decodeBlockRun(const Surface& surface, int blockRow, int firstBlock, int endBlock, std::uint32_t* out);
 
 // Copies a rectangle of `from` to `to` at (x, y). Both have one format; block
 // formats copy whole blocks (the rectangle and position on block bounds).

@@ -25,6 +25,9 @@ struct Texels {
     // width - 1 and height - 1 for powers of two, else -1.
     int maskX = -1;
     int maskY = -1;
+    // A block-compressed texture that still has texels to decode: they are
+    // decoded as spans ask for them (prepareSpan). Null once all are ready.
+    const Surface* undecoded = nullptr;
 
     const std::uint32_t* row(int y) const
     {
@@ -32,8 +35,14 @@ struct Texels {
     }
 };
 
-// The decoded texels of a texture with at least one texel.
+// The texels of a texture with at least one texel.
 Texels texelsOf(const Surface& texture);
+
+// Readies, in a texture that decodes on demand, every texel that `count`
+// pixels from (u, v) stepping (du, dv) may read, bilinear neighbours and
+// addressing included.
+void prepareSpan(const Texels& t, Address address, std::int64_t u, std::int64_t v, std::int64_t du,
+                 std::int64_t dv, int count);
 
 // The per-texel steps are forced inline: they run for every pixel drawn.
 #define SWR_PIXEL_STEP [[gnu::always_inline]] inline
