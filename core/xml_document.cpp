@@ -31,7 +31,8 @@ std::vector<ParsedDocument>& documents()
 
 } // namespace
 
-XmlElement* parseXmlDocument(const char* name, void* rawBuffer, char* data, std::uint32_t size, bool scrambled)
+XmlElement* parseXmlDocument(const char* name, void* rawBuffer, char* data, std::uint32_t size, bool scrambled,
+                             TextPlace* failure)
 {
     if (scrambled) {
         std::uint32_t counter = size;
@@ -41,8 +42,11 @@ XmlElement* parseXmlDocument(const char* name, void* rawBuffer, char* data, std:
     auto* root = new (XmlNodePool::allocate(sizeof(XmlElement), &document.start)) XmlElement{};
     documents().push_back(std::move(document));
     char* at = data;
-    if (!data || !parseXmlText(*root, at, data + size)) {
+    TextPlace place;
+    if (!data || !parseXmlText(*root, at, data + size, place)) {
         freeXmlDocument(root);
+        if (failure)
+            *failure = place;
         return nullptr;
     }
     return root;

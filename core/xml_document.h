@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/xml_element.h"
+#include "core/xml_parser.h"
 
 #include <cstdint>
 
@@ -10,9 +11,11 @@ namespace kesto {
 // its root, or null when the text is not a well-formed document. The raw
 // buffer (the allocation holding the data, released with freeArray) is taken
 // over either way: it lives until freeXmlDocument of the root, or is released
-// at once when the parse fails. With `scrambled` the bytes are unscrambled
-// first, the counter starting at the size.
-XmlElement* parseXmlDocument(const char* name, void* rawBuffer, char* data, std::uint32_t size, bool scrambled);
+// at once when the parse fails; `failure`, when given, then receives the place
+// of the syntax error. With `scrambled` the bytes are unscrambled first, the
+// counter starting at the size.
+XmlElement* parseXmlDocument(const char* name, void* rawBuffer, char* data, std::uint32_t size, bool scrambled,
+                             TextPlace* failure = nullptr);
 
 // Releases the document of that root. The node pool is given back in the
 // order the documents were parsed: a document released before a later one

@@ -7,6 +7,8 @@
 
 namespace kesto {
 
+struct XmlLineMarks;
+
 // One attribute of a parsed element: name and value point into the text of
 // the element's document (or of its deep copy), in document order.
 struct XmlAttribute {
@@ -26,8 +28,10 @@ struct XmlElement {
     // Parses this element and its children at the cursor, carving records
     // from the node pool and writing terminators into the text; the cursor
     // ends after the element. False on a syntax error or when the text ends
-    // where more is required. Nesting depth is not limited.
-    bool parse(char*& cursor, char* end);
+    // where more is required; the cursor then stands where the error was
+    // found. The marks note the bytes written over that a line and column
+    // count must still see. Nesting depth is not limited.
+    bool parse(char*& cursor, char* end, XmlLineMarks& marks);
 
     // The value of the first attribute of exactly that name, or null.
     const char* findAttribute(const char* attributeName) const;

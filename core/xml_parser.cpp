@@ -2,13 +2,15 @@
 #include "core/xml_element.h"
 #include "core/xml_node_pool.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
 
 // The parser works in place: names and values stay in the document's bytes,
 // ended by NUL bytes written over the delimiters that end them. Every scan
-// stops at the end of the text, which is not terminated.
+// stops at the end of the text, which is not terminated. On a syntax error
+// the cursor is left where the error was found.
 
 namespace kesto {
 namespace {
@@ -41,11 +43,29 @@ bool skipComment(char*& at, const char* end, const char* open, std::ptrdiff_t mi
     return false;
 }
 
+bool isUtf8Continuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Ends a name in place, noting the bytes written over that count differently
+// in lines and columns than the terminator does.
+void endNameInPlace(char* nameEnd, XmlLineMarks& marks)
+{
+    if (*nameEnd == '\n') {
+        ++marks.overwrittenBreaks;
+        marks.lastOverwrittenBreak = nameEnd;
+    } else if (isUtf8Continuation(*nameEnd)) {
+        marks.overwrittenContinuations.push_back(nameEnd);
+    }
+    *nameEnd = '\0';
+}
+
 enum class AttributeResult { None, Parsed, Failed };
 
 // Reads one attribute, or finds that the start tag ends here (the cursor then
 // stays on its '/' or '>').
-AttributeResult parseXmlAttribute(char*& at, char* end, XmlAttribute*& attribute)
+AttributeResult parseXmlAttribute(char*& at, char* end, XmlAttribute*& attribute, XmlLineMarks& marks)
 {
     skipBlanks(at, end);
     if (at >= end)
@@ -61,15 +81,18 @@ AttributeResult parseXmlAttribute(char*& at, char* end, XmlAttribute*& attribute
     if (at >= end || *at != '=')
         return AttributeResult::Failed;
     ++at;
-    *nameEnd = '\0';
+    endNameInPlace(nameEnd, marks);
     skipBlanks(at, end);
     if (at >= end || *at != '"')
         return AttributeResult::Failed;
     char* value = ++at;
     while (at < end && *at != '"')
         ++at;
-    if (at >= end)
+    if (at >= end) {
+        // The error is the value that never ends, not the end of the text.
+        at = value - 1;
         return AttributeResult::Failed;
+    }
     *at++ = '\0';
     attribute->name = name;
     attribute->value = value;
@@ -78,7 +101,7 @@ AttributeResult parseXmlAttribute(char*& at, char* end, XmlAttribute*& attribute
 
 // Reads a start tag with its attributes; `empty` tells whether it was closed
 // by "/" and the element has no children.
-bool parseStartTag(XmlElement& element, char*& at, char* end, bool& empty)
+bool parseStartTag(XmlElement& element, char*& at, char* end, bool& empty, XmlLineMarks& marks)
 {
     ++at;
     skipBlanks(at, end);
@@ -92,7 +115,7 @@ bool parseStartTag(XmlElement& element, char*& at, char* end, bool& empty)
     XmlAttribute* last = nullptr;
     for (;;) {
         XmlAttribute* attribute = nullptr;
-        AttributeResult result = parseXmlAttribute(at, end, attribute);
+        AttributeResult result = parseXmlAttribute(at, end, attribute, marks);
         if (result == AttributeResult::Failed)
             return false;
         if (result == AttributeResult::None)
@@ -108,7 +131,7 @@ bool parseStartTag(XmlElement& element, char*& at, char* end, bool& empty)
     if (end - at < step)
         return false;
     at += step;
-    *nameEnd = '\0';
+    endNameInPlace(nameEnd, marks);
     element.name = name;
     return true;
 }
@@ -129,9 +152,7 @@ bool parseEndTag(const char* name, char*& at, char* end)
     return true;
 }
 
-} // namespace
-
-bool parseXmlText(XmlElement& root, char*& at, char* end)
+bool parseFromDocumentStart(XmlElement& root, char*& at, char* end, XmlLineMarks& marks)
 {
     for (;;) {
         // Before the root only these four count as blanks.
@@ -152,12 +173,43 @@ bool parseXmlText(XmlElement& root, char*& at, char* end)
             if (!skipComment(at, end, at, 4))
                 return false;
         } else {
-            return root.parse(at, end);
+            return root.parse(at, end, marks);
         }
     }
 }
 
-bool XmlElement::parse(char*& at, char* end)
+// Lines and columns of the text as it was before names were ended in place.
+TextPlace placeInOriginalText(const char* begin, const char* at, const XmlLineMarks& marks)
+{
+    TextPlace place{1 + marks.overwrittenBreaks, 1};
+    const char* lineStart = marks.lastOverwrittenBreak ? marks.lastOverwrittenBreak + 1 : begin;
+    for (const char* p = begin; p < at; ++p) {
+        if (*p == '\n') {
+            ++place.line;
+            lineStart = std::max(lineStart, p + 1);
+        }
+    }
+    // UTF-8 continuation bytes belong to the character before them.
+    for (const char* p = lineStart; p < at; ++p)
+        place.column += !isUtf8Continuation(*p);
+    for (const char* p : marks.overwrittenContinuations)
+        place.column -= p >= lineStart;
+    return place;
+}
+
+} // namespace
+
+bool parseXmlText(XmlElement& root, char*& at, char* end, TextPlace& failure)
+{
+    const char* begin = at;
+    XmlLineMarks marks;
+    if (parseFromDocumentStart(root, at, end, marks))
+        return true;
+    failure = placeInOriginalText(begin, at, marks);
+    return false;
+}
+
+bool XmlElement::parse(char*& at, char* end, XmlLineMarks& marks)
 {
     // The elements whose children are being read, innermost last.
     struct OpenElement {
@@ -168,7 +220,7 @@ bool XmlElement::parse(char*& at, char* end)
     XmlElement* current = this;
     for (;;) {
         bool empty = false;
-        if (!parseStartTag(*current, at, end, empty))
+        if (!parseStartTag(*current, at, end, empty, marks))
             return false;
         if (!empty)
             open.push_back({current, nullptr});

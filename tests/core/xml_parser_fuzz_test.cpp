@@ -2,7 +2,7 @@
 // mutations of a small corpus of valid documents must parse or fail without
 // reading outside the buffer (the sanitizer build checks every access, as each
 // text sits in an allocation of exactly its size) and must leave a tree whose
-// texts all lie inside the buffer.
+// texts all lie inside the buffer, or an error place inside the text.
 
 #include "core/array_allocation.h"
 #include "core/xml_document.h"
@@ -38,9 +38,26 @@ bool lies(const char* text, const char* begin, const char* end)
     return std::memchr(text, '\0', static_cast<std::size_t>(end - text)) != nullptr;
 }
 
+// Whether the line and column are those of a byte of the text, or of its end.
+bool placeIsInText(const std::string& text, TextPlace place)
+{
+    TextPlace at{1, 1};
+    for (std::size_t i = 0;; ++i) {
+        if (at.line == place.line && at.column == place.column)
+            return true;
+        if (i == text.size())
+            return false;
+        if (text[i] == '\n')
+            at = {at.line + 1, 1};
+        else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            ++at.column;
+    }
+}
+
 // Parses the bytes from a buffer of exactly their size, checks that every text
 // of the tree lies NUL-terminated inside it, releases the document and checks
-// that the pool is back where it was.
+// that the pool is back where it was; a failure must give a place inside the
+// text.
 bool parseAndCheck(const std::string& bytes)
 {
     XmlPoolPosition before = XmlNodePool::position();
@@ -48,8 +65,12 @@ bool parseAndCheck(const std::string& bytes)
     if (!bytes.empty())
         std::memcpy(buffer, bytes.data(), bytes.size());
     const char* end = buffer + bytes.size();
-    XmlElement* root = parseXmlDocument("fuzz", buffer, buffer, static_cast<std::uint32_t>(bytes.size()), false);
-    if (root) {
+    TextPlace failure;
+    XmlElement* root =
+        parseXmlDocument("fuzz", buffer, buffer, static_cast<std::uint32_t>(bytes.size()), false, &failure);
+    if (!root) {
+        EXPECT_TRUE(placeIsInText(bytes, failure)) << failure.line << ":" << failure.column;
+    } else {
         std::vector<const XmlElement*> work{root};
         while (!work.empty()) {
             const XmlElement* element = work.back();

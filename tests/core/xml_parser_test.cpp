@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -51,32 +52,52 @@ TEST(XmlParser, WellFormedDocumentsParse)
     }
 }
 
-TEST(XmlParser, MalformedDocumentsGiveNull)
+// A document that does not parse gives null and the place of the error, as
+// an author finds it in the text: the line, and the column in characters.
+TEST(XmlParser, MalformedDocumentsGiveNullAndThePlaceOfTheError)
 {
-    const char* cases[] = {
-        "",
-        "   ",
-        "<a b='1'/>",
-        "<a b/>",
-        "<a b=/>",
-        "<a b=\"1/>",
-        "<a>text</a>",
-        "<a><?pi?></a>",
-        "\xEF\xBB\xBF<a/>",
-        "<a></b>",
-        "<a></ab>",
-        "<a><b></a></b>",
-        "text<a/>",
-        "<!-- unterminated <a/>",
-        "<?xml <a/>",
-        "<!-->",
-        "<a><!--></a>",
-        "<a>",
-        "<a",
-        "<a/",
+    struct Case {
+        const char* text;
+        std::uint32_t line;
+        std::uint32_t column;
     };
-    for (const char* text : cases)
-        EXPECT_EQ(parseDocumentText(text), nullptr) << text;
+    const Case cases[] = {
+        {"", 1, 1},
+        {"   ", 1, 4},
+        {"<a b='1'/>", 1, 6},
+        {"<a b/>", 1, 6},
+        {"<a b=/>", 1, 6},
+        // A value that never ends is shown at its opening quote.
+        {"<a b=\"1/>", 1, 6},
+        {"<a>text</a>", 1, 4},
+        {"<a><?pi?></a>", 1, 4},
+        {"\xEF\xBB\xBF<a/>", 1, 1},
+        {"<a></b>", 1, 6},
+        {"<a></ab>", 1, 7},
+        {"<a><b></a></b>", 1, 9},
+        {"text<a/>", 1, 1},
+        {"<!-- unterminated <a/>", 1, 1},
+        {"<?xml <a/>", 1, 1},
+        {"<!-->", 1, 1},
+        {"<a><!--></a>", 1, 4},
+        {"<a>", 1, 4},
+        {"<a", 1, 3},
+        {"<a/", 1, 3},
+        {"<r>\r\n  <b>\r\n</r>", 3, 3},
+        // Names ended by a line break have it written over by their
+        // terminator; the lines and columns are those of the text as written.
+        {"<layer\n  name=\"x\">\n  <sprite\n    x=\"1\" y=2/>\n</layer>", 4, 13},
+        {"<a b\n=\"1\"\n c=\"2\"\n d>", 4, 3},
+        {"<a\n\tb\n=\"1\" c>", 3, 7},
+        {"<a v=\"caf\xC3\xA9\" w>", 1, 14},
+        {"<a b\x80=\"1\" c>", 1, 11},
+    };
+    for (const Case& c : cases) {
+        TextPlace failure;
+        EXPECT_EQ(parseDocumentText(c.text, &failure), nullptr) << c.text;
+        EXPECT_EQ(failure.line, c.line) << c.text;
+        EXPECT_EQ(failure.column, c.column) << c.text;
+    }
 }
 
 TEST(XmlParser, CommentsNeedTheirMinimumLength)

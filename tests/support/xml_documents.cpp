@@ -8,12 +8,12 @@
 
 namespace kesto::test {
 
-XmlElement* parseDocumentText(std::string_view text)
+XmlElement* parseDocumentText(std::string_view text, TextPlace* failure)
 {
     auto* buffer = static_cast<char*>(allocateArray(text.size()));
     if (!text.empty())
         std::memcpy(buffer, text.data(), text.size());
-    return parseXmlDocument("test", buffer, buffer, static_cast<std::uint32_t>(text.size()), false);
+    return parseXmlDocument("test", buffer, buffer, static_cast<std::uint32_t>(text.size()), false, failure);
 }
 
 std::string scrambledDocument(std::string_view text)

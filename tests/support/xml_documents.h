@@ -10,8 +10,9 @@ namespace kesto::test {
 
 // Parses a plain document text held in a buffer of exactly its size (so that
 // a read past its end is caught by the address sanitizer); null when it does
-// not parse. The document is released with freeXmlDocument.
-XmlElement* parseDocumentText(std::string_view text);
+// not parse, and then `failure`, when given, receives the place of the error.
+// The document is released with freeXmlDocument.
+XmlElement* parseDocumentText(std::string_view text, TextPlace* failure = nullptr);
 
 // The bytes of a document as they are stored on disk: scrambled with the
 // counter starting at the size.
