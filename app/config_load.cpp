@@ -1,5 +1,6 @@
 #include "app/config_documents.h"
 #include "core/config_events.h"
+#include "core/document_faults.h"
 #include "core/event.h"
 #include "core/file_loader.h"
 #include "core/scramble.h"
@@ -41,16 +42,23 @@ void requestUserConfig(ConfigLoad& load)
 }
 
 // Fetches the document; 3 while it is being read. On 4 the root is the parsed
-// document or null; a read that failed answers 1 with a null root.
+// document, or null when it does not parse, which is reported under its path;
+// a read that failed answers 1 with a null root. A failed read is not
+// reported: the system configuration is fetched whether or not its request
+// was accepted, so 1 may only mean that there is no such file.
 int fetchDocument(const std::string& path, const char* name, XmlElement*& root)
 {
     void* raw = nullptr;
     void* data = nullptr;
     std::uint32_t size = 0;
     int result = FileLoader::fetch(path.c_str(), &raw, &data, &size);
-    root = result == kLoadDone
-               ? parseXmlDocument(name, raw, static_cast<char*>(data), size, isStoredScrambled(path))
-               : nullptr;
+    root = nullptr;
+    if (result != kLoadDone)
+        return result;
+    TextPlace failure;
+    root = parseXmlDocument(name, raw, static_cast<char*>(data), size, isStoredScrambled(path), &failure);
+    if (!root)
+        reportDocumentFault(path, DocumentFault::Malformed, failure);
     return result;
 }
 

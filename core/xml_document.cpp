@@ -1,6 +1,7 @@
 #include "core/xml_document.h"
 
 #include "core/array_allocation.h"
+#include "core/document_faults.h"
 #include "core/file_loader.h"
 #include "core/scramble.h"
 #include "core/wait_until.h"
@@ -27,6 +28,22 @@ std::vector<ParsedDocument>& documents()
 {
     static std::vector<ParsedDocument> stack;
     return stack;
+}
+
+// Parses the document of a request once its fetch is over; one that could not
+// be read or does not parse is reported.
+XmlElement* parseFetchedDocument(const char* path, int fetched, void* raw, void* data, std::uint32_t size,
+                                 bool scrambled)
+{
+    if (fetched != kLoadDone) {
+        reportDocumentFault(path, DocumentFault::Unreadable);
+        return nullptr;
+    }
+    TextPlace failure;
+    XmlElement* root = parseXmlDocument(path, raw, static_cast<char*>(data), size, scrambled, &failure);
+    if (!root)
+        reportDocumentFault(path, DocumentFault::Malformed, failure);
+    return root;
 }
 
 } // namespace
@@ -88,9 +105,7 @@ XmlElement* loadXmlDocument(const char* path)
             return result != kLoadPending;
         },
         10);
-    if (result != kLoadDone)
-        return nullptr;
-    return parseXmlDocument(path, raw, static_cast<char*>(data), size, isStoredScrambled(path));
+    return parseFetchedDocument(path, result, raw, data, size, isStoredScrambled(path));
 }
 
 bool fetchXmlDocument(const char* path, XmlElement*& root)
@@ -101,7 +116,7 @@ bool fetchXmlDocument(const char* path, XmlElement*& root)
     int fetched = FileLoader::fetch(path, &raw, &data, &size);
     if (fetched == kLoadPending)
         return false;
-    root = fetched == kLoadDone ? parseXmlDocument(path, raw, static_cast<char*>(data), size, true) : nullptr;
+    root = parseFetchedDocument(path, fetched, raw, data, size, true);
     return true;
 }
 

@@ -24,7 +24,8 @@ void freeXmlDocument(XmlElement* root);
 
 // Fetches a document requested from the file layer and parses it as stored
 // scrambled. False while the read is still pending; then `root` is the
-// document, or null when the file could not be read or does not parse.
+// document, or null when the file could not be read or does not parse, which
+// is reported (reportDocumentFault).
 bool fetchXmlDocument(const char* path, XmlElement*& root);
 
 // Polls the document of a request while `pending` is set; true while the read
@@ -49,7 +50,8 @@ bool receivePendingDocument(const char* path, bool& pending, Read read)
 
 // Reads and parses a document at once, waiting for the file layer, and
 // unscrambles it when it is stored scrambled (isStoredScrambled); null when
-// the file is missing, cannot be read or does not parse.
+// the file is missing, cannot be read or does not parse. A file that is there
+// but cannot be read or does not parse is reported (reportDocumentFault).
 XmlElement* loadXmlDocument(const char* path);
 
 } // namespace kesto

@@ -137,15 +137,10 @@ void StringTable::nextLanguage()
 bool StringTable::poll()
 {
     if (loadPending_) {
-        void* raw = nullptr;
-        void* data = nullptr;
-        std::uint32_t size = 0;
-        int answer = FileLoader::fetch(kPath, &raw, &data, &size);
-        if (answer == kLoadPending)
+        XmlElement* root = nullptr;
+        if (!fetchXmlDocument(kPath, root))
             return true;
         loadPending_ = false;
-        XmlElement* root =
-            answer == kLoadDone ? parseXmlDocument(kPath, raw, static_cast<char*>(data), size, true) : nullptr;
         if (root) {
             if (codes_.empty())
                 for (const XmlElement* language = root->firstChild; language; language = language->nextSibling)

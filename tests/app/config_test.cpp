@@ -141,7 +141,10 @@ TEST_F(ConfigTest, ADamagedUserFileGivesNoUserRootAndIsReplacedAtExit)
     folder().write("kesto_win/sysconfig.kgc", test::scrambledDocument("<sysconfig/>"));
     folder().write("kesto_win/default.kgc", "<config><language code=\"de\"/></config>");
     folder().write("config.kgc", "<config><video width=\"");
+    ::testing::internal::CaptureStderr();
     app_.boot();
+    std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told, "config.kgc:1:22: not a well-formed document; it is skipped\n") << "told under its path";
     ASSERT_EQ(deliveries_.size(), 2u);
     EXPECT_TRUE(deliveries_[1].sysRoot);
     EXPECT_FALSE(deliveries_[1].userRoot);

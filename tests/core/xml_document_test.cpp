@@ -1,4 +1,5 @@
 #include "core/array_allocation.h"
+#include "core/file_loader.h"
 #include "core/xml_document.h"
 #include "core/xml_node_pool.h"
 #include "platform/compat/testing.h"
@@ -111,6 +112,40 @@ TEST(XmlDocument, LoadReadsWaitsAndParsesScrambledFiles)
     EXPECT_EQ(loadXmlDocument("kesto_win\\missing.kls"), nullptr);
     EXPECT_EQ(loadXmlDocument("kesto_win\\broken.kls"), nullptr);
     EXPECT_EQ(loadXmlDocument("kesto_win\\plain.kls"), nullptr) << "a document stored plain does not unscramble";
+}
+
+// The author of the data learns of each document the engine passes over, once
+// however often it is asked for; sound and missing documents are not told.
+TEST(XmlDocument, DocumentsThatCannotBeUsedAreReportedOnceWithTheirPlace)
+{
+    compat::useVirtualTime(0);
+    compat::setFileIoMode(compat::FileIoMode::Deferred, 1);
+    test::TempFolder folder;
+    folder.enter();
+    folder.write("kesto_win/sound.kls", test::scrambledDocument("<layer>\n\t<sprite name=\"s\"/>\n</layer>"));
+    folder.write("kesto_win/damaged.kls", test::scrambledDocument("<layer>\n\t<sprite name=\"s\">\n</layer>"));
+    folder.write("kesto_win/unread.kls", test::scrambledDocument("<layer/>"));
+
+    ::testing::internal::CaptureStderr();
+    freeXmlDocument(loadXmlDocument("kesto_win\\sound.kls"));
+    EXPECT_EQ(loadXmlDocument("kesto_win\\missing.kls"), nullptr);
+    std::string quiet = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(quiet, "");
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(loadXmlDocument("kesto_win\\damaged.kls"), nullptr);
+    ASSERT_EQ(FileLoader::request(defaultLoadOptions(), "kesto_win\\damaged.kls"), kLoadPending);
+    XmlElement* root = nullptr;
+    bool fetched = false;
+    for (int polls = 0; polls < 10 && !fetched; ++polls)
+        fetched = fetchXmlDocument("kesto_win\\damaged.kls", root);
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(root, nullptr);
+    compat::failNextFileIo(1, true);
+    EXPECT_EQ(loadXmlDocument("kesto_win\\unread.kls"), nullptr);
+    std::string reports = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reports, "kesto_win/damaged.kls:3:3: not a well-formed document; it is skipped\n"
+                       "kesto_win/unread.kls: the document could not be read; it is skipped\n");
 }
 
 } // namespace

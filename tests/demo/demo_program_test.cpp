@@ -1,6 +1,7 @@
 // The demo game played by the real program on the null host, from the
 // archive the build packed: the scripted session (clicks, a key, a close),
-// the texts of the chosen language, and the program as the README starts it.
+// the texts of the chosen language, and the program as the README starts it,
+// with its data sound and with a document of it damaged.
 
 #include "platform/compat/testing.h"
 #include "platform/compat/win32.h"
@@ -8,9 +9,14 @@
 #include "tests/demo/demo_folder.h"
 #include "tests/demo/demo_session.h"
 #include "tests/support/child_process.h"
+#include "tests/support/kesto_pack.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace kesto::test {
@@ -95,6 +101,49 @@ TEST_F(DemoProgramTest, TheProgramRunsTheDemoHeadlessAndQuietly)
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(folder_.read("config.kgc"), expectedDemoConfig());
+}
+
+// A document of the demo as its author wrote it.
+std::string demoDocument(const std::string& path)
+{
+    std::ifstream file(std::filesystem::path(KESTO_DEMO_SOURCE) / path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A copy of the game data or of the first screen's document cut short, packed
+// with kesto-pack into the archive mounted after the demo's, where it takes
+// the original's place. The player sees a black window or buttons that do
+// nothing, quietly; the author is told which document broke off where.
+TEST_F(DemoProgramTest, ADocumentCutShortIsToldOnStandardError)
+{
+    struct Case {
+        std::string path;
+        std::string cutAfter;
+    };
+    const Case cases[] = {
+        {"kesto_win/gamedata.kls", "<set_screen screen=\"title\"/>"},
+        {"kesto_win/title/title.kls", "<sprite name=\"quit\">"},
+    };
+    for (const Case& c : cases) {
+        std::string text = demoDocument(c.path);
+        std::size_t cut = text.find(c.cutAfter);
+        ASSERT_NE(cut, std::string::npos) << c.path;
+        text.resize(cut + c.cutAfter.size());
+        ASSERT_TRUE(buildArchive(folder_, "kesto_win/2.aeg", {{c.path, text}}));
+
+        ToolRun run = runChildProcess(KESTO_PROGRAM, {}, {"COMPAT_HOST=null", "COMPAT_QUIT_AFTER_FRAMES=200"},
+                                      folder_.path());
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "");
+        // The text ends inside the document: the error is at its end.
+        std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        std::size_t column = text.size() - text.rfind('\n');
+        std::ostringstream told;
+        told << c.path << ':' << line << ':' << column << ": not a well-formed document; it is skipped\n";
+        EXPECT_EQ(run.err, told.str());
+    }
 }
 
 } // namespace

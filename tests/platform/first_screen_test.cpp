@@ -3,7 +3,8 @@
 // data loads, one step per tick; the game data's start list sets the screen
 // "title"; the loading screen shows while "title" loads its sprites, points
 // and document, and hides once it has loaded; the frames then show the
-// title's sprites.
+// title's sprites. A damaged game data or title document is told on standard
+// error, and nothing is told when the data is sound.
 
 #include "core/clock.h"
 #include "core/element_registries.h"
@@ -126,7 +127,10 @@ TEST_F(FirstScreenTest, FromTheSplashToTheFramesOfTheTitle)
                                        "<start_actions><test_mark tag=\"title started\"/></start_actions>"
                                        "</layer>"}}));
     markLog().clear();
+    ::testing::internal::CaptureStderr();
     std::vector<Paint> paints = runFrames(140);
+    std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told, "") << "sound data is not reported";
     ASSERT_EQ(paints.size(), 138u);
 
     // The game data walked one step per tick while the splash showed.
@@ -158,6 +162,47 @@ TEST_F(FirstScreenTest, FromTheSplashToTheFramesOfTheTitle)
         EXPECT_TRUE(nearColour(paints[i].sun, 0xFFFFDC00)) << "the title's sprite";
     }
     EXPECT_EQ(markLog(), (std::vector<std::string>{"title started", "loading hidden"}));
+}
+
+// A game whose start list shows the title, which marks its start.
+DataFiles titleGame(std::string gameData, std::string titleDocument)
+{
+    return {{"kesto_win/gamedata.kls", std::move(gameData)},
+            {"kesto_win/title/title.kel",
+             "<layer version=\"2\"><test_picture name=\"sun\" right=\"9\" bottom=\"9\"/></layer>"},
+            {"kesto_win/title/title.kls", std::move(titleDocument)}};
+}
+
+const char* const kSoundGameData = "<gamedata><start_actions><set_screen screen=\"title\"/></start_actions></gamedata>";
+const char* const kSoundTitle = "<layer><start_actions><test_mark tag=\"title started\"/></start_actions></layer>";
+
+// Damaged data stays quiet for the player (here a black window, or a screen
+// whose start list never runs), but whoever made it is told on standard error
+// which document it is and where in it the damage lies.
+TEST_F(FirstScreenTest, DamagedGameDataIsToldOnStandardError)
+{
+    ASSERT_TRUE(buildArchive(folder(), "kesto_win/1.aeg",
+                             titleGame("<gamedata>\n  <start_actions><set_screen screen=\"title\"/>\n</gamedata>",
+                                       kSoundTitle)));
+    markLog().clear();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run(140), 0);
+    std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told, "kesto_win/gamedata.kls:3:3: not a well-formed document; it is skipped\n");
+    EXPECT_TRUE(markLog().empty()) << "the title is never set";
+}
+
+TEST_F(FirstScreenTest, ADamagedFirstScreenIsToldOnStandardError)
+{
+    ASSERT_TRUE(buildArchive(folder(), "kesto_win/1.aeg",
+                             titleGame(kSoundGameData, "<layer>\n<start_actions>\n\t<test_mark tag=\"title started\"/>"
+                                                       "\n</start_actions\n</layer>")));
+    markLog().clear();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run(140), 0);
+    std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told, "kesto_win/title/title.kls:5:1: not a well-formed document; it is skipped\n");
+    EXPECT_TRUE(markLog().empty()) << "the title's start list is lost with its document";
 }
 
 } // namespace

@@ -184,6 +184,7 @@ TEST_F(StringTableTest, ARequestDuringALoadOnlyChangesItsLanguage)
 TEST_F(StringTableTest, AFailedReadOrABrokenDocumentEndsTheLoadKeepingTheTable)
 {
     load(kThreeLanguages, "fr");
+    ::testing::internal::CaptureStderr();
     compat::setFileIoMode(compat::FileIoMode::Deferred, 1);
     compat::failNextFileIo(1, true);
     ASSERT_TRUE(table().requestLanguage("de"));
@@ -199,6 +200,9 @@ TEST_F(StringTableTest, AFailedReadOrABrokenDocumentEndsTheLoadKeepingTheTable)
     std::remove(folder_.pathOf("kesto_win/strTable.kst").c_str());
     EXPECT_FALSE(table().requestLanguage("de")) << "no file: nothing to wait for";
     EXPECT_FALSE(table().poll());
+    std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told, "kesto_win/strTable.kst: the document could not be read; it is skipped\n")
+        << "the table is told once, at its first failure";
 }
 
 TEST_F(StringTableTest, OddElementsLoadWithoutNamesOrCodes)

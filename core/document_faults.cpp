@@ -1,0 +1,36 @@
+#include "core/document_faults.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+
+namespace kesto {
+namespace {
+
+std::set<std::string, std::less<>>& reportedDocumentPaths()
+{
+    static std::set<std::string, std::less<>> paths;
+    return paths;
+}
+
+} // namespace
+
+void reportDocumentFault(std::string_view path, DocumentFault fault, TextPlace place)
+{
+    if (!reportedDocumentPaths().emplace(path).second)
+        return;
+    std::string line(path);
+    std::replace(line.begin(), line.end(), '\\', '/');
+    if (fault == DocumentFault::Malformed && place.line != 0) {
+        line += ':';
+        line += std::to_string(place.line);
+        line += ':';
+        line += std::to_string(place.column);
+    }
+    line += fault == DocumentFault::Malformed ? ": not a well-formed document; it is skipped\n"
+                                              : ": the document could not be read; it is skipped\n";
+    std::fputs(line.c_str(), stderr);
+}
+
+} // namespace kesto
