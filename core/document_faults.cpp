@@ -14,6 +14,19 @@ std::set<std::string, std::less<>>& reportedDocumentPaths()
     return paths;
 }
 
+const char* faultText(DocumentFault fault)
+{
+    switch (fault) {
+    case DocumentFault::Missing:
+        return ": the document was not found; it is skipped\n";
+    case DocumentFault::Unreadable:
+        return ": the document could not be read; it is skipped\n";
+    case DocumentFault::Malformed:
+        return ": not a well-formed document; it is skipped\n";
+    }
+    return "\n";
+}
+
 } // namespace
 
 void reportDocumentFault(std::string_view path, DocumentFault fault, TextPlace place)
@@ -28,8 +41,7 @@ void reportDocumentFault(std::string_view path, DocumentFault fault, TextPlace p
         line += ':';
         line += std::to_string(place.column);
     }
-    line += fault == DocumentFault::Malformed ? ": not a well-formed document; it is skipped\n"
-                                              : ": the document could not be read; it is skipped\n";
+    line += faultText(fault);
     std::fputs(line.c_str(), stderr);
 }
 

@@ -8,6 +8,9 @@ namespace kesto {
 
 // Why the engine went on without a document.
 enum class DocumentFault {
+    // Neither the document nor anything beside it is in an archive or a
+    // folder: the data names a screen it does not hold.
+    Missing,
     // The file was found but its bytes could not be read.
     Unreadable,
     // The text is not a well-formed document.

@@ -47,7 +47,8 @@ bool SpriteContainer::runLoad()
     case kRequestOwnFile: {
         LoadOptions options = defaultLoadOptions();
         options.queueMode = 1;
-        loadState = FileLoader::request(options, layerFilePath().c_str()) == kLoadPending ? kReadOwnFile : kLoaded;
+        spriteFileFound = FileLoader::request(options, layerFilePath().c_str()) == kLoadPending;
+        loadState = spriteFileFound ? kReadOwnFile : kLoaded;
         break;
     }
     case kReadOwnFile:

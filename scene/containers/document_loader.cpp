@@ -1,5 +1,6 @@
 #include "scene/containers/document_loader.h"
 
+#include "core/document_faults.h"
 #include "core/element_registry.h"
 #include "core/file_loader.h"
 #include "core/xml_document.h"
@@ -40,10 +41,13 @@ bool DocumentLoader::requestDocument()
     if (owner->hasDocument) {
         LoadOptions options = defaultLoadOptions();
         options.queueMode = 1;
-        if (FileLoader::request(options, owner->dataFilePath().c_str()) == kLoadPending) {
+        const std::string path = owner->dataFilePath();
+        if (FileLoader::request(options, path.c_str()) == kLoadPending) {
             started = true;
             return true;
         }
+        if (!owner->spriteFileFound)
+            reportDocumentFault(path, DocumentFault::Missing);
     }
     finish();
     return false;

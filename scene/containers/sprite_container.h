@@ -263,6 +263,9 @@ public:
     // The step of runLoad: 0 request the sprite file, 1 read it, 2 read the
     // sprite points, 3 done.
     int loadState = 0;
+    // Whether the sprite file was found: a container with neither it nor its
+    // document names something no archive holds.
+    bool spriteFileFound = false;
 
 private:
     bool parseOwnFile();

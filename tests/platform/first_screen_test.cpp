@@ -205,5 +205,19 @@ TEST_F(FirstScreenTest, ADamagedFirstScreenIsToldOnStandardError)
     EXPECT_TRUE(markLog().empty()) << "the title's start list is lost with its document";
 }
 
+// A screen the game names but no archive holds (a misspelt name, a file left
+// out of the pack) is told as missing; the optional files a screen may have
+// beside its document are not.
+TEST_F(FirstScreenTest, AMissingFirstScreenIsToldOnStandardError)
+{
+    ASSERT_TRUE(buildArchive(folder(), "kesto_win/1.aeg",
+                             {{"kesto_win/gamedata.kls",
+                               "<gamedata><start_actions><set_screen screen=\"titel\"/></start_actions></gamedata>"}}));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run(140), 0);
+    std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told, "kesto_win/titel/titel.kls: the document was not found; it is skipped\n");
+}
+
 } // namespace
 } // namespace kesto::test
