@@ -327,16 +327,22 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPVOID, DWORD disposition, 
     }
     struct stat before {};
     bool existed = stat(host->c_str(), &before) == 0;
-    if (existed && S_ISDIR(before.st_mode)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return INVALID_HANDLE_VALUE;
-    }
+    // Only regular files open. Opened without blocking, a FIFO cannot hold the
+    // open up waiting for a writer, and it is refused before any read could
+    // wait on it; folders and devices are refused alike.
     int descriptor = -1;
     do {
-        descriptor = open(host->c_str(), flags, 0644);
+        descriptor = open(host->c_str(), flags | O_NONBLOCK, 0644);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) {
         SetLastError(errorFromErrno(errno, ERROR_FILE_NOT_FOUND));
+        return INVALID_HANDLE_VALUE;
+    }
+    struct stat opened {};
+    if (fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(descriptor);
+        SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
     auto file = std::make_shared<FileObject>(descriptor, (flagsAndAttributes & FILE_FLAG_OVERLAPPED) != 0);

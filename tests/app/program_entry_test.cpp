@@ -7,6 +7,8 @@
 #include "core/event.h"
 #include "platform/compat/win32.h"
 
+#include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace kesto::test {
@@ -88,6 +90,16 @@ TEST_F(ProgramFixture, NoRendererShowsTheDirectXErrorAndEndsWithZero)
     EXPECT_EQ(narrow(boxes[0].caption), "Kesto") << "no string table title: the caption word";
     EXPECT_EQ(shutdowns, 0) << "this path does not run the engine's shutdown";
     EXPECT_EQ(compat::presentedFrames(), 0);
+}
+
+TEST_F(ProgramFixture, AUserConfigurationThatIsAFifoIsPassedOverAndReplacedAtExit)
+{
+    ASSERT_EQ(mkfifo(folder().pathOf("config.kgc").c_str(), 0600), 0);
+
+    EXPECT_EQ(run(3), 0);
+
+    EXPECT_EQ(compat::presentedFrames(), 3);
+    EXPECT_NE(writtenUserConfig().find("<video width=\"800\" height=\"600\""), std::string::npos);
 }
 
 TEST_F(ProgramFixture, DecliningTheSpecificationQuestionEndsInOrderWithZero)

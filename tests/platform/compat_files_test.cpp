@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -207,6 +210,25 @@ TEST_F(CompatFiles, OpenAndDirectoryErrorsAreReported)
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
     EXPECT_EQ(CreateFileA("saves", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED) << "a directory is not a file";
+
+    // A FIFO is not a file: with a peer its reads wait on whatever writes to
+    // it, and without one the open itself would wait for ever.
+    std::string pipe = folder_.pathOf("pipe.kgc");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    int peer = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(peer, 0);
+    for (bool peerOpen : {true, false}) {
+        if (!peerOpen)
+            close(peer);
+        for (DWORD access : {GENERIC_READ, GENERIC_WRITE}) {
+            DWORD disposition = access == GENERIC_READ ? OPEN_EXISTING : CREATE_ALWAYS;
+            // An open that takes the FIFO while its peer is there would wait
+            // for ever once the peer is gone: the first handle ends the test.
+            ASSERT_EQ(CreateFileA("pipe.kgc", access, 0, nullptr, disposition, 0, nullptr), INVALID_HANDLE_VALUE)
+                << "peer open: " << peerOpen;
+            EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+        }
+    }
 
     HANDLE file = CreateFileA("DATA.BIN", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
