@@ -146,6 +146,12 @@ public:
                 SDL_FreeSurface(surface);
             }
         }
+        // The renderer is made while the window is still hidden: one that needs
+        // another kind of window recreates it, and a window already shown
+        // would be mapped twice, a second top-level window for a moment.
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_)
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         SDL_StartTextInput();
         return true;
     }
@@ -253,15 +259,8 @@ public:
 
     void present(WindowRecord&, const std::uint32_t* pixels, int width, int height) override
     {
-        if (!window_ || width <= 0 || height <= 0)
+        if (!renderer_ || width <= 0 || height <= 0)
             return;
-        if (!renderer_) {
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-            if (!renderer_)
-                renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-            if (!renderer_)
-                return;
-        }
         if (!texture_ || textureWidth_ != width || textureHeight_ != height) {
             if (texture_)
                 SDL_DestroyTexture(texture_);

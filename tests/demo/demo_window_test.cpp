@@ -4,6 +4,8 @@
 // client area taken from the server. The looks are those of the headless
 // run, tick for tick: virtual time moves with each presented frame as it
 // does on the null host, but not for the repaints the X server asks for.
+// The server also reports every top-level window it maps: the program's
+// window is the only one, mapped once.
 
 #include "platform/compat/testing.h"
 #include "platform/compat/win32.h"
@@ -29,7 +31,14 @@ namespace {
 
 class WindowPlayer : public SessionPlayer {
 public:
-    WindowPlayer() : display_(XOpenDisplay(nullptr)) {}
+    WindowPlayer() : display_(XOpenDisplay(nullptr))
+    {
+        if (!display_)
+            return;
+        // Told before the program starts, the server reports every window it maps.
+        XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+        XSync(display_, False);
+    }
     ~WindowPlayer() override
     {
         if (display_)
@@ -79,6 +88,20 @@ public:
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(display_, window, False, NoEventMask, &event);
         deliver();
+    }
+
+    // How often the server has mapped a top-level window since the player
+    // connected.
+    int topLevelMaps()
+    {
+        XSync(display_, False);
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == MapNotify && event.xmap.event == DefaultRootWindow(display_))
+                ++topLevelMaps_;
+        }
+        return topLevelMaps_;
     }
 
     // The client area of the program's window as the X server shows it.
@@ -167,6 +190,7 @@ private:
     }
 
     Display* display_;
+    int topLevelMaps_ = 0;
     int remainder_ = 0;
     int ticksShown_ = 0;
 };
@@ -185,6 +209,7 @@ void playInWindow(const DemoSession& session)
 
     playQuietDemoSession(session, player);
     EXPECT_EQ(folder.read("config.kgc"), expectedDemoConfig());
+    EXPECT_EQ(player.topLevelMaps(), 1) << "the program's window is the one window ever shown, and once";
 }
 
 TEST(DemoWindow, ClickingThroughTheScreensShowsTheHeadlessFramesAndQuitEndsTheProgram)
