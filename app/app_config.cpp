@@ -13,6 +13,7 @@
 #include "scene/containers/color_attribute.h"
 #include "script/context.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace kesto::App {
@@ -20,8 +21,8 @@ namespace {
 
 // What the sections say of the window before it is applied.
 struct VideoConfig {
-    std::uint32_t width = 800;
-    std::uint32_t height = 600;
+    std::uint32_t width = kDefaultClientWidth;
+    std::uint32_t height = kDefaultClientHeight;
     bool fullScreen = false;
     bool maximized = false;
     bool allowResize = false;
@@ -42,6 +43,14 @@ void readWindowSize(const XmlElement& element, VideoConfig& video, bool missingI
     video.maximized = getBoolAttribute(&element, "maximized", keep && video.maximized);
 }
 
+constexpr auto kMaxSide = static_cast<std::uint32_t>(kMaxClientSide);
+
+// Whether a window can have a client area of that size.
+bool isWindowSize(std::uint32_t width, std::uint32_t height)
+{
+    return width >= 1 && width <= kMaxSide && height >= 1 && height <= kMaxSide;
+}
+
 int parseOrientation(std::string_view word)
 {
     if (word.empty() || word == "up")
@@ -53,10 +62,12 @@ int parseOrientation(std::string_view word)
     return kOrientationLeft;
 }
 
-void applyVideoConfig(const VideoConfig& video)
+void applyVideoConfig(const VideoConfig& video, const VideoConfig& game)
 {
     WindowSettings& settings = windowSettings();
     settings.allowResize = video.allowResize;
+    settings.defaultClientWidth = static_cast<int>(game.width);
+    settings.defaultClientHeight = static_cast<int>(game.height);
     onSetWindowedSize(EventSetWindowedSizeArgListType{static_cast<int>(video.width), static_cast<int>(video.height)});
     settings.x = video.x;
     settings.y = video.y;
@@ -80,20 +91,30 @@ void readConfig(const XmlElement* sysRoot, const XmlElement* userRoot)
         readWindowSize(*size, video, true);
         app.aspectWidth = static_cast<float>(video.width);
         app.aspectHeight = static_cast<float>(video.height);
+        video.width = std::min(video.width, kMaxSide);
+        video.height = std::min(video.height, kMaxSide);
     } else if (const XmlElement* aspect = sysRoot ? sysRoot->findChild("aspect") : nullptr) {
         aspect->readFloat("width", app.aspectWidth, 0.0f);
         aspect->readFloat("height", app.aspectHeight, 0.0f);
         video.allowResize = getBoolAttribute(aspect, "allow_resize", false);
     }
 
+    // The game's own size; a stored one that no window can have gives way to
+    // it, and the next save stores it in its place.
+    const VideoConfig game = video;
     const XmlElement* saved = userRoot ? userRoot->findChild("video") : nullptr;
     if (saved) {
-        if (!size)
+        if (!size) {
             readWindowSize(*saved, video, false);
+            if (!isWindowSize(video.width, video.height)) {
+                video.width = game.width;
+                video.height = game.height;
+            }
+        }
         saved->readInt("x", video.x, kWindowPositionUnset);
         saved->readInt("y", video.y, kWindowPositionUnset);
     }
-    applyVideoConfig(video);
+    applyVideoConfig(video, game);
 
     std::string language = userLanguageCode();
     const XmlElement* chosen = userRoot ? userRoot->findChild("language") : nullptr;

@@ -1,14 +1,17 @@
 #include "app/program_entry.h"
 
 #include "app/app.h"
+#include "app/app_state.h"
 #include "app/renderer_factory.h"
 #include "app/startup.h"
 #include "app/system_specs.h"
 #include "app/window.h"
+#include "core/app_events.h"
 #include "core/startup_hooks.h"
 #include "core/version_info.h"
 #include "platform/caption_word.h"
 #include "platform/compat/com.h"
+#include "platform/render/renderer_settings.h"
 #include "platform/system_info.h"
 #include "platform/text/string_table.h"
 #include "platform/user_language.h"
@@ -47,7 +50,7 @@ void waitForStringTable()
         Sleep(100);
 }
 
-int reportDirectXFailure()
+void reportDirectXFailure()
 {
     waitForStringTable();
     std::u16string text;
@@ -58,9 +61,21 @@ int reportDirectXFailure()
     if (caption.empty())
         caption = captionWord();
     MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK);
-    destroyWindowObject();
-    CoUninitialize();
-    return 0;
+}
+
+// A renderer that cannot take the window's size may take the game's own: a
+// stored size that no device accepts would otherwise fail every start.
+bool createRendererForWindow(Window* window)
+{
+    if (createRenderer(window->hwnd))
+        return true;
+    const WindowSettings& settings = windowSettings();
+    if (window->restoredWidth == settings.defaultClientWidth && window->restoredHeight == settings.defaultClientHeight)
+        return false;
+    App::onSetWindowedSize(EventSetWindowedSizeArgListType{settings.defaultClientWidth, settings.defaultClientHeight});
+    // The temporary texture pages grew to fit the size that was refused.
+    resetTempTextureSize();
+    return createRenderer(window->hwnd);
 }
 
 void runMessageLoop()
@@ -83,6 +98,8 @@ void runMessageLoop()
     }
 }
 
+// Every way out after the engine started ends it in this order, so that
+// nothing it holds is left to static destruction.
 void endEngine()
 {
     App::shutdown();
@@ -133,12 +150,14 @@ int runApplication(HINSTANCE instance)
     setMainWindow(Window::create());
     Window* window = mainWindow();
     if (!window->hwnd) {
-        destroyWindowObject();
-        CoUninitialize();
+        endEngine();
         return kExitNoWindow;
     }
-    if (!createRenderer(window->hwnd))
-        return reportDirectXFailure();
+    if (!createRendererForWindow(window)) {
+        reportDirectXFailure();
+        endEngine();
+        return 0;
+    }
 
     App::start();
     if (!checkSystemSpecs()) {

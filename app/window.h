@@ -18,8 +18,8 @@ struct Window {
     HHOOK modalHook = nullptr;
     std::u16string title;
     // The restored (windowed) client size.
-    int restoredWidth = 800;
-    int restoredHeight = 600;
+    int restoredWidth = kDefaultClientWidth;
+    int restoredHeight = kDefaultClientHeight;
     int maximizedWidth = 0;
     int maximizedHeight = 0;
     int rememberedX = kWindowPositionUnset;

@@ -13,16 +13,14 @@
 #include <climits>
 #include <cstring>
 #include <iterator>
-#include <memory>
 
 namespace kesto {
 namespace {
 
-std::unique_ptr<StringTable>& table()
-{
-    static std::unique_ptr<StringTable> instance;
-    return instance;
-}
+// Only application shutdown deletes the table. Left to static destruction,
+// its entries would release their fonts after the font cache and the font
+// files they deregister from may already be gone.
+StringTable* theTable = nullptr;
 
 std::u16string decodedValue(const XmlElement& element)
 {
@@ -94,15 +92,15 @@ const XmlElement* chooseLanguage(const XmlElement& root, const std::string& requ
 
 StringTable& StringTable::instance()
 {
-    std::unique_ptr<StringTable>& instance = table();
-    if (!instance)
-        instance = std::make_unique<StringTable>();
-    return *instance;
+    if (!theTable)
+        theTable = new StringTable();
+    return *theTable;
 }
 
 void StringTable::destroyInstance()
 {
-    table().reset();
+    delete theTable;
+    theTable = nullptr;
 }
 
 bool StringTable::requestLanguage(const char* code)

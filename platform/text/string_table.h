@@ -32,7 +32,8 @@ public:
 
     // The table, created empty on first use.
     static StringTable& instance();
-    // Deletes it (application shutdown).
+    // Deletes it (application shutdown); the end of the process alone
+    // leaves it be.
     static void destroyInstance();
 
     // Asks for a language (null asks for the first); true while a load is

@@ -21,6 +21,8 @@ struct StartupFailure {
     Fault fault;
     int exitCode;
     const char16_t* message;
+    // The engine had started (its configuration read) when the step failed.
+    bool engineStarted = false;
 };
 
 void PrintTo(const StartupFailure& failure, std::ostream* out)
@@ -49,7 +51,7 @@ TEST_P(StartupFailureTest, EndsWithItsMessageAndExitCode)
         EXPECT_TRUE(boxes.empty());
     }
     EXPECT_EQ(compat::presentedFrames(), 0) << "no start-up failure reaches the message loop";
-    EXPECT_EQ(shutdowns, 0) << "start-up failures end without the engine's shutdown";
+    EXPECT_EQ(shutdowns, failure.engineStarted ? 1 : 0) << "an engine that started is ended in order";
     EXPECT_EQ(mainWindow(), nullptr);
 }
 
@@ -61,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartupFailure{"VersionUnreadable", Fault::GetVersionExW, -3,
                                      u"Error determining system information"},
                       StartupFailure{"WindowClass", Fault::RegisterClassExW, -2, nullptr},
-                      StartupFailure{"Window", Fault::CreateWindowExW, -1, nullptr},
+                      StartupFailure{"Window", Fault::CreateWindowExW, -1, nullptr, true},
                       StartupFailure{"DesktopEnumeration", Fault::EnumDesktopWindows, -4, nullptr}),
     [](const auto& info) { return info.param.name; });
 
@@ -88,9 +90,68 @@ TEST_F(ProgramFixture, NoRendererShowsTheDirectXErrorAndEndsWithZero)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(narrow(boxes[0].text), "There was an error initializing DirectX");
     EXPECT_EQ(narrow(boxes[0].caption), "Kesto") << "no string table title: the caption word";
-    EXPECT_EQ(shutdowns, 0) << "this path does not run the engine's shutdown";
+    EXPECT_EQ(shutdowns, 1) << "the engine is ended in order after the message";
     EXPECT_EQ(compat::presentedFrames(), 0);
+    EXPECT_EQ(mainWindow(), nullptr);
 }
+
+struct StoredSize {
+    const char* what;
+    // The user's configuration, or the game's default standing in for it.
+    const char* file;
+    const char* video;
+    int width, height;
+};
+
+void PrintTo(const StoredSize& size, std::ostream* out)
+{
+    *out << size.what;
+}
+
+class StoredSizeTest : public ProgramFixture, public ::testing::WithParamInterface<StoredSize> {};
+
+// A size the display or the renderer cannot take would fail every start: it
+// gives way to the game's own size, which the exit stores in its place.
+TEST_P(StoredSizeTest, StartsWithASizeThatWorksAndStoresIt)
+{
+    const StoredSize& stored = GetParam();
+    std::string document = "<config>";
+    document += stored.video;
+    document += "</config>";
+    folder().write(stored.file, document);
+    int shownWidth = 0;
+    int shownHeight = 0;
+    at(1, [&] {
+        shownWidth = mainWindow()->restoredWidth;
+        shownHeight = mainWindow()->restoredHeight;
+    });
+
+    EXPECT_EQ(run(3), 0);
+
+    EXPECT_TRUE(compat::messageBoxes().empty());
+    EXPECT_EQ(compat::presentedFrames(), 3);
+    EXPECT_EQ(shownWidth, stored.width);
+    EXPECT_EQ(shownHeight, stored.height);
+    std::string size = "width=\"";
+    size += std::to_string(stored.width);
+    size += "\" height=\"";
+    size += std::to_string(stored.height);
+    EXPECT_NE(writtenUserConfig().find(size), std::string::npos) << writtenUserConfig();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, StoredSizeTest,
+    ::testing::Values(
+        StoredSize{"Zero", "config.kgc", R"(<video width="0" height="0"/>)", 800, 600},
+        StoredSize{"ZeroHeight", "config.kgc", R"(<video width="1000" height="0"/>)", 800, 600},
+        StoredSize{"BeyondAnyWindow", "config.kgc", R"(<video width="100000" height="100000"/>)", 800, 600},
+        StoredSize{"NearTheIntLimit", "config.kgc", R"(<video width="2147483647" height="2147483647"/>)", 800, 600},
+        StoredSize{"BeyondTheRenderer", "config.kgc", R"(<video width="9000" height="600"/>)", 800, 600},
+        StoredSize{"DefaultBeyondTheRenderer", "kesto_win/default.kgc", R"(<video width="9000" height="600"/>)",
+                   800, 600},
+        StoredSize{"DefaultZero", "kesto_win/default.kgc", R"(<video width="0"/>)", 800, 600},
+        StoredSize{"Kept", "config.kgc", R"(<video width="1000" height="700"/>)", 1000, 700}),
+    [](const auto& info) { return info.param.what; });
 
 TEST_F(ProgramFixture, AUserConfigurationThatIsAFifoIsPassedOverAndReplacedAtExit)
 {

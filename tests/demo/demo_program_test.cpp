@@ -146,5 +146,29 @@ TEST_F(DemoProgramTest, ADocumentCutShortIsToldOnStandardError)
     }
 }
 
+// The program ends as it started, in order, when no renderer can be made: the
+// texts and fonts it had loaded for the message go before the process ends.
+TEST_F(DemoProgramTest, WithoutDirect3DTheProgramShowsItsMessageAndEndsCleanly)
+{
+    ToolRun run = runChildProcess(KESTO_PROGRAM, {}, {"COMPAT_HOST=null", "COMPAT_D3D=none"}, folder_.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_FALSE(folder_.exists("config.kgc")) << "the game never ran";
+}
+
+// A stored window size that no renderer takes gives way to the game's own, so
+// this start works and so does every later one.
+TEST_F(DemoProgramTest, AStoredWindowSizeBeyondTheRendererIsReplacedByTheGamesOwn)
+{
+    folder_.write("config.kgc", "<config><video width=\"9000\" height=\"600\"/></config>");
+    for (int start = 0; start < 2; ++start) {
+        ToolRun run = runChildProcess(KESTO_PROGRAM, {}, {"COMPAT_HOST=null", "COMPAT_QUIT_AFTER_FRAMES=20"},
+                                      folder_.path());
+        EXPECT_EQ(run.status, 0) << "start " << start;
+        EXPECT_EQ(run.err, "") << "start " << start;
+        EXPECT_EQ(folder_.read("config.kgc"), expectedDemoConfig()) << "start " << start;
+    }
+}
+
 } // namespace
 } // namespace kesto::test
