@@ -15,6 +15,7 @@
 #include "screen_items/checkbox_value.h"
 #include "script/global_handler_list.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -86,11 +87,13 @@ void layoutView()
     }
 
     LetterboxRect& box = viewLayout().letterbox;
-    int fitted = floatToInt(std::floor(h * app.aspectWidth / app.aspectHeight + 0.5f));
+    // A view is never narrower or lower than nothing, whatever the aspect's
+    // signs: a negative one lays out as a zero one does.
+    int fitted = std::max(0, floatToInt(std::floor(h * app.aspectWidth / app.aspectHeight + 0.5f)));
     if (w == fitted) {
         box = {0, w, 0, h};
     } else if (w < fitted) {
-        int t = floatToInt(std::floor(w * app.aspectHeight / app.aspectWidth + 0.5f));
+        int t = std::max(0, floatToInt(std::floor(w * app.aspectHeight / app.aspectWidth + 0.5f)));
         int top = (h - t) / 2;
         box = {0, w, top, top + t};
     } else {

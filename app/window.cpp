@@ -1,6 +1,7 @@
 #include "app/window.h"
 
 #include "app/app.h"
+#include "core/float_convert.h"
 #include "platform/caption_word.h"
 #include "platform/render/renderer.h"
 #include "platform/system_functions.h"
@@ -9,6 +10,7 @@
 #include "scene/input/system_cursor.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace kesto {
 namespace {
@@ -144,17 +146,22 @@ void Window::frameForClient(Window* window, bool fullScreen, int clientWidth, in
     height = clientHeight;
     if (fullScreen)
         return;
+    // Sizes and positions come from the configuration as any int: the sums
+    // are taken wide and held to the int range.
     bool thick = (window->windowedStyle & WS_THICKFRAME) != 0;
-    width += 2 * GetSystemMetrics(thick ? SM_CXFRAME : SM_CXDLGFRAME);
-    height += 2 * GetSystemMetrics(thick ? SM_CYFRAME : SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION);
+    std::int64_t frameWidth = 2 * std::int64_t{GetSystemMetrics(thick ? SM_CXFRAME : SM_CXDLGFRAME)};
+    std::int64_t frameHeight = 2 * std::int64_t{GetSystemMetrics(thick ? SM_CYFRAME : SM_CYDLGFRAME)} +
+                               GetSystemMetrics(SM_CYCAPTION);
 
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    width = std::min(width, static_cast<int>(work.right - work.left));
-    height = std::min(height, static_cast<int>(work.bottom - work.top));
+    width = saturate(std::min(clientWidth + frameWidth, std::int64_t{work.right} - work.left));
+    height = saturate(std::min(clientHeight + frameHeight, std::int64_t{work.bottom} - work.top));
 
     if (window->rememberedX != kWindowPositionUnset || window->rememberedY != kWindowPositionUnset) {
-        const POINT corners[] = {{x, y}, {x + width, y}, {x, y + height}, {x + width, y + height}};
+        int right = saturate(std::int64_t{x} + width);
+        int bottom = saturate(std::int64_t{y} + height);
+        const POINT corners[] = {{x, y}, {right, y}, {x, bottom}, {right, bottom}};
         for (const POINT& corner : corners) {
             if (!MonitorFromPoint(corner, MONITOR_DEFAULTTONULL)) {
                 window->rememberedX = kWindowPositionUnset;
@@ -164,8 +171,8 @@ void Window::frameForClient(Window* window, bool fullScreen, int clientWidth, in
         }
     }
     if (window->rememberedX == kWindowPositionUnset && window->rememberedY == kWindowPositionUnset) {
-        x = (work.left + work.right - width) >> 1;
-        y = (work.top + work.bottom - height) >> 1;
+        x = saturate((std::int64_t{work.left} + work.right - width) >> 1);
+        y = saturate((std::int64_t{work.top} + work.bottom - height) >> 1);
     }
 }
 

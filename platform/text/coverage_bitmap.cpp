@@ -34,9 +34,10 @@ void growToward(std::uint8_t& pixel, std::uint8_t neighbour, float scale)
 {
     if (neighbour <= pixel)
         return;
+    // The scale is any float of the configuration: the rise may be any int.
     int rise = floatToInt(static_cast<double>(neighbour - pixel) * static_cast<double>(scale));
     if (rise > 0)
-        pixel = static_cast<std::uint8_t>(std::min(255, pixel + rise));
+        pixel = static_cast<std::uint8_t>(std::min(255 - pixel, rise) + pixel);
 }
 
 } // namespace

@@ -35,6 +35,17 @@ float textureScaleFactor()
     return std::ldexp(1.0f, static_cast<int>(std::min(textureSettings().textureScale, 31u)));
 }
 
+// Box sides are held to the integers a float holds exactly, far beyond any
+// view: the centre, the shrink and the layout's widths then stay in range
+// whatever the document says.
+constexpr int kBoxSideLimit = 1 << 24;
+
+void holdBoxInRange(IntRect& box)
+{
+    for (int* side : {&box.left, &box.right, &box.top, &box.bottom})
+        *side = std::clamp(*side, -kBoxSideLimit, kBoxSideLimit);
+}
+
 // Shrinks the edges low..high about their centre by the factor.
 void shrinkAboutCentre(int& low, int& high, float factor)
 {
@@ -75,6 +86,7 @@ StringSprite::StringSprite(SpriteContainer* container, const XmlElement* element
 
     IntRect box;
     readIntRect(*element, box);
+    holdBoxInRange(box);
     if (container && container->version < 2) {
         --box.right;
         --box.bottom;

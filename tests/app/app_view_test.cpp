@@ -52,12 +52,30 @@ TEST(AppView, LetterboxFitsTheFourByThreeView)
 
 TEST(AppView, DegenerateAspectNeverFails)
 {
-    appState().aspectHeight = 0.0f;
-    layoutClient(800, 600);
-    EXPECT_EQ(App::letterbox().top, App::letterbox().bottom);
-    appState().aspectWidth = 0.0f;
-    layoutClient(800, 600);
-    EXPECT_EQ(App::letterbox().left, App::letterbox().right);
+    struct Case {
+        float aspectWidth, aspectHeight;
+        LetterboxRect expected;
+    };
+    // Aspects of any sign and size, as the configuration may give them: the
+    // view may be empty, but it lies inside the client area.
+    const Case cases[] = {
+        {4.0f, 0.0f, {0, 800, 300, 300}},
+        {0.0f, 0.0f, {400, 400, 0, 600}},
+        {-1.0f, 0.0f, {400, 400, 0, 600}},
+        {-4.0f, 3.0f, {400, 400, 0, 600}},
+        {4.0f, -3.0f, {400, 400, 0, 600}},
+        {1e30f, 1e-30f, {0, 800, 300, 300}},
+    };
+    for (const Case& c : cases) {
+        appState().aspectWidth = c.aspectWidth;
+        appState().aspectHeight = c.aspectHeight;
+        layoutClient(800, 600);
+        const LetterboxRect& box = App::letterbox();
+        EXPECT_EQ(box.left, c.expected.left) << c.aspectWidth << ":" << c.aspectHeight;
+        EXPECT_EQ(box.right, c.expected.right) << c.aspectWidth << ":" << c.aspectHeight;
+        EXPECT_EQ(box.top, c.expected.top) << c.aspectWidth << ":" << c.aspectHeight;
+        EXPECT_EQ(box.bottom, c.expected.bottom) << c.aspectWidth << ":" << c.aspectHeight;
+    }
 }
 
 TEST(AppView, OrientationListsFireOncePerCrossing)

@@ -9,6 +9,7 @@
 #include "platform/compat/window_records.h"
 #include "scene/input/pointer.h"
 
+#include <climits>
 #include <vector>
 
 namespace kesto::test {
@@ -57,6 +58,36 @@ TEST_F(ProgramFixture, AClientLargerThanTheWorkAreaGivesAWindowNoLargerThanIt)
     });
 
     EXPECT_EQ(run(2), 0);
+}
+
+TEST(WindowFrame, SizesAndPositionsOfAnyIntGiveAWindowOnTheWorkArea)
+{
+    constexpr int unset = kWindowPositionUnset;
+    struct Case {
+        const char* what;
+        int rememberedX, rememberedY, clientWidth, clientHeight;
+        int x, y, width, height;
+    };
+    const Case cases[] = {
+        {"the largest client", unset, unset, INT_MAX, INT_MAX, 0, 0, 1024, 728},
+        {"a position at the end of the range", INT_MAX, INT_MAX, 800, 600, 109, 51, 806, 626},
+        {"both at once", INT_MAX - 5, INT_MAX, INT_MAX - 5, INT_MAX, 0, 0, 1024, 728},
+        {"a position at the start of the range", INT_MIN, INT_MIN, 800, 600, 109, 51, 806, 626},
+    };
+    for (const Case& c : cases) {
+        Window window;
+        window.rememberedX = c.rememberedX;
+        window.rememberedY = c.rememberedY;
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        Window::frameForClient(&window, false, c.clientWidth, c.clientHeight, x, y, width, height);
+        EXPECT_EQ(x, c.x) << c.what;
+        EXPECT_EQ(y, c.y) << c.what;
+        EXPECT_EQ(width, c.width) << c.what;
+        EXPECT_EQ(height, c.height) << c.what;
+    }
 }
 
 TEST_F(ProgramFixture, MovingTheWindowRemembersItsPosition)

@@ -326,6 +326,7 @@ TEST_F(TextLayoutTest, TheGrowFilterRaisesPixelsTowardBrighterNeighbours)
         std::uint32_t height;
         std::vector<std::uint8_t> before;
         std::vector<std::uint8_t> after;
+        float scale = 0.25f;
     };
     const Case cases[] = {
         {true, 0, 2, 1, {0, 255}, {63, 255}},   // right neighbour, first pass
@@ -334,13 +335,16 @@ TEST_F(TextLayoutTest, TheGrowFilterRaisesPixelsTowardBrighterNeighbours)
         {true, 0, 3, 1, {0, 0, 255}, {0, 63, 255}},  // left to right: the raise does not spread back
         {true, 17, 2, 1, {0, 255}, {0, 255}},   // below the size limit
         {false, 0, 2, 1, {0, 255}, {0, 255}},
+        {true, 0, 2, 1, {10, 200}, {200, 200}, 1.0f},     // the whole step: up to the neighbour
+        {true, 0, 2, 1, {10, 200}, {255, 255}, 1e10f},    // a rise beyond any int saturates
+        {true, 0, 2, 1, {10, 200}, {10, 200}, -1e10f},    // a negative scale raises nothing
     };
     for (const Case& c : cases) {
-        fontSettings() = {c.grow, 0.25f, c.limit};
+        fontSettings() = {c.grow, c.scale, c.limit};
         std::vector<std::uint8_t> pixels = c.before;
         CoverageBitmap bitmap{pixels.data(), c.width, c.height};
         growCoverage(bitmap, 16);
-        EXPECT_EQ(pixels, c.after);
+        EXPECT_EQ(pixels, c.after) << "scale " << c.scale;
     }
 }
 

@@ -122,6 +122,29 @@ TEST_F(StringSpriteTest, TheBoxCentresTheSpriteAndShrinksByTheTextureScale)
     EXPECT_FLOAT_EQ(s->baseScale, 3.0f) << "drawn twice as large as it is rasterised";
 }
 
+TEST_F(StringSpriteTest, BoxesAtTheEndsOfTheIntRangeStillHoldTheText)
+{
+    struct Case {
+        const char* box;
+        int version;
+    };
+    // Sides beyond the int range read as its ends.
+    const Case cases[] = {
+        {"top=\"99999999999\"", 2},
+        {"left=\"-99999999999\" right=\"99999999999\" top=\"-99999999999\" bottom=\"99999999999\"", 2},
+        {"left=\"99999999999\" right=\"99999999999\" top=\"99999999999\" bottom=\"99999999999\"", 2},
+        {"left=\"-99999999999\" right=\"-99999999999\" top=\"-99999999999\" bottom=\"-99999999999\"", 1},
+        {"left=\"99999999999\" right=\"-99999999999\" top=\"99999999999\" bottom=\"-99999999999\"", 1},
+    };
+    for (const Case& c : cases) {
+        test::TestContainer container(baseElementRegistry());
+        container.version = c.version;
+        auto s = makeSprite((std::string("<string key=\"word\" ") + c.box + "/>").c_str(), &container);
+        EXPECT_EQ(draw(*s), 1) << c.box;
+        EXPECT_EQ(s->shownText, u"abc") << c.box;
+    }
+}
+
 TEST_F(StringSpriteTest, TheShownTextIsPrefixEntryAndSuffix)
 {
     auto s = sprite("word");
