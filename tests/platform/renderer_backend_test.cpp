@@ -4,7 +4,6 @@
 
 #include "app/renderer_factory.h"
 #include "app/window.h"
-#include "core/array_allocation.h"
 #include "platform/compat/d3d9_objects.h"
 #include "platform/render/dds.h"
 #include "platform/render/direct3d9_renderer.h"
@@ -19,7 +18,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -61,13 +59,9 @@ TEST_F(BackEndTest, VistaStartsDirect3D9ExAndXpStartsPlain9)
 TEST_F(BackEndTest, ReleasingTheRendererGivesBackThePictureDrawnLastThatNothingElseHolds)
 {
     ASSERT_TRUE(start());
-    std::string file = solidDxt1(0xF800);
-    void* raw = allocateArray(file.size());
-    ASSERT_NE(raw, nullptr);
-    std::memcpy(raw, file.data(), file.size());
     SpriteDrawData data;
-    data.image = makeImageFromDdsBytes(static_cast<const std::uint8_t*>(raw), raw,
-                                       static_cast<std::uint32_t>(file.size()));
+    data.image = imageFromDds(solidDxt1(0xF800));
+    ASSERT_NE(data.image, nullptr);
     ASSERT_NE(data.image->textureHandle(), 0u);
     data.sourceRect = {0, 7, 0, 7};
     drawSpriteData(data);

@@ -5,7 +5,6 @@
 #include "app/app.h"
 #include "app/app_state.h"
 #include "app/window.h"
-#include "core/array_allocation.h"
 #include "core/element_registries.h"
 #include "core/view_layout.h"
 #include "platform/render/dds.h"
@@ -18,7 +17,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -91,13 +89,9 @@ TEST_F(GoldenFrames, SolidRectangle)
 // what lies below it exactly: nothing of the white below shows through.
 TEST_F(GoldenFrames, AnOpaqueSpriteHidesWhatIsBelowIt)
 {
-    std::string file = solidDxt1(0x001F);
-    void* raw = allocateArray(file.size());
-    ASSERT_NE(raw, nullptr);
-    std::memcpy(raw, file.data(), file.size());
     SpriteDrawData data;
-    data.image = makeImageFromDdsBytes(static_cast<const std::uint8_t*>(raw), raw,
-                                       static_cast<std::uint32_t>(file.size()));
+    data.image = imageFromDds(solidDxt1(0x001F));
+    ASSERT_NE(data.image, nullptr);
     data.sourceRect = {0, 7, 0, 7};
     data.x = 80;
     data.y = 60;

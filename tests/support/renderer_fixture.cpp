@@ -4,12 +4,14 @@
 #include "app/program_resources.h"
 #include "app/renderer_factory.h"
 #include "app/window.h"
+#include "core/array_allocation.h"
 #include "platform/render/dds.h"
 #include "platform/render/temp_textures.h"
 #include "scene/containers/container_view.h"
 #include "scene/containers/current_view.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace kesto::test {
@@ -84,6 +86,15 @@ void RendererFixture::expectFrame(std::uint64_t expected, const std::string& nam
 std::string solidDxt1(std::uint16_t colour)
 {
     return blockDxt1(8, 8, [colour](int, int) { return colour; });
+}
+
+SharedPtr<Image> imageFromDds(const std::string& file)
+{
+    void* raw = allocateArray(file.size());
+    if (!raw)
+        return {};
+    std::memcpy(raw, file.data(), file.size());
+    return makeImageFromDdsBytes(static_cast<const std::uint8_t*>(raw), raw, static_cast<std::uint32_t>(file.size()));
 }
 
 std::string blockDxt1(std::uint32_t width, std::uint32_t height, const std::function<std::uint16_t(int, int)>& colourAt)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/compat/testing.h"
+#include "platform/render/image.h"
 #include "platform/render/renderer.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,9 @@ private:
 
 // An 8 x 8 DXT1 picture of one colour (RGB 565).
 std::string solidDxt1(std::uint16_t colour);
+// A picture made from a DDS file's bytes, in a buffer the picture owns as a
+// loaded file's would be.
+SharedPtr<Image> imageFromDds(const std::string& file);
 // A DXT1 picture whose 4 x 4 blocks are each of one colour (RGB 565), given
 // by block column and row.
 std::string blockDxt1(std::uint32_t width, std::uint32_t height, const std::function<std::uint16_t(int, int)>& colourAt);
