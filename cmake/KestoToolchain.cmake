@@ -19,6 +19,12 @@ if(KESTO_CCACHE)
   set(CMAKE_C_COMPILER_LAUNCHER ${kesto_ccache_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${kesto_ccache_launcher})
   add_compile_options(-fdebug-prefix-map=${PROJECT_SOURCE_DIR}=.)
+  # clang writes the headers' times into a precompiled header unless told
+  # not to, and then no file compiled with it is ever found in the cache
+  # again. clang's precompiled header also holds the absolute path of its
+  # build folder (CMake names it where ccache keeps paths as they are), so
+  # with clang only the same build folder reuses the cache.
+  add_compile_options("$<$<COMPILE_LANG_AND_ID:CXX,Clang>:SHELL:-Xclang -fno-pch-timestamp>")
 endif()
 
 if(KESTO_SANITIZE AND KESTO_SANITIZE_THREAD)

@@ -41,7 +41,9 @@ using HRSRC = HRSRC__*;
 using HGLOBAL = void*;
 using LANGID = WORD;
 
-constexpr LPCWSTR MAKEINTRESOURCEW(std::uintptr_t id)
+// Not constexpr: the cast from an integer to a pointer is not a constant
+// expression.
+inline LPCWSTR MAKEINTRESOURCEW(std::uintptr_t id)
 {
     return reinterpret_cast<LPCWSTR>(id);
 }

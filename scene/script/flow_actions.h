@@ -76,6 +76,9 @@ public:
     };
 
     explicit RandomActions(const XmlElement* element);
+    // Defined where ActionList is complete, so that no file that includes
+    // this one deletes a list it only declares.
+    ~RandomActions() override;
     int run(Context* context, void** state) override;
     void cancel(Context* context, void** state) override;
 

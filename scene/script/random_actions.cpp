@@ -18,6 +18,8 @@ RandomActions::RandomActions(const XmlElement* element)
     }
 }
 
+RandomActions::~RandomActions() = default;
+
 int RandomActions::run(Context* context, void** state)
 {
     if (*state)

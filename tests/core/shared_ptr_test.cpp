@@ -66,7 +66,9 @@ TEST(SharedPtr, AssigningTheSameObjectOnlyCopiesTheFlag)
     Ptr weak = a.weak();
     Tracked* object = a.get();
 
-    a = a;
+    // Through a reference: written directly, compilers take it for a slip.
+    const Ptr& itself = a;
+    a = itself;
     a = b;
     EXPECT_EQ(a.get(), object);
     EXPECT_TRUE(a.isStrong());

@@ -22,11 +22,12 @@ namespace {
 // into the root element.
 const char* const kCorpus[] = {
     "<a/>",
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- sysconfig -->\n<config>\n"
-    "\t<window width=\"800\" height=\"600\"/>\n\t<user_path use_user_path=\"1\" path=\"Studio\" suffix=\" Beta\"/>\n"
-    "</config>",
-    "<layer name=\"title\" version=\"2\"><sprite name=\"logo\" x=\"10\" y=\"-4\"><on_down><play_wave name=\"click\"/>"
-    "</on_down></sprite><!-- note --><region name=\"r\" left=\"0\" right=\"9\"/></layer>",
+    // Parenthesised: each of these is one document written on a few lines.
+    ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!-- sysconfig -->\n<config>\n"
+     "\t<window width=\"800\" height=\"600\"/>\n\t<user_path use_user_path=\"1\" path=\"Studio\" suffix=\" Beta\"/>\n"
+     "</config>"),
+    ("<layer name=\"title\" version=\"2\"><sprite name=\"logo\" x=\"10\" y=\"-4\"><on_down><play_wave name=\"click\"/>"
+     "</on_down></sprite><!-- note --><region name=\"r\" left=\"0\" right=\"9\"/></layer>"),
     "< strings >\n  <string key=\"title\" text=\"Caf\xC3\xA9 &amp; &#65;\"/>\n  <string key=\"\" text=\"\"/>\n</ strings >",
     "<r\ta = \"1\"\n b=\"two\">\xC3\xA9<c/>\xFF<d><e/></d></r>",
 };

@@ -27,7 +27,13 @@ Canvas backdrop(const Colour& top, const Colour& bottom, const std::vector<std::
 {
     Canvas canvas(804, 604);
     canvas.paint([&](float, float y) { return mix(top, bottom, y / 600.0f); });
-    for (const auto& [x, y, radius, strength] : glows) {
+    // Plain locals rather than structured bindings, which not every compiler
+    // lets a lambda capture.
+    for (const std::array<float, 4>& glow : glows) {
+        float x = glow[0];
+        float y = glow[1];
+        float radius = glow[2];
+        float strength = glow[3];
         canvas.fillShape([&](float px, float py) { return circleDistance(px, py, x, y, radius); },
                          [&](float px, float py) {
                              float fade = 1.0f - std::hypot(px - x, py - y) / radius;
@@ -143,7 +149,10 @@ Canvas skyFrame(int frame)
         return y < 490.0f + wave ? rgb(110, 170, 90) : mix(rgb(90, 150, 70), rgb(50, 100, 50), (y - 470.0f) / 130.0f);
     });
     const std::array<std::array<float, 3>, 4> clouds = {{{90, 120, 50}, {330, 70, 36}, {520, 180, 60}, {700, 110, 40}}};
-    for (const auto& [x, y, size] : clouds) {
+    for (const std::array<float, 3>& spot : clouds) {
+        float x = spot[0];
+        float y = spot[1];
+        float size = spot[2];
         float cx = std::fmod(x + 24.0f * static_cast<float>(frame), 900.0f) - 50.0f;
         // Three puffs, flattened, filled as one shape.
         auto cloud = [=](float sx, float sy) {

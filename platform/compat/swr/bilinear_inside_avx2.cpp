@@ -2,14 +2,14 @@
 // this file's own function is compiled for AVX2 (everything it includes comes
 // before the target changes), and it runs only where the processor has it.
 
+#include "platform/compat/swr/avx2_target.h"
 #include "platform/compat/swr/bilinear_inside.h"
 
 #include <cstdint>
 
 #include <immintrin.h>
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+SWR_AVX2_BEGIN
 
 namespace compat::swr {
 namespace {
@@ -86,4 +86,4 @@ void bilinearInsideAvx2(const Texels& t, std::int64_t u, std::int64_t v, std::in
 
 } // namespace compat::swr
 
-#pragma GCC pop_options
+SWR_AVX2_END

@@ -4,6 +4,7 @@
 // only where the processor has AVX2.
 
 #include "platform/compat/swr/avx2_lanes.h"
+#include "platform/compat/swr/avx2_target.h"
 #include "platform/compat/swr/bilinear_inside.h"
 #include "platform/compat/swr/draw.h"
 #include "platform/compat/swr/pixel_ops.h"
@@ -11,8 +12,7 @@
 
 #include <cstdint>
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+SWR_AVX2_BEGIN
 #include "platform/compat/swr/row_kernels.h"
 
 namespace compat::swr {
@@ -23,7 +23,7 @@ constexpr RowOps kAvx2RowOps = rowOpsOver<Avx2Lanes>(bilinearInsideAvx2);
 } // namespace
 } // namespace compat::swr
 
-#pragma GCC pop_options
+SWR_AVX2_END
 
 namespace compat::swr {
 

@@ -40,8 +40,10 @@ TEST_F(GesturePointerTest, RegistrationGivesTheGesturesTheirIdsAndEveryPointerIt
         &typeid(ClickHoldRecognizer),     &typeid(ClickHoldRecognizer),       &typeid(ClickHoldRecognizer),
         &typeid(ClickHoldRecognizer)};
     ASSERT_EQ(mouse->handlers.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(typeid(*mouse->handlers[i]), *expected[i]) << "handler " << i;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const PointerHandler& handler = *mouse->handlers[i];
+        EXPECT_EQ(typeid(handler), *expected[i]) << "handler " << i;
+    }
 }
 
 TEST_F(GesturePointerTest, APressAndReleaseIsAClickThenAnyOfItsButton)
