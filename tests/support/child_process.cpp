@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -42,8 +43,10 @@ ToolRun runChildProcess(const std::string& program, const std::vector<std::strin
     pid_t child = 0;
     if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
-        if (waitpid(child, &status, 0) == child && WIFEXITED(status))
+        rusage usage{};
+        if (wait4(child, &status, 0, &usage) == child && WIFEXITED(status))
             run.status = WEXITSTATUS(status);
+        run.peakMemoryKiB = usage.ru_maxrss;
     }
     posix_spawn_file_actions_destroy(&actions);
     run.out = outputs.read("out");

@@ -10,6 +10,8 @@ struct ToolRun {
     int status = -1;
     std::string out;
     std::string err;
+    // The most memory the program held at once (its peak resident set).
+    long peakMemoryKiB = 0;
 };
 
 // Runs a program of this build with the arguments and waits for it; its

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace kesto {
 namespace {
@@ -132,7 +137,8 @@ TEST_F(KestoPackTest, LintReportsDocumentsThatDoNotParseAndNamesTheEngineDoesNot
         runKestoPack({"lint", path("good.kel"), path("typo.kel"), path("bad.kls"), path("missing.kls")});
     expectFailure(all, "3 of 4 documents");
     EXPECT_EQ(all.out, path("typo.kel") + ":2: unknown sprite kind \"strng\"\n" + path("bad.kls") +
-                           ": not a well-formed document\ncannot open " + path("missing.kls") + "\n");
+                           ": not a well-formed document\ncannot open " + path("missing.kls") + ": " +
+                           std::strerror(ENOENT) + "\n");
 }
 
 TEST_F(KestoPackTest, EveryFailureIsOneLineAndStatusOne)
@@ -154,6 +160,84 @@ TEST_F(KestoPackTest, EveryFailureIsOneLineAndStatusOne)
     expectFailure(runKestoPack({"extract", path("a.aeg"), "kesto_win\\b.kls", path("x")}), "holds no file");
     expectFailure(runKestoPack({"scramble", path("none"), path("x")}), "cannot open");
     EXPECT_FALSE(folder_.exists("b.aeg"));
+}
+
+// Far below the 4 GiB that reading the largest input of the table would take.
+constexpr long kToolMemoryCapKiB = 256 * 1024;
+
+TEST_F(KestoPackTest, InputsThatAreNotRegularFilesOrTooLargeAreRefusedBeforeTheyAreRead)
+{
+    folder_.write("folder/inside", "x");
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    // Sparse: the size costs no disk.
+    folder_.write("huge", "");
+    std::filesystem::resize_file(path("huge"), (std::uint64_t{1} << 32) + 1);
+    folder_.write("hugetree/kesto_win/huge.dds", "");
+    std::filesystem::resize_file(path("hugetree/kesto_win/huge.dds"), (std::uint64_t{1} << 32) + 1);
+
+    const std::vector<std::pair<std::string, std::string>> inputs = {
+        {path("folder"), path("folder") + " is a folder, not a file"},
+        {path("fifo"), path("fifo") + " is a FIFO, not a regular file"},
+        {"/dev/zero", "/dev/zero is a device, not a regular file"},
+        {path("missing"), "cannot open " + path("missing") + ": " + std::strerror(ENOENT)},
+        {path("huge"), path("huge") + " is 4 GiB or more"},
+    };
+    for (const auto& [input, reason] : inputs) {
+        const std::vector<std::vector<std::string>> commands = {
+            {"list", input},
+            {"extract", input, "kesto_win\\a.kls", path("out")},
+            {"scramble", input, path("out")},
+            {"unscramble", input, path("out")},
+            {"blob", input, path("out")},
+            {"unblob", input, path("out")},
+        };
+        for (const std::vector<std::string>& command : commands) {
+            SCOPED_TRACE(command[0] + " " + input);
+            test::ToolRun run = runKestoPack(command);
+            expectFailure(run, reason);
+            EXPECT_LT(run.peakMemoryKiB, kToolMemoryCapKiB);
+        }
+        // lint reports each document on standard output and sums up on
+        // standard error.
+        test::ToolRun lint = runKestoPack({"lint", input});
+        expectFailure(lint, "1 of 1 documents");
+        EXPECT_EQ(lint.out, reason + "\n");
+        EXPECT_LT(lint.peakMemoryKiB, kToolMemoryCapKiB);
+    }
+    test::ToolRun build = runKestoPack({"build", path("out"), path("hugetree")});
+    expectFailure(build, path("hugetree/kesto_win/huge.dds") + " is 4 GiB or more");
+    EXPECT_LT(build.peakMemoryKiB, kToolMemoryCapKiB);
+    EXPECT_FALSE(folder_.exists("out"));
+}
+
+TEST_F(KestoPackTest, OutputsThatCannotBeWrittenNameTheSystemsReason)
+{
+    folder_.write("src/kesto_win/a.kls", "<a/>");
+    ASSERT_EQ(runKestoPack({"build", path("a.aeg"), path("src")}).status, 0);
+    folder_.write("plain", "some bytes");
+    ASSERT_EQ(runKestoPack({"blob", path("plain"), path("plain.blob")}).status, 0);
+    folder_.write("file", "");
+    folder_.write("folder/inside", "x");
+
+    // Below a file no path can be made; over a folder no file can be renamed.
+    const std::vector<std::pair<std::string, int>> outputs = {{path("file/out"), ENOTDIR}, {path("folder"), EISDIR}};
+    for (const auto& [output, error] : outputs) {
+        const std::vector<std::vector<std::string>> commands = {
+            {"build", output, path("src")},
+            {"extract", path("a.aeg"), "kesto_win\\a.kls", output},
+            {"scramble", path("plain"), output},
+            {"unscramble", path("plain"), output},
+            {"blob", path("plain"), output},
+            {"unblob", path("plain.blob"), output},
+        };
+        for (const std::vector<std::string>& command : commands) {
+            SCOPED_TRACE(command[0] + " to " + output);
+            expectFailure(runKestoPack(command), "cannot write " + output + ": " + std::strerror(error));
+            EXPECT_FALSE(folder_.exists(output.substr(folder_.path().size() + 1) + ".tmp"))
+                << "the temporary file is removed";
+        }
+    }
+    EXPECT_EQ(folder_.read("folder/inside"), "x");
 }
 
 TEST_F(KestoPackTest, AnArchiveBuiltInsideItsTreeLeavesItselfOut)
