@@ -6,6 +6,7 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "" FORCE)
 
 option(KESTO_UNITY_BUILD "Compile each floor of the engine as a few large translation units" OFF)
 option(KESTO_PRECOMPILED_HEADERS "Precompile the standard and test headers once per target" ON)
+option(KESTO_FUZZ "Build the coverage-guided fuzzers (clang only) in place of tests and benchmarks" OFF)
 
 # ccache, when present, keyed on paths relative to the source tree, so that
 # another clone or build folder of the same sources reuses the cache; debug
@@ -27,6 +28,18 @@ if(KESTO_CCACHE)
   add_compile_options("$<$<COMPILE_LANG_AND_ID:CXX,Clang>:SHELL:-Xclang -fno-pch-timestamp>")
 endif()
 
+if(KESTO_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "KESTO_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++)")
+  endif()
+  if(KESTO_SANITIZE_THREAD)
+    message(FATAL_ERROR "KESTO_FUZZ and KESTO_SANITIZE_THREAD cannot be combined")
+  endif()
+  # Every floor is instrumented for coverage; only the fuzzers link
+  # libFuzzer's main (kesto_add_fuzzer).
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  set(KESTO_SANITIZE ON)
+endif()
 if(KESTO_SANITIZE AND KESTO_SANITIZE_THREAD)
   message(FATAL_ERROR "KESTO_SANITIZE and KESTO_SANITIZE_THREAD cannot be combined")
 endif()
