@@ -1,5 +1,6 @@
 #include "tests/support/document_fuzz.h"
 
+#include "platform/render/dds.h"
 #include "tests/support/xml_documents.h"
 
 #include <gtest/gtest.h>
@@ -99,19 +100,9 @@ const std::vector<PictureSize>& farClaimedPictureSizes()
     return sizes;
 }
 
-std::string withClaimedSize(std::string dds, PictureSize size)
+std::string pictureClaiming(PictureSize size)
 {
-    // The header's height and width, little-endian, after the magic and the
-    // header's own size and flags.
-    constexpr std::size_t kHeightAt = 12;
-    constexpr std::size_t kWidthAt = 16;
-    if (dds.size() < kWidthAt + 4)
-        dds.resize(kWidthAt + 4, '\0');
-    for (int i = 0; i < 4; ++i) {
-        dds[kHeightAt + static_cast<std::size_t>(i)] = static_cast<char>((size.height >> (8 * i)) & 0xFF);
-        dds[kWidthAt + static_cast<std::size_t>(i)] = static_cast<char>((size.width >> (8 * i)) & 0xFF);
-    }
-    return dds;
+    return makeDdsFile(size.width, size.height, kDdsDxt1, std::string(8, '\x55'));
 }
 
 } // namespace kesto::test

@@ -46,7 +46,7 @@ struct PictureSize {
 };
 const std::vector<PictureSize>& farClaimedPictureSizes();
 
-// The DDS file with the size in its header replaced, its bytes as they were.
-std::string withClaimedSize(std::string dds, PictureSize size);
+// A DDS file of one DXT1 block whose header claims the size.
+std::string pictureClaiming(PictureSize size);
 
 } // namespace kesto::test

@@ -126,7 +126,7 @@ TEST_F(BackgroundFuzzTest, FramePicturesClaimingSizesFarBeyondTheirBytes)
         if (size.width == 8192 && size.height == 8192)
             continue;
         SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
-        std::string picture = withClaimedSize(solidDxt1(0x001F), size);
+        std::string picture = pictureClaiming(size);
         std::string claimed;
         ASSERT_TRUE(compressBlob(picture.data(), picture.size(), claimed));
         folder.write("kesto_win/backgrounds/f1.kct", claimed);

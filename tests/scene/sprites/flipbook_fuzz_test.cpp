@@ -138,7 +138,7 @@ TEST_F(FlipbookPictureFuzz, PagesOfPicturesClaimingSizesFarBeyondTheirBytes)
     folder_.write("kesto_win/fuzz/big.kes", std::string(16, '\xA5'));
     for (test::PictureSize size : test::farClaimedPictureSizes()) {
         SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
-        folder_.write("kesto_win/fuzz/big.dds", test::withClaimedSize(test::solidDxt1(0x07E0), size));
+        folder_.write("kesto_win/fuzz/big.dds", test::pictureClaiming(size));
         std::string right = std::to_string(std::min<std::uint32_t>(size.width, INT32_MAX) - 1);
         std::string bottom = std::to_string(std::min<std::uint32_t>(size.height, INT32_MAX) - 1);
         std::string page = "<page image=\"big\" right=\"";
