@@ -112,7 +112,8 @@ protected:
     // Starts the configuration over the system configuration (as stored),
     // the default and the user's file (plain; "" for none), lays the view
     // out and writes the configuration; then reads what it wrote as the
-    // user's file and writes it again.
+    // user's file and writes it again, unless the case before wrote the
+    // same.
     void startWriteAndRestart(const std::string& sysStored, const std::string& defaultText,
                               const std::string& userText)
     {
@@ -125,8 +126,13 @@ protected:
         ASSERT_TRUE(load()) << "loading the configuration ends";
         App::layoutView();
         std::string written = save();
+        // Most damage leaves what is written as it was for the case before;
+        // each configuration written is read back once.
+        if (written == readBack_)
+            return;
         ASSERT_TRUE(load());
         EXPECT_EQ(save(), written) << "the configuration written reads back to itself";
+        readBack_ = written;
     }
 
     static bool load()
@@ -144,6 +150,7 @@ protected:
     }
 
     test::TempFolder folder_;
+    std::string readBack_;
     const std::string demoSystem_ = demoFile("sysconfig.kgc");
     const std::string demoDefault_ = demoFile("default.kgc");
 };
