@@ -6,6 +6,7 @@
 
 #include "core/array_allocation.h"
 #include "core/blob.h"
+#include "tests/support/document_fuzz.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,14 @@ TEST(BlobFuzz, RandomMutationsNeverReachOutside)
             inflateAndCheck(bytes);
         }
     }
+}
+
+// Sizes far beyond what the stream holds, in the size field and wherever
+// else a 32-bit field could be read.
+TEST(BlobFuzz, ExtremeFieldsNeverAllocateBeyondTheStream)
+{
+    for (const std::string& blob : corpus())
+        test::forEachExtremeField(blob, [](const std::string& bytes) { inflateAndCheck(bytes); });
 }
 
 } // namespace

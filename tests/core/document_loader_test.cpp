@@ -6,6 +6,7 @@
 #include "platform/compat/testing.h"
 #include "scene/containers/document_loader.h"
 #include "script/action_runs.h"
+#include "tests/support/document_fuzz.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_actions.h"
 #include "tests/support/test_container.h"
@@ -313,8 +314,8 @@ TEST_F(DocumentFileTest, UnloadBeforeTheDocumentArrivesCancelsItsRequest)
     EXPECT_TRUE(events().empty());
 }
 
-// Every truncation and a run of random mutations of a document: whatever
-// parses walks to its end in a bounded number of steps.
+// Every truncation, a run of random mutations and the structural damage of a
+// document: whatever parses walks to its end in a bounded number of steps.
 TEST(DocumentWalkCorpus, DamagedDocumentsWalkToTheirEnd)
 {
     const std::string original = R"(<doc a="1"><group id="g"><busy id="b" steps="2"/><deferred id="d" steps="1"/>)"
@@ -330,16 +331,25 @@ TEST(DocumentWalkCorpus, DamagedDocumentsWalkToTheirEnd)
             mutated[random() % mutated.size()] = bytes[random() % (sizeof(bytes) - 1)];
         corpus.push_back(mutated);
     }
+    std::vector<std::string> what(corpus.size());
+    for (const test::StructuralDamage& damage : test::structuralDamage(original, 5)) {
+        // The test elements stay busy for as many steps as they are asked.
+        if (damage.shape == test::DamageShape::ExtremeNumber && damage.attribute == "steps")
+            continue;
+        corpus.push_back(damage.text);
+        what.push_back(test::describeDamage(damage));
+    }
 
     TestRegistries registries;
-    for (const std::string& text : corpus) {
+    for (std::size_t index = 0; index < corpus.size(); ++index) {
+        const std::string& text = corpus[index];
         test::TestContainer container(registries.kind);
         container.loader.completion = [](SpriteContainer*) {};
         container.loader.beginWalk(test::parseDocumentText(text));
         int steps = 0;
         while (container.loadStep() && steps < 20)
             ++steps;
-        EXPECT_TRUE(container.loader.done) << text;
+        EXPECT_TRUE(container.loader.done) << what[index] << " " << text.substr(0, 300);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/pack_builder.h"
 #include "core/pack_directory.h"
+#include "tests/support/document_fuzz.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,12 @@ TEST(PackDirectoryFuzz, RandomMutationsNeverReadOutside)
         }
     }
     EXPECT_GT(read, 0) << "some mutations keep a directory readable";
+}
+
+TEST(PackDirectoryFuzz, ExtremeFieldsNeverReadOutside)
+{
+    for (const std::string& directory : corpus())
+        test::forEachExtremeField(directory, [](const std::string& bytes) { readAndCheck(bytes); });
 }
 
 } // namespace

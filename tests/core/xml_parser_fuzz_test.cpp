@@ -7,6 +7,7 @@
 #include "core/array_allocation.h"
 #include "core/xml_document.h"
 #include "core/xml_node_pool.h"
+#include "tests/support/document_fuzz.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,16 @@ TEST(XmlParserFuzz, RandomMutationsOfTheCorpusNeverReadOutside)
         }
     }
     EXPECT_GT(parsed, 0) << "some mutations keep a document well formed";
+}
+
+// Numbers out of range, elements repeated or nested thousands deep and
+// attributes left out are all well formed: each parses into a tree that lies
+// inside its buffer.
+TEST(XmlParserFuzz, StructuralDamageOfTheCorpusParses)
+{
+    for (const char* document : kCorpus)
+        for (const test::StructuralDamage& damage : test::structuralDamage(document, 20240612))
+            EXPECT_TRUE(parseAndCheck(damage.text)) << test::describeDamage(damage);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/render/image.h"
 #include "platform/render/image_job.h"
 #include "platform/render/texture.h"
+#include "tests/support/document_fuzz.h"
 #include "tests/support/renderer_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -165,8 +166,9 @@ TEST(DdsReader, ReadsTheTopLevelOfEachFormat)
     }
 }
 
-// Every truncation and random damage of valid files: the reader never reads
-// outside the file, and a level that does not fit is an unknown format.
+// Every truncation, random damage and extreme header fields of valid files,
+// and sizes claimed far beyond the bytes: the reader never reads outside the
+// file, and a level that does not fit is an unknown format.
 TEST(DdsReader, DamagedFilesAreUnknownFormatsWithoutReadingOutside)
 {
     std::vector<std::string> corpus = {makeDdsFile(8, 8, kDdsDxt1, std::string(32, 'a')),
@@ -197,7 +199,10 @@ TEST(DdsReader, DamagedFilesAreUnknownFormatsWithoutReadingOutside)
                 damaged[random() % damaged.size()] = static_cast<char>(random());
             check(damaged);
         }
+        forEachExtremeField(valid, check);
     }
+    for (PictureSize size : farClaimedPictureSizes())
+        check(pictureClaiming(size));
 }
 
 } // namespace

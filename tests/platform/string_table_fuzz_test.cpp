@@ -1,9 +1,11 @@
-// The string table reads its document from disk: every truncation and seeded
-// random mutations of a valid table must load (or leave the table as it was)
-// and end the load, for the table and for the title lookup alike.
+// The string table reads its document from disk: every truncation, seeded
+// random mutations and structural damage of a valid table must load (or leave
+// the table as it was) and end the load, for the table and for the title
+// lookup alike.
 
 #include "platform/compat/testing.h"
 #include "platform/text/string_table.h"
+#include "tests/support/document_fuzz.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/text_data.h"
 
@@ -54,6 +56,8 @@ TEST(StringTableFuzz, TruncatedAndMutatedTablesLoadOrAreRefusedQuietly)
             bytes[random() % bytes.size()] = static_cast<char>(random() & 0xFF);
         ASSERT_TRUE(loadsAndEnds(folder, bytes, "fr")) << round;
     }
+    for (const test::StructuralDamage& damage : test::structuralDamage(table, 14))
+        ASSERT_TRUE(loadsAndEnds(folder, damage.text, "en")) << test::describeDamage(damage);
     StringTable::destroyInstance();
 }
 

@@ -71,6 +71,13 @@ const std::string kGameDataDocument =
     "<start_actions><test_mark tag=\"go\"/></start_actions>"
     "</gamedata>";
 
+// The load list waits for its test action, which waits as many runs as its
+// count asks: a load that ends would be the fault there.
+bool waitsAsLongAsAsked(const test::StructuralDamage& damage)
+{
+    return damage.shape == test::DamageShape::ExtremeNumber && damage.element == "test_wait";
+}
+
 class SceneDocumentFuzzTest : public test::LayerScene {
 protected:
     SceneDocumentFuzzTest()
@@ -120,7 +127,7 @@ TEST_F(SceneDocumentFuzzTest, DamagedLayerDocuments)
             updateActionRuns();
         }
         LayerStack::removeAll();
-    });
+    }, waitsAsLongAsAsked);
 }
 
 TEST_F(SceneDocumentFuzzTest, DamagedGameDataDocuments)

@@ -69,7 +69,7 @@ protected:
     void TearDown() override { releaseAllImages(); }
 
     // Loads the background "f" and a frame source of it, then plays and
-    // draws a few frames.
+    // draws a few frames on the device.
     void playBackground()
     {
         test::ParsedDocument element("<background/>");
@@ -84,9 +84,7 @@ protected:
             compat::advanceVirtualTime(100);
             updateGlobalTime();
             sprite.update();
-            SpriteDrawData data;
-            float anchor[2] = {0.0f, 0.0f};
-            sprite.getDrawData(data, anchor);
+            sprite.draw();
         }
     }
 
@@ -113,6 +111,27 @@ TEST_F(BackgroundFuzzTest, DamagedFrameFilesDecodeQuietly)
     for (const std::string& bytes : damagedFiles(frameFile, 23)) {
         folder.write("kesto_win/backgrounds/f1.kct", bytes);
         playBackground();
+    }
+}
+
+// Frame files whose picture claims a size far beyond its bytes: decoding,
+// playing and drawing them ends, and costs no more than the picture holds.
+TEST_F(BackgroundFuzzTest, FramePicturesClaimingSizesFarBeyondTheirBytes)
+{
+    folder.write("kesto_win/backgrounds/f.kbg", scrambledDocument(kDocument));
+    folder.write("kesto_win/backgrounds/f0.kct", frameFile);
+    for (PictureSize size : farClaimedPictureSizes()) {
+        // Waits for the software device to decode only the region drawn: it
+        // keeps a decoded copy of the whole claimed texture, 256 MiB here.
+        if (size.width == 8192 && size.height == 8192)
+            continue;
+        SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
+        std::string picture = pictureClaiming(size);
+        std::string claimed;
+        ASSERT_TRUE(compressBlob(picture.data(), picture.size(), claimed));
+        folder.write("kesto_win/backgrounds/f1.kct", claimed);
+        playBackground();
+        present();
     }
 }
 

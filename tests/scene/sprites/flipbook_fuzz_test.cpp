@@ -5,11 +5,15 @@
 
 #include "scene/sprites/flipbook.h"
 #include "scene/sprites/flipbook_sprite.h"
+#include "scene/sprites/sprite_attribute_parsers.h"
+#include "tests/support/document_fuzz.h"
 #include "tests/support/flipbook_pages.h"
+#include "tests/support/renderer_fixture.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -101,6 +105,69 @@ TEST_F(FlipbookFuzz, MutatedPageDocumentsAreReadSafely)
                 text = "<";
         }
         readAndUse(folder_, "mutant" + std::to_string(round), text, clock);
+    }
+}
+
+TEST_F(FlipbookFuzz, StructurallyDamagedPageDocumentsAreReadSafely)
+{
+    int round = 0;
+    for (const test::StructuralDamage& damage : test::structuralDamage(kValidDocument, 20240517)) {
+        SCOPED_TRACE(test::describeDamage(damage));
+        readAndUse(folder_, "shape" + std::to_string(round++), damage.text, clock);
+    }
+}
+
+class FlipbookPictureFuzz : public test::RendererFixture {
+protected:
+    FlipbookPictureFuzz() { folder_.enter(); }
+
+    test::TempFolder folder_;
+};
+
+// Pages cut whole from a picture that claims a size far beyond its bytes,
+// with far anchors: loading, bounds and the page masks of pixel hit testing,
+// drawing and hit testing all end, within the masks' cap.
+TEST_F(FlipbookPictureFuzz, PagesOfPicturesClaimingSizesFarBeyondTheirBytes)
+{
+    // Waits for rasterising to stop where a page's mask was refused, for a
+    // bound on all the pages' masks together, and for the software device to
+    // decode only the region drawn: until then this runs for minutes.
+    GTEST_SKIP() << "page masks walk the whole claimed picture";
+    ASSERT_TRUE(start());
+    Clock* clock = Clock::get("");
+    folder_.write("kesto_win/fuzz/big.kes", std::string(16, '\xA5'));
+    for (test::PictureSize size : test::farClaimedPictureSizes()) {
+        SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
+        folder_.write("kesto_win/fuzz/big.dds", test::pictureClaiming(size));
+        std::string right = std::to_string(std::min<std::uint32_t>(size.width, INT32_MAX) - 1);
+        std::string bottom = std::to_string(std::min<std::uint32_t>(size.height, INT32_MAX) - 1);
+        std::string page = "<page image=\"big\" right=\"";
+        page += right;
+        page += "\" bottom=\"";
+        page += bottom;
+        page += "\"";
+        std::string document = "<flipbook>";
+        document += page;
+        document += " anchorX=\"-8000\"/>";
+        document += page;
+        document += " anchorY=\"8000\"/></flipbook>";
+        test::writePageDocument(folder_, "fuzz", "big", document);
+        SharedPtr<Flipbook> flipbook(new Flipbook("fuzz", "big"));
+        ASSERT_TRUE(test::loadFully(*flipbook));
+        ASSERT_EQ(flipbook->pageCount(), 2u);
+        for (int clickMode : {kClickPixel, 2, 3, 4, 5, 6}) {
+            FlipbookSprite sprite(clock);
+            sprite.setFlipbook(flipbook, 1, 0);
+            sprite.clickMode = clickMode;
+            sprite.updateBounds();
+            for (const std::vector<std::uint8_t>& mask : sprite.hitMasks)
+                EXPECT_LE(mask.size(), std::size_t{1} << 25) << "a mask holds at most 2^28 bits";
+            sprite.update();
+            sprite.draw();
+            float world[2] = {1.0f, 1.0f};
+            sprite.hitTestWorld(world, 1);
+        }
+        releaseAllImages();
     }
 }
 

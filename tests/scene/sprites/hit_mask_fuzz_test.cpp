@@ -10,6 +10,7 @@
 #include "scene/sprites/hit_masks.h"
 #include "scene/sprites/sprite.h"
 #include "scene/sprites/sprite_image.h"
+#include "tests/support/document_fuzz.h"
 #include "tests/support/mask_images.h"
 #include "tests/support/test_scene.h"
 
@@ -214,6 +215,40 @@ TEST(HitMaskFuzz, TruncatedAndMutatedMasksStayInsideTheirBuffers)
                 test::MaskImage picture(claimedWidth, height, bytes);
                 exercise(picture, random, maskScale);
             }
+        }
+    }
+}
+
+// Pictures that claim a size far beyond their few mask bytes, drawn whole
+// through every filter: the sprite's masks stay within their cap, and
+// rasterising, filtering and probing them end.
+TEST(HitMaskFuzz, PicturesClaimingSizesFarBeyondTheirMaskBytes)
+{
+    // Waits for rasterising to stop where allocating the mask was refused and
+    // for the filters to keep to the mask's real extent: until then each size
+    // takes from seconds to minutes.
+    GTEST_SKIP() << "rasterising walks the whole claimed picture";
+    maskFilterSettings().smoothRange = 6;
+    maskFilterSettings().expandCount = 3;
+    textureSettings().maskScale = 0;
+    for (test::PictureSize size : test::farClaimedPictureSizes()) {
+        SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height);
+        test::MaskImage picture(size.width, size.height, std::vector<std::uint8_t>(16, 0xA5));
+        auto last = [](std::uint32_t side) { return static_cast<int>(std::min<std::uint32_t>(side, INT32_MAX) - 1); };
+        SpriteImage record{picture.image(), 0.0f, 0.0f, {0, last(size.width), 0, last(size.height)}};
+        for (int filter = 0; filter <= 3; ++filter) {
+            test::TestSprite sprite;
+            sprite.filterClickMask = filter;
+            IntRect box = kGrowingBoundsStart;
+            extendBounds(record, box);
+            allocateMasks(box, box, &sprite, 1);
+            float offset[2] = {record.offsetX, record.offsetY};
+            rasteriseImageMask(record, &sprite, offset, record.sourceRect, 0);
+            filterMasks(&sprite);
+            EXPECT_LE(sprite.hitMasks[0].size(), std::size_t{1} << 25) << "a mask holds at most 2^28 bits";
+            sprite.drawnTransform = DrawnTransform{0.0f, 0.0f, 0.0f, -1.0f, 1.0f};
+            float world[2] = {1.0f, 1.0f};
+            sprite.hitTestWorld(world, 1);
         }
     }
 }

@@ -1,0 +1,175 @@
+// The whole program on damaged data: the demo's archive, packed with the
+// data tool, with one of its documents damaged (each document in turn, a few
+// kinds of damage each, from a fixed seed). The real program plays the
+// scripted session headless through the screens and is closed: it never
+// crashes, ends by the close at the latest, and ends as a close ends it. What
+// it prints about the damaged document is its own affair.
+
+#include "platform/compat/testing.h"
+#include "platform/compat/win32.h"
+#include "tests/demo/demo_session.h"
+#include "tests/demo/headless_player.h"
+#include "tests/support/document_fuzz.h"
+#include "tests/support/kesto_pack.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kesto::test {
+namespace {
+
+constexpr std::uint32_t kSeed = 20260529;
+
+// A cut at a random length, and one to four random bytes replaced, besides
+// the structural shapes.
+enum class Damage { Truncated, BytesReplaced, ExtremeNumber, DuplicatedElement, DeepNesting, DroppedAttribute };
+
+constexpr const char* kDamageNames[] = {"Truncated",         "BytesReplaced", "ExtremeNumber",
+                                        "DuplicatedElement", "DeepNesting",   "DroppedAttribute"};
+
+struct DamageCase {
+    // Below the data tree's "kesto_win", with '/'.
+    std::string document;
+    Damage damage = Damage::Truncated;
+};
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+std::filesystem::path demoSource()
+{
+    return std::filesystem::path(KESTO_DEMO_SOURCE) / "kesto_win";
+}
+
+std::vector<StructuralDamage> shapesOf(const std::string& text, Damage damage)
+{
+    std::vector<StructuralDamage> shapes = structuralDamage(text, kSeed);
+    auto shape = static_cast<DamageShape>(static_cast<int>(damage) - static_cast<int>(Damage::ExtremeNumber));
+    std::erase_if(shapes, [shape](const StructuralDamage& s) { return s.shape != shape; });
+    return shapes;
+}
+
+// The damaged text of the document: one case of its kind, chosen by the seed.
+std::string damagedText(const std::string& text, Damage damage, StructuralDamage& chosen)
+{
+    std::mt19937 random(kSeed);
+    std::string damaged = text;
+    switch (damage) {
+    case Damage::Truncated:
+        damaged.resize(random() % text.size());
+        return damaged;
+    case Damage::BytesReplaced:
+        for (int change = 1 + static_cast<int>(random() % 4); change > 0; --change)
+            damaged[random() % damaged.size()] = static_cast<char>(random() & 0xFF);
+        return damaged;
+    default: {
+        std::vector<StructuralDamage> shapes = shapesOf(text, damage);
+        chosen = shapes[random() % shapes.size()];
+        return chosen.text;
+    }
+    }
+}
+
+// Every document the demo's source holds, each with every kind of damage it
+// can take (a document without numbers takes no extreme number).
+std::vector<DamageCase> damageCases()
+{
+    std::vector<std::string> documents;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(demoSource()))
+        if (entry.is_regular_file())
+            documents.push_back(entry.path().lexically_relative(demoSource()).generic_string());
+    std::sort(documents.begin(), documents.end());
+    std::vector<DamageCase> cases;
+    for (const std::string& document : documents) {
+        std::string text = readFile(demoSource() / document);
+        for (int kind = 0; kind <= static_cast<int>(Damage::DroppedAttribute); ++kind) {
+            auto damage = static_cast<Damage>(kind);
+            if (damage < Damage::ExtremeNumber || !shapesOf(text, damage).empty())
+                cases.push_back({document, damage});
+        }
+    }
+    return cases;
+}
+
+void PrintTo(const DamageCase& damageCase, std::ostream* out)
+{
+    *out << damageCase.document << ", " << kDamageNames[static_cast<int>(damageCase.damage)];
+}
+
+std::string caseName(const ::testing::TestParamInfo<DamageCase>& info)
+{
+    std::string name = info.param.document;
+    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    name += '_';
+    name += kDamageNames[static_cast<int>(info.param.damage)];
+    return name;
+}
+
+class DemoDamageTest : public ::testing::TestWithParam<DamageCase> {
+protected:
+    DemoDamageTest()
+    {
+        compat::useVirtualTime(1000);
+        folder_.enter();
+        compat::useUserFolders(folder_.pathOf("user"));
+    }
+
+    TempFolder folder_;
+};
+
+TEST_P(DemoDamageTest, TheProgramRunsTheScreensAndEndsByTheClose)
+{
+    const DamageCase& damageCase = GetParam();
+    // The demo's data tree as the build made it, pictures and all, with the
+    // one document damaged, packed as the build packs it.
+    std::filesystem::copy(KESTO_DEMO_TREE, folder_.pathOf("tree"), std::filesystem::copy_options::recursive);
+    StructuralDamage chosen;
+    std::string damaged = damagedText(readFile(demoSource() / damageCase.document), damageCase.damage, chosen);
+    SCOPED_TRACE(chosen.text.empty() ? std::string("the damage of the seed") : describeDamage(chosen));
+    folder_.write("tree/kesto_win/" + damageCase.document, damaged);
+    ToolRun pack = runKestoPack({"build", folder_.pathOf("kesto_win/1.aeg"), folder_.pathOf("tree")});
+    ASSERT_EQ(pack.status, 0) << pack.err;
+
+    // Through the screens by the buttons and the key, as far as the damaged
+    // data lets the player; then the window is closed, if the program is
+    // still running. The player's configuration asks for a window of a
+    // quarter of the size (the same view, a sixteenth of the pixels to
+    // draw), unless the default configuration is the damaged document.
+    DemoSession session = clickThroughSession();
+    session.looks.clear();
+    if (damageCase.document != "default.kgc") {
+        folder_.write("config.kgc", "<config><video width=\"200\" height=\"150\"/></config>");
+        for (SessionInput& input : session.inputs) {
+            input.x /= 4;
+            input.y /= 4;
+        }
+    }
+    session.inputs.push_back({lastInputTick(session) + 30, SessionInput::Close});
+    HeadlessPlayer player;
+    std::vector<SessionLook> looks;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    SessionEnd end = playDemoSession(session, player, looks);
+    std::string output = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(end.exitCode, 0) << output;
+    EXPECT_LE(end.ticks, lastInputTick(session) + 1) << "the close ends the program";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDocument, DemoDamageTest, ::testing::ValuesIn(damageCases()), caseName);
+
+} // namespace
+} // namespace kesto::test
