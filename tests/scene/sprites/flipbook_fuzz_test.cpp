@@ -129,10 +129,6 @@ protected:
 // drawing and hit testing all end, within the masks' cap.
 TEST_F(FlipbookPictureFuzz, PagesOfPicturesClaimingSizesFarBeyondTheirBytes)
 {
-    // Waits for rasterising to stop where a page's mask was refused, for a
-    // bound on all the pages' masks together, and for the software device to
-    // decode only the region drawn: until then this runs for minutes.
-    GTEST_SKIP() << "page masks walk the whole claimed picture";
     ASSERT_TRUE(start());
     Clock* clock = Clock::get("");
     folder_.write("kesto_win/fuzz/big.kes", std::string(16, '\xA5'));

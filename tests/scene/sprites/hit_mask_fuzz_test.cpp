@@ -224,10 +224,6 @@ TEST(HitMaskFuzz, TruncatedAndMutatedMasksStayInsideTheirBuffers)
 // rasterising, filtering and probing them end.
 TEST(HitMaskFuzz, PicturesClaimingSizesFarBeyondTheirMaskBytes)
 {
-    // Waits for rasterising to stop where allocating the mask was refused and
-    // for the filters to keep to the mask's real extent: until then each size
-    // takes from seconds to minutes.
-    GTEST_SKIP() << "rasterising walks the whole claimed picture";
     maskFilterSettings().smoothRange = 6;
     maskFilterSettings().expandCount = 3;
     textureSettings().maskScale = 0;
