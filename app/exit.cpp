@@ -23,6 +23,9 @@ void onExitEvent()
 
 void connectPlatformExit()
 {
+    // The exit belongs to one start of the engine: a start after an earlier
+    // one in the same process (as a fuzzer runs it) hands its own exit over.
+    quitting = false;
     connectForProcess<EventExitArgListType>([](const EventExitArgListType&) { onExitEvent(); });
 }
 

@@ -96,36 +96,69 @@ void closeBandGaps(std::vector<std::uint8_t>& mask, std::int64_t columns, const 
     mask_bits::addWork(static_cast<std::uint64_t>(2 * width * height));
 }
 
-// Mode 3 on one band: rounds of growth into the four neighbours, each from
-// the cells set before it, until `passes` rounds or one that sets nothing.
-// Round n can only reach n cells beyond the band's box.
+// Mode 3 on one band: `passes` rounds of growth into the four neighbours
+// set exactly the cells within `passes` steps across and down (the city
+// block distance) of a set cell. That distance is found in two sweeps over
+// the box the growth can reach, line by line, forward and back, each
+// carrying per position along the lines the distance to the nearest set
+// cell of the lines swept so far: the work is the box's area however many
+// rounds are asked for, and the lines run along the box's shorter side, so
+// that what is carried from line to line stays short.
 void growBand(std::vector<std::uint8_t>& mask, std::int64_t columns, std::int64_t rows, const MaskBand& band,
               std::int64_t passes)
 {
-    std::vector<std::int64_t> grown;
-    for (std::int64_t pass = 1; pass <= passes; ++pass) {
-        std::int64_t top = std::max<std::int64_t>(0, band.top - pass);
-        std::int64_t bottom = std::min(rows - 1, band.bottom + pass);
-        std::int64_t left = std::max<std::int64_t>(0, band.left - pass);
-        std::int64_t right = std::min(columns - 1, band.right + pass);
-        grown.clear();
-        for (std::int64_t y = top; y <= bottom; ++y) {
-            for (std::int64_t x = left; x <= right; ++x) {
-                std::int64_t bit = y * columns + x;
-                if (mask_bits::test(mask, bit))
+    const std::int64_t top = std::max<std::int64_t>(0, band.top - passes);
+    const std::int64_t left = std::max<std::int64_t>(0, band.left - passes);
+    const std::int64_t width = std::min(columns - 1, band.right + passes) - left + 1;
+    const std::int64_t height = std::min(rows - 1, band.bottom + passes) - top + 1;
+    // The box's cells before growth, row after row: the sweeps read these
+    // while the mask grows.
+    std::vector<std::uint8_t> before(static_cast<std::size_t>((width * height + 7) / 8), 0);
+    for (std::int64_t y = 0; y < height; ++y)
+        for (std::int64_t x = 0; x < width; ++x)
+            if (mask_bits::test(mask, (top + y) * columns + left + x))
+                mask_bits::set(before, y * width + x);
+
+    const bool linesAreRows = width <= height;
+    const std::int64_t lines = linesAreRows ? height : width;
+    const std::int64_t length = linesAreRows ? width : height;
+    auto boxBit = [&](std::int64_t line, std::int64_t along) {
+        return linesAreRows ? line * width + along : along * width + line;
+    };
+    // Distances beyond the reach are all alike; none in the box exceeds its
+    // sides.
+    const std::int64_t cap = std::min(passes, width + height) + 1;
+    std::vector<std::int64_t> inLine(static_cast<std::size_t>(length));
+    std::vector<std::int64_t> carried(static_cast<std::size_t>(length));
+    auto lineDistances = [&](std::int64_t line) {
+        std::int64_t distance = cap;
+        for (std::int64_t k = 0; k < length; ++k) {
+            distance = mask_bits::test(before, boxBit(line, k)) ? 0 : std::min(distance + 1, cap);
+            inLine[static_cast<std::size_t>(k)] = distance;
+        }
+        distance = cap;
+        for (std::int64_t k = length - 1; k >= 0; --k) {
+            distance = mask_bits::test(before, boxBit(line, k)) ? 0 : std::min(distance + 1, cap);
+            inLine[static_cast<std::size_t>(k)] = std::min(inLine[static_cast<std::size_t>(k)], distance);
+        }
+    };
+    auto sweep = [&](std::int64_t first, std::int64_t step) {
+        std::fill(carried.begin(), carried.end(), cap);
+        for (std::int64_t line = first; line >= 0 && line < lines; line += step) {
+            lineDistances(line);
+            for (std::int64_t k = 0; k < length; ++k) {
+                auto at = static_cast<std::size_t>(k);
+                carried[at] = std::min(inLine[at], std::min(carried[at] + 1, cap));
+                if (carried[at] == cap)
                     continue;
-                if ((x > 0 && mask_bits::test(mask, bit - 1)) || (x + 1 < columns && mask_bits::test(mask, bit + 1)) ||
-                    (y > 0 && mask_bits::test(mask, bit - columns)) ||
-                    (y + 1 < rows && mask_bits::test(mask, bit + columns)))
-                    grown.push_back(bit);
+                std::int64_t bit = boxBit(line, k);
+                mask_bits::set(mask, (top + bit / width) * columns + left + bit % width);
             }
         }
-        mask_bits::addWork(static_cast<std::uint64_t>((bottom - top + 1) * (right - left + 1)));
-        if (grown.empty())
-            break;
-        for (std::int64_t bit : grown)
-            mask_bits::set(mask, bit);
-    }
+    };
+    sweep(0, 1);
+    sweep(lines - 1, -1);
+    mask_bits::addWork(static_cast<std::uint64_t>(4 * width * height));
 }
 
 } // namespace

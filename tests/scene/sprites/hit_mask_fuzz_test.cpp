@@ -9,7 +9,9 @@
 #include "platform/render/temp_textures.h"
 #include "scene/sprites/hit_masks.h"
 #include "scene/sprites/sprite.h"
+#include "scene/sprites/sprite_attribute_parsers.h"
 #include "scene/sprites/sprite_image.h"
+#include "scene/sprites/static_sprite.h"
 #include "tests/support/document_fuzz.h"
 #include "tests/support/mask_images.h"
 #include "tests/support/test_scene.h"
@@ -247,6 +249,38 @@ TEST(HitMaskFuzz, PicturesClaimingSizesFarBeyondTheirMaskBytes)
             sprite.hitTestWorld(world, 1);
         }
     }
+}
+
+// A 4 x 4 picture grown by an expand count of 1000 pixels: growth went round
+// by round over an ever larger box, a thousand rounds (minutes for 3000).
+// It costs the area it can reach now, and reaches exactly the pixels within
+// 1000 steps across and down of the picture.
+TEST(HitMaskFuzz, ALargeExpandCountCostsTheAreaItReaches)
+{
+    textureSettings().maskScale = 0;
+    maskFilterSettings().expandCount = 1000;
+    test::MaskImage picture(4, 4, {0xFF, 0xFF});
+    StaticSprite sprite(nullptr, "", nullptr, nullptr);
+    sprite.picture = SpriteImage{picture.image(), 0.0f, 0.0f, {0, 3, 0, 3}};
+    sprite.clickMode = kClickPixel;
+    sprite.filterClickMask = 3;
+    std::uint64_t before = hitMaskWork();
+    sprite.updateBounds();
+    filterMasks(&sprite);
+    auto cells = static_cast<std::uint64_t>(maskColumns(&sprite)) * static_cast<std::uint64_t>(maskRows(&sprite));
+    EXPECT_LE(hitMaskWork() - before, 8 * cells);
+    // The picture's pixels lie from -1 to 2 around the sprite's origin.
+    auto hits = [&sprite](float x, float y) {
+        const float local[2] = {x, y};
+        return sprite.hitTest(local, kClickPixel);
+    };
+    EXPECT_TRUE(hits(1002.0f, 0.0f));
+    EXPECT_FALSE(hits(1003.0f, 0.0f));
+    EXPECT_TRUE(hits(-1001.0f, -1.0f));
+    EXPECT_FALSE(hits(-1002.0f, -1.0f));
+    EXPECT_TRUE(hits(502.0f, 502.0f));
+    EXPECT_FALSE(hits(502.0f, 503.0f));
+    EXPECT_TRUE(hits(0.0f, -1001.0f));
 }
 
 } // namespace
