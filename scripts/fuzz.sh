@@ -87,8 +87,20 @@ make_seeds() {
     string_table)
       cp demo/kesto_win/strTable.kst "$dir"/ ;;
     *)
-      # Fuzzers of the demo's files: every file of it is a seed.
-      find "$tree" -type f -size -256k -exec cp {} "$dir"/ \; ;;
+      if [ -f "fuzz/$target.seeds" ]; then
+        # A fuzzer of the scene names its seeds: globs below the source tree.
+        local pattern file
+        shopt -s globstar nullglob
+        for pattern in $(cat "fuzz/$target.seeds"); do
+          for file in $pattern; do
+            [ -f "$file" ] && cp "$file" "$dir"/
+          done
+        done
+        shopt -u globstar nullglob
+      else
+        # Fuzzers of the demo's files: every file of it is a seed.
+        find "$tree" -type f -size -256k -exec cp {} "$dir"/ \;
+      fi ;;
   esac
 }
 
