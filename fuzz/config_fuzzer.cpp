@@ -1,28 +1,43 @@
-// The configuration documents read as the program reads them: the engine
-// starts headless, as the tests start it (names registered once, the
-// start-up listeners connected for each run), with "sysconfig.kgc" (stored
-// scrambled), "default.kgc" and "config.kgc" made from the input, so that
-// every section reader registered at start-up reads them and the view, the
-// splash and the first frames are made with what they read. Then the engine
-// exits as the platform has it exit; the configuration it writes must read
-// back.
+// The configuration documents read as the program reads them. The engine
+// starts in the program's order (names registered once, the start-up
+// listeners connected for each run) on the headless host, with the demo
+// game's archive and a second archive mounted after it that holds
+// "sysconfig.kgc" (stored scrambled) and "default.kgc" from the input;
+// "config.kgc" from the input lies where the engine looks for the user's
+// file. Every section reader registered at start-up reads them, the view and
+// the splash are made with what they read, and the engine exits as the
+// platform has it exit: the configuration it writes must read back.
+//
+// Built twice. config_fuzzer runs a few frames without a window, which is
+// fast. config_startup_fuzzer (KESTO_CONFIG_WITH_WINDOW) also makes the
+// window and the renderer for what was read and runs on to the demo's title
+// screen, so that texts, hit masks and textures are made with the settings
+// too; it takes about a second an input.
 //
 // The input holds the three documents one after another, separated by NUL
-// bytes, in that order; a document the input does not reach is missing.
+// bytes, in that order; a default the input does not reach is the demo's, a
+// user's configuration it does not reach is missing.
 
 #include "app/app.h"
+#include "app/app_state.h"
 #include "app/config_documents.h"
+#include "app/renderer_factory.h"
 #include "app/startup.h"
 #include "app/window.h"
-#include "core/startup_hooks.h"
+#include "core/app_events.h"
+#include "core/app_lifetime.h"
 #include "core/array_allocation.h"
+#include "core/pack_builder.h"
+#include "core/startup_hooks.h"
 #include "core/user_folders.h"
 #include "core/xml_document.h"
 #include "core/xml_element.h"
 #include "core/xml_text.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/caption_word.h"
 #include "platform/compat/paths.h"
 #include "platform/compat/testing.h"
+#include "platform/render/renderer_settings.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,14 +51,22 @@
 namespace kesto {
 namespace {
 
-// Frames before the exit: enough for the splash to be laid out and drawn in
-// the view the configuration chose.
+#ifdef KESTO_CONFIG_WITH_WINDOW
+// Far apart on virtual time: the splash is shown for 1.4 s, then the title
+// screen loads and is drawn; every eighth frame is drawn.
+constexpr bool kWithWindow = true;
+constexpr int kFrames = 24;
+constexpr DWORD kFrameMilliseconds = 100;
+#else
+constexpr bool kWithWindow = false;
 constexpr int kFrames = 4;
+constexpr DWORD kFrameMilliseconds = 16;
+#endif
 
 void check(bool condition, const char* what)
 {
     if (!condition) {
-        std::fprintf(stderr, "config_fuzzer: %s\n", what);
+        std::fprintf(stderr, "config fuzzer: %s\n", what);
         std::abort();
     }
 }
@@ -83,7 +106,7 @@ bool readUserPathAhead(std::string_view sysConfig)
     return !climbs;
 }
 
-// The file at a path as the engine names it; empty when there is none.
+// Files at paths as the engine names them.
 void writeFile(const std::string& enginePath, std::string_view bytes)
 {
     if (std::optional<std::string> path = compat::toHostPath(enginePath)) {
@@ -101,25 +124,107 @@ std::string readFile(const std::string& enginePath)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// The demo's archive, and the input's system configuration and default in an
+// archive mounted after it, whose files win.
+void writeArchives(const std::vector<std::string_view>& documents)
+{
+    fuzz::writeFile("kesto_win/1.aeg", fuzz::demoArchiveBytes());
+    std::vector<PackFile> files{{"kesto_win\\sysconfig.kgc", fuzz::scrambled(documents[0])}};
+    if (documents.size() > 1)
+        files.push_back({"kesto_win\\default.kgc", std::string(documents[1])});
+    std::string archive;
+    std::string error;
+    check(buildPackArchive(files, archive, error), "the configuration does not pack");
+    fuzz::writeFile("kesto_win/2.aeg", archive);
+}
 
-// Starts the engine as the platform does, runs a few frames on virtual time,
-// and ends it: the exit as the platform's answer to the exit event begins it
-// (which a process does once), then the shutdown.
+// The compat layer keeps a platform window for the life of the process, so
+// one window serves every run: each run gives it what Window::create gives a
+// new one from the settings just read, and places it for them.
+Window* windowForRun()
+{
+    static Window* window = nullptr;
+    if (!window) {
+        registerWindowClass(GetModuleHandleW(nullptr));
+        window = Window::create();
+        return window;
+    }
+    const WindowSettings& settings = windowSettings();
+    HWND hwnd = window->hwnd;
+    *window = Window{};
+    window->hwnd = hwnd;
+    window->title = captionWord();
+    window->restoredWidth = settings.clientWidth;
+    window->restoredHeight = settings.clientHeight;
+    window->rememberedX = settings.x;
+    window->rememberedY = settings.y;
+    window->resizable = settings.allowResize;
+    window->windowedStyle = window->resizable ? WS_OVERLAPPEDWINDOW : WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    Window::applyStyle(window, false);
+    Window::setClientSize(window, window->restoredWidth, window->restoredHeight, 0);
+    return window;
+}
+
+// A renderer for the window, or for the game's own size when the device
+// refuses the window's, as the program makes it.
+bool createRendererForRun(Window* window)
+{
+    if (createRenderer(window->hwnd))
+        return true;
+    const WindowSettings& settings = windowSettings();
+    App::onSetWindowedSize(EventSetWindowedSizeArgListType{settings.defaultClientWidth, settings.defaultClientHeight});
+    resetTempTextureSize();
+    return createRenderer(window->hwnd);
+}
+
+void runFrames()
+{
+    for (int frame = 0; frame < kFrames; ++frame) {
+        compat::advanceVirtualTime(kFrameMilliseconds);
+        App::tick();
+        if (!kWithWindow)
+            App::paint();
+        else if (frame % 8 == 7)
+            renderFrame();
+    }
+}
+
+// Starts the engine as the program does, runs its frames, and ends it: the
+// exit as the platform's answer to the exit event begins it, then the
+// shutdown.
 void runEngine()
 {
+    // What the exit of the previous run left set, a new process has clear.
+    appLifetime() = AppLifetime{};
+    appState() = AppState{};
     compat::useVirtualTime(1000);
     connectStartupHooks();
     App::init();
-    App::start();
-    App::layoutView();
-    App::setFullscreen(windowSettings().startFullScreen);
-    for (int frame = 0; frame < kFrames; ++frame) {
-        compat::advanceVirtualTime(16);
-        App::tick();
-        App::paint();
+    bool started = true;
+    if (kWithWindow) {
+        Window* window = windowForRun();
+        setMainWindow(window);
+        started = createRendererForRun(window);
+        if (started) {
+            App::start();
+            Window::showAndCreateMousePointer(window);
+        }
+    } else {
+        App::start();
     }
-    App::beginExit();
+    if (started) {
+        App::layoutView();
+        App::setFullscreen(windowSettings().startFullScreen);
+        if (kWithWindow)
+            Window::setMaximized(mainWindow(), windowSettings().startMaximized);
+        runFrames();
+        App::beginExit();
+    }
     App::shutdown();
+    if (kWithWindow) {
+        releaseRenderer();
+        setMainWindow(nullptr);
+    }
     disconnectStartupHooks();
 }
 
@@ -143,9 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::clearWorkFolder();
     if (!readUserPathAhead(documents[0]))
         return -1;
-    fuzz::writeFile("kesto_win/sysconfig.kgc", fuzz::scrambled(documents[0]));
-    if (documents.size() > 1)
-        fuzz::writeFile("kesto_win/default.kgc", documents[1]);
+    writeArchives(documents);
     std::string userConfig = configFilePath();
     createDirectories(userConfig);
     if (documents.size() > 2)
@@ -153,6 +256,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     runEngine();
 
+    // A configuration the engine did not write (it ended before its start)
+    // is the input's own.
     std::string written = readFile(userConfig);
     bool rewritten = documents.size() > 2 ? written != documents[2] : !written.empty();
     if (rewritten) {

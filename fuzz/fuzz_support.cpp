@@ -134,12 +134,30 @@ std::string scrambled(std::string_view text)
     return bytes;
 }
 
+namespace {
+
+std::string readWholeFile(const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(file), {});
+    if (bytes.empty()) {
+        std::fprintf(stderr, "kesto fuzz: %s is missing or empty\n", path);
+        std::abort();
+    }
+    return bytes;
+}
+
+} // namespace
+
 const std::string& testFontBytes()
 {
-    static const std::string bytes = [] {
-        std::ifstream file(KESTO_FUZZ_FONT, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }();
+    static const std::string bytes = readWholeFile(KESTO_FUZZ_FONT);
+    return bytes;
+}
+
+const std::string& demoArchiveBytes()
+{
+    static const std::string bytes = readWholeFile(KESTO_FUZZ_DEMO_ARCHIVE);
     return bytes;
 }
 

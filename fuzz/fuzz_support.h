@@ -61,6 +61,10 @@ std::string scrambled(std::string_view text);
 // the system), for harnesses whose documents name fonts.
 const std::string& testFontBytes();
 
+// The bytes of the demo game's archive as the build packed it
+// ("kesto_win\1.aeg"), for harnesses that run the engine with a game.
+const std::string& demoArchiveBytes();
+
 // The input as text.
 inline std::string_view asText(const std::uint8_t* data, std::size_t size)
 {

@@ -54,6 +54,8 @@ documents=(demo/kesto_win/*.k?? demo/kesto_win/*/*.k??)
 # Writes the seeds of a fuzzer into the folder.
 make_seeds() {
   local target=$1 dir=$2 name=${1%_fuzzer}
+  # Both configuration fuzzers read the same inputs.
+  [ "$name" = config_startup ] && name=config
   mkdir -p "$dir"
   [ -d "fuzz/seeds/$name" ] && cp fuzz/seeds/"$name"/* "$dir"/
   case $name in
