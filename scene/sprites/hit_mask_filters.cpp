@@ -1,7 +1,8 @@
 // The mask filters: closing small gaps (mode 2) and growing outward (mode 3).
 // Damaged data can make a mask cover a huge rectangle that holds a few small
-// islands of set cells (pages anchored far apart), so the filters find those
-// islands a word at a time and work only around them.
+// islands of set cells (pages anchored far apart, in a column or on a row),
+// so the filters find those islands a word at a time and work only around
+// them.
 
 #include "scene/sprites/hit_masks.h"
 #include "scene/sprites/mask_bits.h"
@@ -24,10 +25,60 @@ struct MaskBand {
     std::int64_t right;
 };
 
-// Calls `process` with each band of the mask's set cells, top to bottom: a
-// band ends where at least `gap` clear rows follow it. Clear stretches are
-// skipped a 64-bit word at a time. `process` may change cells in the rows of
-// its band and above it.
+// Calls `process` with each part of the band whose set cells lie less than
+// `gap` clear columns apart, left to right: parts further apart than that
+// never reach each other. The band's rows are read a 64-bit word at a time
+// before any part is processed.
+template <class Process>
+void forEachPart(const std::vector<std::uint8_t>& mask, std::int64_t columns, const MaskBand& band, std::int64_t gap,
+                 Process process)
+{
+    const std::int64_t width = band.right - band.left + 1;
+    // The columns of the band that hold set cells in any of its rows.
+    std::vector<std::uint64_t> occupied(static_cast<std::size_t>((width + 63) / 64), 0);
+    std::uint64_t words = occupied.size();
+    for (std::int64_t y = band.top; y <= band.bottom; ++y) {
+        const std::int64_t first = y * columns + band.left;
+        const std::int64_t last = first + width - 1;
+        for (std::int64_t index = first / 64; index <= last / 64; ++index, ++words) {
+            auto at = static_cast<std::size_t>(index) * 8;
+            if (at >= mask.size())
+                break;
+            std::uint64_t word = 0;
+            std::memcpy(&word, mask.data() + at, std::min<std::size_t>(8, mask.size() - at));
+            for (; word != 0; word &= word - 1) {
+                std::int64_t bit = index * 64 + std::countr_zero(word);
+                if (bit < first || bit > last)
+                    continue;
+                std::int64_t column = bit - first;
+                occupied[static_cast<std::size_t>(column / 64)] |= std::uint64_t{1} << (column % 64);
+            }
+        }
+    }
+    mask_bits::addWork(words);
+    MaskBand part{band.top, band.bottom, 0, 0};
+    bool open = false;
+    for (std::size_t index = 0; index < occupied.size(); ++index) {
+        for (std::uint64_t word = occupied[index]; word != 0; word &= word - 1) {
+            std::int64_t column = band.left + static_cast<std::int64_t>(index) * 64 + std::countr_zero(word);
+            if (open && column - part.right - 1 < gap) {
+                part.right = column;
+                continue;
+            }
+            if (open)
+                process(part);
+            part.left = part.right = column;
+            open = true;
+        }
+    }
+    if (open)
+        process(part);
+}
+
+// Calls `process` with each band of the mask's set cells, top to bottom, a
+// part at a time (forEachPart): a band ends where at least `gap` clear rows
+// follow it. Clear stretches are skipped a 64-bit word at a time. `process`
+// may change cells in the rows of its band and above it.
 template <class Process>
 void forEachBand(const std::vector<std::uint8_t>& mask, std::int64_t columns, std::int64_t rows, std::int64_t gap,
                  Process process)
@@ -57,14 +108,14 @@ void forEachBand(const std::vector<std::uint8_t>& mask, std::int64_t columns, st
                 continue;
             }
             if (open)
-                process(band);
+                forEachPart(mask, columns, band, gap, process);
             band = MaskBand{row, row, column, column};
             open = true;
         }
     }
     mask_bits::addWork((bytes + 7) / 8);
     if (open)
-        process(band);
+        forEachPart(mask, columns, band, gap, process);
 }
 
 // Mode 2 on one line: runs of clear cells shorter than `gap` between two set

@@ -5,9 +5,11 @@
 
 #include "scene/sprites/flipbook.h"
 #include "scene/sprites/flipbook_sprite.h"
+#include "scene/sprites/hit_masks.h"
 #include "scene/sprites/sprite_attribute_parsers.h"
 #include "tests/support/document_fuzz.h"
 #include "tests/support/flipbook_pages.h"
+#include "tests/support/mask_images.h"
 #include "tests/support/renderer_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -164,6 +166,47 @@ TEST_F(FlipbookPictureFuzz, PagesOfPicturesClaimingSizesFarBeyondTheirBytes)
             sprite.hitTestWorld(world, 1);
         }
         releaseAllImages();
+    }
+}
+
+// Two pages side by side a million pixels apart (a page's "right" of
+// "1111111(": the number read up to the bracket), each a small picture with
+// a mask: the mask filters visited every cell of the rows between them, for
+// every page's mask. They work around each page now, apart on a row as they
+// do apart in a column.
+TEST_F(FlipbookFuzz, FiltersOfPagesFarApartOnOneRowWorkAroundThePages)
+{
+    maskFilterSettings().smoothRange = 20;
+    maskFilterSettings().expandCount = 5;
+    test::MaskImage picture(4, 4, test::maskBytes(4, 4, {{0, 0}}));
+    SharedPtr<Flipbook> pages = test::flipbookOfPages(2);
+    for (FlipbookPage& page : pages->pages) {
+        page.image = picture.image();
+        page.sourceRect = {0, 3, 0, 3};
+    }
+    pages->pages[0].anchorX = -500000.0f;
+    pages->pages[1].anchorX = 500000.0f;
+    for (int filter : {2, 3}) {
+        SCOPED_TRACE(filter);
+        FlipbookSprite sprite(clock);
+        std::uint64_t before = hitMaskWork();
+        sprite.setFlipbook(pages, kClickOnion, filter);
+        ASSERT_EQ(sprite.hitMasks.size(), 1u);
+        ASSERT_FALSE(sprite.hitMasks[0].empty());
+        auto cells = static_cast<std::uint64_t>(maskColumns(&sprite)) * static_cast<std::uint64_t>(maskRows(&sprite));
+        EXPECT_LT(hitMaskWork() - before, cells / 16) << "a word at a time over the clear stretches";
+        // Each page's pixel lies one pixel up and left of its anchor.
+        bool grown = filter == 3;
+        const float left[2] = {-500001.0f, -1.0f};
+        const float grownLeft[2] = {-499996.0f, -1.0f};
+        const float right[2] = {499999.0f, -1.0f};
+        const float grownRight[2] = {499999.0f, 4.0f};
+        const float between[2] = {0.0f, -1.0f};
+        EXPECT_TRUE(sprite.hitTest(left, kClickOnion));
+        EXPECT_EQ(sprite.hitTest(grownLeft, kClickOnion), grown);
+        EXPECT_TRUE(sprite.hitTest(right, kClickOnion));
+        EXPECT_EQ(sprite.hitTest(grownRight, kClickOnion), grown);
+        EXPECT_FALSE(sprite.hitTest(between, kClickOnion));
     }
 }
 
