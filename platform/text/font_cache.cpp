@@ -2,6 +2,7 @@
 
 #include "platform/text/font.h"
 
+#include <algorithm>
 #include <map>
 
 namespace kesto {
@@ -40,6 +41,7 @@ std::string fontCacheKey(const std::string& fontName, int size)
 
 SharedPtr<FontCacheEntry> getFont(const std::string& fontName, int size)
 {
+    size = std::clamp(size, 0, kMaxFontPixelSize);
     auto& cache = fontCache();
     std::string key = fontCacheKey(fontName, size);
     auto found = cache.find(key);

@@ -29,8 +29,15 @@ public:
 // The cache key of a font at a size: "%d:%s", the size first.
 std::string fontCacheKey(const std::string& fontName, int size);
 
+// The largest pixel size a font is made at. FreeType renders each glyph whole
+// before anything clips it, so a glyph costs memory and time with the square
+// of the size, however little of it a text box shows: at the sizes a damaged
+// string table can name, seconds and gigabytes for one text.
+inline constexpr int kMaxFontPixelSize = 1024;
+
 // The entry of that font at that size, shared when it exists, else made (and
-// its font file requested); empty only when no font could be made.
+// its font file requested); empty only when no font could be made. The size
+// is held to 0..kMaxFontPixelSize first.
 SharedPtr<FontCacheEntry> getFont(const std::string& fontName, int size);
 
 // Whether any entry is cached under the key.

@@ -61,5 +61,32 @@ TEST(StringTableFuzz, TruncatedAndMutatedTablesLoadOrAreRefusedQuietly)
     StringTable::destroyInstance();
 }
 
+// Found by fuzzing: a size the table names is the pixel size its texts are
+// rendered at, glyph by glyph whole, so "32767" took minutes and gigabytes
+// for a few words.
+TEST(StringTableFuzz, ExtremeSizesGiveFontsOfTheLargestPixelSizeAtMost)
+{
+    compat::useVirtualTime(1000);
+    test::TempFolder folder;
+    folder.enter();
+    struct Case {
+        const char* size;
+        int pixels;
+    };
+    const Case cases[] = {{"32767", kMaxFontPixelSize},      {"8000", kMaxFontPixelSize},
+                          {"4294967295", kMaxFontPixelSize}, {"99999999999", kMaxFontPixelSize},
+                          {"-1", kMaxFontPixelSize},         {"1025", kMaxFontPixelSize},
+                          {"1024", 1024},                    {"16", 16}};
+    for (const Case& c : cases) {
+        std::string table = std::string("<strings><language code=\"en\" font=\"sans\" size=\"") + c.size +
+                            "\"><string key=\"title\" value=\"WWW\"/></language></strings>";
+        ASSERT_TRUE(loadsAndEnds(folder, table, "en")) << c.size;
+        const StringEntry& entry = StringTable::instance().entry("title");
+        ASSERT_TRUE(entry.font) << c.size;
+        EXPECT_EQ(entry.font->pixelSize, c.pixels) << c.size;
+    }
+    StringTable::destroyInstance();
+}
+
 } // namespace
 } // namespace kesto
