@@ -67,7 +67,9 @@ std::vector<const XmlElement*> elementsOf(const XmlElement& root)
     return elements;
 }
 
-void readModifiers(const char* value)
+// The price modifiers of the whole input go to one writer: a writer's first
+// block is costly to make.
+void readModifiers(const char* value, XmlWriter& writer)
 {
     ValueModifier modifier;
     modifier.parse(value);
@@ -76,7 +78,6 @@ void readModifiers(const char* value)
     modifier.operatorText();
     for (std::uint32_t count : {0u, 7u, 4294967295u})
         applyCountModifier(modifier, count);
-    XmlWriter writer;
     writePriceModifier(writer, modifier);
 
     IntValueModifier intModifier;
@@ -96,7 +97,7 @@ void readModifiers(const char* value)
     widenString(value);
 }
 
-void readElement(const XmlElement& element)
+void readElement(const XmlElement& element, XmlWriter& writer)
 {
     int read = 0;
     for (const XmlAttribute* a = element.firstAttribute; a && read < kReadAttributes; a = a->next, ++read) {
@@ -111,7 +112,7 @@ void readElement(const XmlElement& element)
         element.readMilliseconds(a->name, u, 0);
         element.readByteFraction(a->name, f, 0);
         getBoolAttribute(&element, a->name, false);
-        readModifiers(a->value);
+        readModifiers(a->value, writer);
     }
     float angle = 0.0f;
     element.readDirection(angle, 0.0f);
@@ -259,8 +260,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     XmlElement* root = parse(fuzz::asText(data, size));
     if (root) {
         std::vector<const XmlElement*> elements = elementsOf(*root);
+        XmlWriter priceWriter;
         for (const XmlElement* element : elements)
-            readElement(*element);
+            readElement(*element, priceWriter);
         XmlElement* clone = root->clone();
         clone->freeClone();
         delete clone;
