@@ -2,7 +2,8 @@
 # Builds the coverage-guided fuzzers (clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer on every floor) and runs each for a while from
 # its seeds: the demo's data, its archive and blob forms made with kesto-pack,
-# and the seeds kept under fuzz/seeds/. Fuzzers run side by side, as many at
+# and the seeds kept under fuzz/seeds/; fuzz/documents.dict gives the
+# extreme numbers and the markup that mutations insert whole. Fuzzers run side by side, as many at
 # once as there are processors (or KESTO_FUZZ_JOBS).
 #   scripts/fuzz.sh [SECONDS] [TARGET...]   (default 60 s each, every fuzzer)
 # Everything stays in build/fuzz: the corpus each fuzzer grows in
@@ -121,7 +122,8 @@ run_one() {
   # New inputs go into the first folder, the corpus; the seeds are read only.
   local status=0
   TMPDIR=$tmp "$out/fuzz/$target" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=10 \
-    -rss_limit_mb=2048 -max_len="$max_len" -artifact_prefix="$artifacts/" -print_final_stats=1 \
+    -rss_limit_mb=2048 -max_len="$max_len" -dict=fuzz/documents.dict -artifact_prefix="$artifacts/" \
+    -print_final_stats=1 \
     >"$out/logs/$target.log" 2>&1 || status=$?
   rm -rf "$tmp"
   echo "fuzz: $target ended with status $status ($(grep -o 'Done [0-9]* runs' "$out/logs/$target.log" || echo 'no runs'))"
