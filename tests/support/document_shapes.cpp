@@ -1,5 +1,6 @@
 #include "tests/support/document_shapes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <random>
@@ -275,23 +276,30 @@ void addDuplicates(std::string_view text, const std::vector<ElementSpan>& elemen
 }
 
 // The element's start tag opened kDeepNesting times around its content, and
-// closed as often: one element of each name is nested.
+// closed as often: one element of each name is nested, those with content
+// first, as readers recurse into content.
 void addNesting(std::string_view text, const std::vector<ElementSpan>& elements, std::mt19937& random,
                 std::vector<StructuralDamage>& out)
 {
-    std::vector<const ElementSpan*> candidates;
+    std::vector<const ElementSpan*> withContent;
+    std::vector<const ElementSpan*> empty;
+    std::vector<std::string_view> names;
     for (const ElementSpan& element : elements) {
-        bool seen = false;
-        for (const ElementSpan* other : candidates)
-            seen = seen || other->name == element.name;
-        if (element.end != 0 && !seen)
-            candidates.push_back(&element);
+        if (element.end == 0 || std::find(names.begin(), names.end(), element.name) != names.end())
+            continue;
+        names.push_back(element.name);
+        (element.contentEnd > element.startTagEnd ? withContent : empty).push_back(&element);
     }
-    for (const ElementSpan* element : chooseAtMost(std::move(candidates), kNestingCases, random)) {
+    std::vector<const ElementSpan*> chosen = chooseAtMost(std::move(withContent), kNestingCases, random);
+    for (const ElementSpan* element : chooseAtMost(std::move(empty), kNestingCases - chosen.size(), random))
+        chosen.push_back(element);
+    for (const ElementSpan* element : chosen) {
         std::size_t tagEnd = element->selfClosing ? element->startTagEnd - 2 : element->startTagEnd - 1;
         std::string open(text.substr(element->begin, tagEnd - element->begin));
         open += '>';
-        std::string close = "</" + element->name + ">";
+        std::string close = "</";
+        close += element->name;
+        close += '>';
         std::string damaged(text.substr(0, element->begin));
         damaged.reserve(text.size() + (open.size() + close.size()) * kDeepNesting);
         for (int level = 0; level < kDeepNesting; ++level)

@@ -21,9 +21,10 @@ enum class DamageShape {
     DroppedAttribute,
 };
 
-// Deep enough for any reader that recurses once per level to run out of
-// stack, shallow enough to keep a case within milliseconds.
-inline constexpr int kDeepNesting = 5000;
+// Deep enough for a reader that recurses once per level to run out of the
+// stack of an optimised build (a few hundred bytes a level suffice), shallow
+// enough to keep a case within milliseconds.
+inline constexpr int kDeepNesting = 20000;
 
 // The numbers that overflow, wrap, divide by zero or ask for huge
 // allocations: zero, minus one, both sides of the signed 32-bit limit, a
