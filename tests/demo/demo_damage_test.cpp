@@ -22,12 +22,17 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kesto::test {
 namespace {
 
 constexpr std::uint32_t kSeed = 20260529;
+
+// The demo's window, as its default configuration gives it, and a quarter of it.
+constexpr const char* kDemoWindow = "width=\"800\" height=\"600\"";
+constexpr const char* kQuarterWindow = "width=\"200\" height=\"150\"";
 
 // A cut at a random length, and one to four random bytes replaced, besides
 // the structural shapes.
@@ -55,12 +60,9 @@ std::filesystem::path demoSource()
     return std::filesystem::path(KESTO_DEMO_SOURCE) / "kesto_win";
 }
 
-std::vector<StructuralDamage> shapesOf(const std::string& text, Damage damage)
+DamageShape shapeOf(Damage damage)
 {
-    std::vector<StructuralDamage> shapes = structuralDamage(text, kSeed);
-    auto shape = static_cast<DamageShape>(static_cast<int>(damage) - static_cast<int>(Damage::ExtremeNumber));
-    std::erase_if(shapes, [shape](const StructuralDamage& s) { return s.shape != shape; });
-    return shapes;
+    return static_cast<DamageShape>(static_cast<int>(damage) - static_cast<int>(Damage::ExtremeNumber));
 }
 
 // The damaged text of the document: one case of its kind, chosen by the seed.
@@ -77,7 +79,7 @@ std::string damagedText(const std::string& text, Damage damage, StructuralDamage
             damaged[random() % damaged.size()] = static_cast<char>(random() & 0xFF);
         return damaged;
     default: {
-        std::vector<StructuralDamage> shapes = shapesOf(text, damage);
+        std::vector<StructuralDamage> shapes = structuralDamageOfShape(text, kSeed, shapeOf(damage));
         chosen = shapes[random() % shapes.size()];
         return chosen.text;
     }
@@ -85,7 +87,8 @@ std::string damagedText(const std::string& text, Damage damage, StructuralDamage
 }
 
 // Every document the demo's source holds, each with every kind of damage it
-// can take (a document without numbers takes no extreme number).
+// can take: every document has elements to cut, change, repeat and nest,
+// not every one has numbers or attributes.
 std::vector<DamageCase> damageCases()
 {
     std::vector<std::string> documents;
@@ -98,7 +101,8 @@ std::vector<DamageCase> damageCases()
         std::string text = readFile(demoSource() / document);
         for (int kind = 0; kind <= static_cast<int>(Damage::DroppedAttribute); ++kind) {
             auto damage = static_cast<Damage>(kind);
-            if (damage < Damage::ExtremeNumber || !shapesOf(text, damage).empty())
+            bool mayLack = damage == Damage::ExtremeNumber || damage == Damage::DroppedAttribute;
+            if (!mayLack || !structuralDamageOfShape(text, kSeed, shapeOf(damage)).empty())
                 cases.push_back({document, damage});
         }
     }
@@ -134,11 +138,27 @@ protected:
 TEST_P(DemoDamageTest, TheProgramRunsTheScreensAndEndsByTheClose)
 {
     const DamageCase& damageCase = GetParam();
+    // The window is a quarter of the demo's size, the same 4:3 view with a
+    // sixteenth of the pixels to draw: the player's configuration asks for
+    // it, or, where the default configuration is the damaged document, that
+    // document does before it is damaged.
+    std::string text = readFile(demoSource() / damageCase.document);
+    if (damageCase.document == "default.kgc") {
+        std::size_t size = text.find(kDemoWindow);
+        ASSERT_NE(size, std::string::npos);
+        text.replace(size, std::string_view(kDemoWindow).size(), kQuarterWindow);
+    } else {
+        std::string config = "<config><video ";
+        config += kQuarterWindow;
+        config += "/></config>";
+        folder_.write("config.kgc", config);
+    }
+
     // The demo's data tree as the build made it, pictures and all, with the
     // one document damaged, packed as the build packs it.
     std::filesystem::copy(KESTO_DEMO_TREE, folder_.pathOf("tree"), std::filesystem::copy_options::recursive);
     StructuralDamage chosen;
-    std::string damaged = damagedText(readFile(demoSource() / damageCase.document), damageCase.damage, chosen);
+    std::string damaged = damagedText(text, damageCase.damage, chosen);
     SCOPED_TRACE(chosen.text.empty() ? std::string("the damage of the seed") : describeDamage(chosen));
     folder_.write("tree/kesto_win/" + damageCase.document, damaged);
     ToolRun pack = runKestoPack({"build", folder_.pathOf("kesto_win/1.aeg"), folder_.pathOf("tree")});
@@ -146,17 +166,12 @@ TEST_P(DemoDamageTest, TheProgramRunsTheScreensAndEndsByTheClose)
 
     // Through the screens by the buttons and the key, as far as the damaged
     // data lets the player; then the window is closed, if the program is
-    // still running. The player's configuration asks for a window of a
-    // quarter of the size (the same view, a sixteenth of the pixels to
-    // draw), unless the default configuration is the damaged document.
+    // still running.
     DemoSession session = clickThroughSession();
     session.looks.clear();
-    if (damageCase.document != "default.kgc") {
-        folder_.write("config.kgc", "<config><video width=\"200\" height=\"150\"/></config>");
-        for (SessionInput& input : session.inputs) {
-            input.x /= 4;
-            input.y /= 4;
-        }
+    for (SessionInput& input : session.inputs) {
+        input.x /= 4;
+        input.y /= 4;
     }
     session.inputs.push_back({lastInputTick(session) + 30, SessionInput::Close});
     HeadlessPlayer player;

@@ -335,14 +335,36 @@ const std::vector<std::string>& extremeNumbers()
 
 std::vector<StructuralDamage> structuralDamage(std::string_view text, std::uint32_t seed)
 {
-    std::mt19937 random(seed);
+    std::vector<StructuralDamage> damage;
+    for (DamageShape shape : {DamageShape::ExtremeNumber, DamageShape::DuplicatedElement, DamageShape::DeepNesting,
+                              DamageShape::DroppedAttribute})
+        for (StructuralDamage& one : structuralDamageOfShape(text, seed, shape))
+            damage.push_back(std::move(one));
+    return damage;
+}
+
+std::vector<StructuralDamage> structuralDamageOfShape(std::string_view text, std::uint32_t seed, DamageShape shape)
+{
+    // A stream of its own for each shape, so that its cases are the same
+    // whether or not the other shapes are made.
+    std::mt19937 random(seed + static_cast<std::uint32_t>(shape));
     const std::vector<ElementSpan> elements = scanElements(text);
     std::vector<StructuralDamage> damage;
-    addSingleNumbers(text, elements, random, damage);
-    addElementNumbers(text, elements, random, damage);
-    addDuplicates(text, elements, random, damage);
-    addNesting(text, elements, random, damage);
-    addDroppedAttributes(text, elements, random, damage);
+    switch (shape) {
+    case DamageShape::ExtremeNumber:
+        addSingleNumbers(text, elements, random, damage);
+        addElementNumbers(text, elements, random, damage);
+        break;
+    case DamageShape::DuplicatedElement:
+        addDuplicates(text, elements, random, damage);
+        break;
+    case DamageShape::DeepNesting:
+        addNesting(text, elements, random, damage);
+        break;
+    case DamageShape::DroppedAttribute:
+        addDroppedAttributes(text, elements, random, damage);
+        break;
+    }
     return damage;
 }
 

@@ -47,5 +47,7 @@ struct StructuralDamage {
 // number of times: when a document offers more candidates than that, a
 // fixed seed chooses among them.
 std::vector<StructuralDamage> structuralDamage(std::string_view text, std::uint32_t seed);
+// The same cases of one shape alone.
+std::vector<StructuralDamage> structuralDamageOfShape(std::string_view text, std::uint32_t seed, DamageShape shape);
 
 } // namespace kesto::test
