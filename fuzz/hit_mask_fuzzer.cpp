@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,14 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     float copyX = input.takeFloat();
     float copyY = input.takeFloat();
     float scale = input.takeFloat();
-    // The mask in a buffer of exactly its size, so that a read past it is seen.
-    std::string mask = input.rest();
+    std::vector<std::uint8_t> mask = input.rest();
 
     SharedPtr<Image> image(new Image(std::string()));
     image->width = width;
     image->height = height;
     image->texturePending = false;
-    image->mask = mask.empty() ? nullptr : reinterpret_cast<const std::uint8_t*>(mask.data());
+    image->mask = mask.empty() ? nullptr : mask.data();
     image->maskSize = static_cast<std::uint32_t>(mask.size());
 
     StaticSprite sprite(nullptr, std::string(), nullptr, nullptr);

@@ -171,9 +171,9 @@ float InputBytes::takeFloat()
     return value;
 }
 
-std::string InputBytes::rest()
+std::vector<std::uint8_t> InputBytes::rest()
 {
-    std::string bytes(reinterpret_cast<const char*>(data_) + at_, size_ - at_);
+    std::vector<std::uint8_t> bytes(data_ + at_, data_ + size_);
     at_ = size_;
     return bytes;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kesto::fuzz {
 
@@ -25,7 +26,9 @@ public:
     std::int32_t takeI32() { return static_cast<std::int32_t>(takeU32()); }
     // Any 32-bit pattern, NaN and the infinities included.
     float takeFloat();
-    std::string rest();
+    // The bytes left, in a buffer of exactly their size, so that a read past
+    // them is seen.
+    std::vector<std::uint8_t> rest();
 
 private:
     const std::uint8_t* data_;
