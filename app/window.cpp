@@ -110,10 +110,9 @@ int pressedMouseButtonCount()
 }
 
 
-Window* Window::create()
+void Window::takeSettings(Window* window)
 {
     const WindowSettings& settings = windowSettings();
-    auto* window = new Window();
     window->title = captionWord();
     window->restoredWidth = settings.clientWidth;
     window->restoredHeight = settings.clientHeight;
@@ -121,6 +120,12 @@ Window* Window::create()
     window->rememberedY = settings.y;
     window->resizable = settings.allowResize;
     window->windowedStyle = window->resizable ? WS_OVERLAPPEDWINDOW : WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+}
+
+Window* Window::create()
+{
+    auto* window = new Window();
+    takeSettings(window);
 
     int x = 0;
     int y = 0;

@@ -41,6 +41,9 @@ struct Window {
     // Fills the fields from the remembered defaults and creates the platform
     // window; hwnd stays null when that failed.
     static Window* create();
+    // The fields the window settings give: the title, the restored client
+    // size, the remembered position and whether it may be resized.
+    static void takeSettings(Window* window);
     // The outer rectangle for a client size, placed at the remembered position
     // when it lies on the monitors, else centred in the work area.
     static void frameForClient(Window* window, bool fullScreen, int clientWidth, int clientHeight, int& x, int& y,

@@ -7,7 +7,6 @@
 
 #include "fuzz/scene_fuzz_support.h"
 
-#include "app/startup.h"
 #include "core/blob.h"
 #include "scene/sprites/sprite_drawing.h"
 
@@ -28,8 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     fuzz::enterScratchFolder(argc, argv);
     fuzz::writeFile("kesto_win/backgrounds/fuzz.kbg",
                     fuzz::storedDocument(fuzz::demoDocument("kesto_win/backgrounds/sky.kbg")));
-    registerNames();
-    return fuzz::startSoftwareDevice(64, 48) ? 0 : 1;
+    return fuzz::startSmallDevice() ? 0 : 1;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

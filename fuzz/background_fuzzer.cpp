@@ -4,13 +4,11 @@
 
 #include "fuzz/scene_fuzz_support.h"
 
-#include "app/startup.h"
 #include "scene/sprites/sprite_drawing.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -21,17 +19,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         fuzz::writeFile("kesto_win/backgrounds/fuzz" + number + ".kct",
                         fuzz::demoPicture("kesto_win/backgrounds/sky" + number + ".kct"));
     }
-    registerNames();
-    return fuzz::startSoftwareDevice(64, 48) ? 0 : 1;
+    return fuzz::startSmallDevice() ? 0 : 1;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace kesto;
-    if (size > fuzz::kMaxDocumentBytes)
+    if (!fuzz::writeInputDocument("kesto_win/backgrounds/fuzz.kbg", data, size))
         return -1;
-    std::string_view text(reinterpret_cast<const char*>(data), size);
-    fuzz::writeFile("kesto_win/backgrounds/fuzz.kbg", fuzz::storedDocument(text));
     fuzz::playBackground("fuzz");
     fuzz::presentFrame();
     resetRenderStateCache();

@@ -34,7 +34,6 @@
 #include "core/xml_element.h"
 #include "core/xml_text.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/caption_word.h"
 #include "platform/compat/paths.h"
 #include "platform/compat/testing.h"
 #include "platform/render/renderer_settings.h"
@@ -149,17 +148,10 @@ Window* windowForRun()
         window = Window::create();
         return window;
     }
-    const WindowSettings& settings = windowSettings();
     HWND hwnd = window->hwnd;
     *window = Window{};
     window->hwnd = hwnd;
-    window->title = captionWord();
-    window->restoredWidth = settings.clientWidth;
-    window->restoredHeight = settings.clientHeight;
-    window->rememberedX = settings.x;
-    window->rememberedY = settings.y;
-    window->resizable = settings.allowResize;
-    window->windowedStyle = window->resizable ? WS_OVERLAPPEDWINDOW : WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    Window::takeSettings(window);
     Window::applyStyle(window, false);
     Window::setClientSize(window, window->restoredWidth, window->restoredHeight, 0);
     return window;

@@ -5,14 +5,12 @@
 
 #include "fuzz/scene_fuzz_support.h"
 
-#include "app/startup.h"
 #include "scene/input/cursor.h"
 #include "scene/input/cursor_cache.h"
 #include "scene/sprites/sprite_drawing.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 namespace {
 
@@ -24,17 +22,14 @@ constexpr int kTicks = 4;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     kesto::fuzz::prepareDemo(argc, argv);
-    kesto::registerNames();
-    return kesto::fuzz::startSoftwareDevice(64, 48) ? 0 : 1;
+    return kesto::fuzz::startSmallDevice() ? 0 : 1;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace kesto;
-    if (size > fuzz::kMaxDocumentBytes)
+    if (!fuzz::writeInputDocument("kesto_win/cursors/fuzz.kcu", data, size))
         return -1;
-    std::string_view text(reinterpret_cast<const char*>(data), size);
-    fuzz::writeFile("kesto_win/cursors/fuzz.kcu", fuzz::storedDocument(text));
     {
         PointerCursor pointer;
         pointer.inside = true;

@@ -7,7 +7,6 @@
 
 #include "fuzz/scene_fuzz_support.h"
 
-#include "app/startup.h"
 #include "core/clock.h"
 #include "scene/sprites/flipbook.h"
 #include "scene/sprites/flipbook_cache.h"
@@ -19,7 +18,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <string_view>
 
 namespace {
 
@@ -59,17 +57,14 @@ void play(const kesto::SharedPtr<kesto::Flipbook>& flipbook, int clickMode, int 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     kesto::fuzz::prepareDemo(argc, argv);
-    kesto::registerNames();
-    return kesto::fuzz::startSoftwareDevice(64, 48) ? 0 : 1;
+    return kesto::fuzz::startSmallDevice() ? 0 : 1;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace kesto;
-    if (size > fuzz::kMaxDocumentBytes)
+    if (!fuzz::writeInputDocument("kesto_win/title/fuzz.kfp", data, size))
         return -1;
-    std::string_view text(reinterpret_cast<const char*>(data), size);
-    fuzz::writeFile("kesto_win/title/fuzz.kfp", fuzz::storedDocument(text));
     {
         SharedPtr<Flipbook> flipbook = getFlipbook("title", "fuzz");
         play(flipbook, kClickPixel, kMaskFilterCloseGaps);

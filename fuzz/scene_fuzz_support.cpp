@@ -269,6 +269,12 @@ bool startSoftwareDevice(int clientWidth, int clientHeight)
     return renderer()->beginFrame();
 }
 
+bool startSmallDevice()
+{
+    registerNames();
+    return startSoftwareDevice(64, 48);
+}
+
 void presentFrame()
 {
     renderer()->endFrame();
@@ -372,11 +378,18 @@ int HeadlessEngine::playDemo()
     return frames;
 }
 
-int playDemoWithDocument(std::string_view relative, const std::uint8_t* data, std::size_t size)
+bool writeInputDocument(std::string_view relative, const std::uint8_t* data, std::size_t size)
 {
     if (size > kMaxDocumentBytes)
-        return -1;
+        return false;
     writeFile(relative, storedDocument(std::string_view(reinterpret_cast<const char*>(data), size)));
+    return true;
+}
+
+int playDemoWithDocument(std::string_view relative, const std::uint8_t* data, std::size_t size)
+{
+    if (!writeInputDocument(relative, data, size))
+        return -1;
     HeadlessEngine engine;
     engine.playDemo();
     return 0;

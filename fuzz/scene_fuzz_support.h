@@ -68,6 +68,9 @@ void advanceTime(DWORD milliseconds);
 // once, kept for the process, in the scratch folder entered before. False
 // when no renderer started.
 bool startSoftwareDevice(int clientWidth, int clientHeight);
+// Every name of the engine registered, then the software device of a 64 x 48
+// window: what the fuzzers that draw one file's sprite start with.
+bool startSmallDevice();
 // Ends the frame in progress, presents it and begins the next.
 void presentFrame();
 
@@ -119,9 +122,12 @@ void playBackground(const std::string& name);
 // run stays quick.
 inline constexpr std::size_t kMaxDocumentBytes = 64 * 1024;
 
-// Writes the input's text as the demo's document ("kesto_win/...", stored
-// as the engine reads it) and plays the demo over it. -1 (not kept in the
-// corpus) for inputs above the size bound.
+// Writes the input's text as the document ("kesto_win/...", stored as the
+// engine reads it); false, writing nothing, for inputs above the size bound.
+bool writeInputDocument(std::string_view relative, const std::uint8_t* data, std::size_t size);
+
+// Writes the input's text as the demo's document and plays the demo over it.
+// -1 (not kept in the corpus) for inputs above the size bound.
 int playDemoWithDocument(std::string_view relative, const std::uint8_t* data, std::size_t size);
 
 } // namespace kesto::fuzz
