@@ -9,6 +9,17 @@
 #include "scene/sprites/sprite_set.h"
 
 namespace kesto::profileSections {
+namespace {
+
+// The sprite of that name; null when the container holds none, where
+// findSprite would give the container's default sprite in its place.
+Sprite* namedSprite(const SpriteContainer& container, const std::string& spriteName)
+{
+    auto found = container.spritesByName.find(spriteName);
+    return found != container.spritesByName.end() ? found->second : nullptr;
+}
+
+} // namespace
 
 void SpriteSet::read(const XmlElement* element)
 {
@@ -70,7 +81,7 @@ void SpriteSet::restore(const SpriteContainer* container, ::kesto::SpriteSet* se
     set->clear();
     for (const auto& [memberLayer, memberSprite] : members->second) {
         SpriteContainer* memberContainer = LayerStack::findByName(memberLayer);
-        if (Sprite* sprite = memberContainer ? memberContainer->findSprite(memberSprite) : nullptr)
+        if (Sprite* sprite = memberContainer ? namedSprite(*memberContainer, memberSprite) : nullptr)
             set->addSprite(sprite, memberContainer);
     }
 }

@@ -32,8 +32,8 @@ public:
     // under the two names.
     void store(const SpriteContainer* container, const ::kesto::SpriteSet* set);
     // The stored members replace those of the set, each found in its own
-    // container (LayerStack::findByName); a member whose container or sprite
-    // is gone is left out. Nothing when the set was never stored, or while it
+    // container (LayerStack::findByName) by its name; a member whose
+    // container or sprite is gone is left out. Nothing when the set was never stored, or while it
     // is busy.
     void restore(const SpriteContainer* container, ::kesto::SpriteSet* set) const;
 

@@ -110,8 +110,11 @@ TEST_F(SceneSectionsTest, SetMembersInTwoLayersRestoreEachFromItsOwnLayer)
     EXPECT_EQ(set->entries[1].container, hall);
 
     sets.layers["room"]["lights"].emplace_back("cellar", "lamp");
+    sets.layers["room"]["lights"].emplace_back("room", "gone");
+    room->defaultSprite = other;
     sets.restore(room, set);
-    EXPECT_EQ(set->entries.size(), 2u) << "a member whose layer is not loaded is skipped";
+    EXPECT_EQ(set->entries.size(), 2u) << "members whose layer or sprite is gone are skipped";
+    room->defaultSprite = nullptr;
 }
 
 TEST_F(SceneSectionsTest, ABusySetIsNotRestoredInto)
