@@ -37,6 +37,7 @@
 #include "scene/sprites/hit_masks.h"
 #include "scene/sprites/sprite_kind_registry.h"
 #include "scene/sprites/sprite_kinds.h"
+#include "screen_items/profile_display.h"
 #include "script/action_runs.h"
 #include "script/watched.h"
 #include "state/flags_section.h"
@@ -56,6 +57,7 @@ void registerNames()
     registerGestureRecognizers();
     registerSceneActions();
     registerGameStateNames();
+    screenItems::registerProfileFields();
     registerPuzzleNames();
     registerParticleNames();
 }

@@ -49,9 +49,25 @@ std::uint32_t entityValue(const char* entity)
 
 void appendUnit(std::u16string& out, std::uint32_t codePoint)
 {
-    if (codePoint != 0)
-        out += static_cast<char16_t>(codePoint & 0xFFFF);
+    if (codePoint == 0)
+        return;
+    if (codePoint >= 0x10000 && codePoint <= 0x10FFFF) {
+        std::uint32_t offset = codePoint - 0x10000;
+        out += static_cast<char16_t>(0xD800 + (offset >> 10));
+        out += static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+        return;
+    }
+    out += static_cast<char16_t>(codePoint & 0xFFFF);
 }
+
+struct NamedEntity {
+    std::string_view text;
+    char character;
+};
+
+constexpr NamedEntity kEscapedCharacters[] = {
+    {"&quot;", '"'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&lt;", '<'}, {"&gt;", '>'},
+};
 
 } // namespace
 
@@ -81,6 +97,29 @@ void decodeXmlText(const char* text, std::u16string& out)
         }
     }
     appendUnit(out, pending);
+}
+
+std::string decodeXmlEntities(const char* text)
+{
+    std::string out;
+    if (!text)
+        return out;
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const NamedEntity* match = nullptr;
+        if (rest.front() == '&')
+            for (const NamedEntity& entity : kEscapedCharacters)
+                if (rest.starts_with(entity.text))
+                    match = &entity;
+        if (match) {
+            out += match->character;
+            rest.remove_prefix(match->text.size());
+        } else {
+            out += rest.front();
+            rest.remove_prefix(1);
+        }
+    }
+    return out;
 }
 
 const char* decodeUtf8Char(const char* text, std::uint32_t& codePoint)

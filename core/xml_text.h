@@ -7,12 +7,20 @@
 namespace kesto {
 
 // Appends an attribute text to a wide string: UTF-8 sequences become one
-// 16-bit unit each (code points above U+FFFF keep their low 16 bits) and the
-// entities are decoded: "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" (only
-// their leading letters count, in either case) and decimal references such as
-// "&#65;". Hexadecimal references, the number 0 and other names give nothing.
-// Malformed sequences are not detected.
+// 16-bit unit each, code points U+10000 to U+10FFFF a surrogate pair (larger
+// ones keep their low 16 bits), and the entities are decoded: "&amp;",
+// "&lt;", "&gt;", "&quot;", "&apos;" (only their leading letters count, in
+// either case) and decimal references such as "&#65;". Hexadecimal
+// references, the number 0 and other names give nothing. Malformed sequences
+// are not detected. The writer's UTF-8 of a surrogate pair (each unit a
+// sequence of its own) reads back as the same pair.
 void decodeXmlText(const char* text, std::u16string& out);
+
+// An 8-bit attribute text with the five entities of the writer's escaping
+// ("&quot;", "&amp;", "&apos;", "&lt;", "&gt;", spelled so) replaced by their
+// characters; every other byte stays, so a text written escaped reads back as
+// it was. Null gives the empty text.
+std::string decodeXmlEntities(const char* text);
 
 // Reads one UTF-8 sequence of a NUL-terminated text into a code point and
 // answers the position after it. An ASCII byte is its own code point; after a

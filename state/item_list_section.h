@@ -11,6 +11,10 @@ class ItemList : public ProfileSection {
 public:
     static inline int registeredIndex = -1;
     int typeIndex() const override { return registeredIndex; }
+    // Kept in memory only so far: the element is written empty and read as
+    // nothing.
+    void read(const XmlElement*) override {}
+    void write(XmlWriter&) override {}
 
     // Runs when every item of the list being built is found (layer section
     // "all_found_actions").

@@ -13,6 +13,12 @@ std::vector<ProfileSectionType>& sectionTypes()
 
 } // namespace
 
+void ProfileSection::activate() {}
+
+void ProfileSection::capture() {}
+
+void ProfileSection::deactivate() {}
+
 void ProfileSection::solveBlockCreated(const std::string&, const XmlElement*, SpriteContainer*) {}
 
 void ProfileSection::solveBlockLoaded(const std::string&) {}

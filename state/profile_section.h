@@ -6,6 +6,7 @@
 namespace kesto {
 
 class SpriteContainer;
+class XmlWriter;
 struct XmlElement;
 
 // One save section of a profile: every profile holds one section of each
@@ -15,7 +16,21 @@ class ProfileSection {
 public:
     virtual ~ProfileSection() = default;
 
+    // The type's "section" element of the profiles file; a fresh section
+    // reads it once. 8-bit texts pass decodeXmlEntities, since the element
+    // holds them as written, escaped.
+    virtual void read(const XmlElement* element) = 0;
+    // Adds attributes and children to the open "section" element (its name
+    // written), through the escaping writers; the element stays open.
+    virtual void write(XmlWriter& writer) = 0;
     virtual int typeIndex() const = 0;
+    // When the profile becomes active, after a reset or a deletion.
+    virtual void activate();
+    // On the active profile, right before a save.
+    virtual void capture();
+    // When the profile stops being active, before a reset, at a reload and
+    // at shutdown.
+    virtual void deactivate();
     // The solve blocks of the layers that load, on the active profile: built
     // (the layer whose document holds the block), read to its end, and
     // around the first visit of the block (before and after its start list).
@@ -30,11 +45,13 @@ public:
 using ProfileSectionCreator = ProfileSection* (*)();
 
 struct ProfileSectionType {
+    // The "name" of the type's "section" element.
     std::string name;
     ProfileSectionCreator creator = nullptr;
 };
 
-// The section types in registration order.
+// The section types in registration order: the order of the sections in
+// every profile and in the profiles file.
 const std::vector<ProfileSectionType>& profileSectionTypes();
 // Appends the type; answers its index.
 int registerProfileSection(const char* name, ProfileSectionCreator creator);

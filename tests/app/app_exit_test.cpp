@@ -3,6 +3,7 @@
 #include "core/app_events.h"
 #include "core/app_lifetime.h"
 #include "core/event.h"
+#include "platform/compat/testing.h"
 #include "scene/input/system_cursor.h"
 #include "script/global_handler_list.h"
 #include "script/scene_events.h"
@@ -42,12 +43,15 @@ TEST_F(AppExitTest, ExitMadeByTheUserRunsTheExitRequestListInstead)
 
 TEST_F(AppExitTest, RequestWaitsWhileProfilesAreSaved)
 {
-    ProfileManager::saving = true;
+    compat::setFileIoMode(compat::FileIoMode::Deferred, 8);
+    ASSERT_TRUE(ProfileManager::saveProfiles());
     App::requestExit(true);
     EXPECT_FALSE(app.runUntilQuit(5));
-    ProfileManager::saving = false;
-    app.frame();
-    EXPECT_FALSE(isQuitRequested()) << "the first tick after the save re-issues the request, which posts";
+    ASSERT_TRUE(ProfileManager::saving);
+    for (int frame = 0; frame < 20 && ProfileManager::saving; ++frame)
+        app.frame();
+    ASSERT_FALSE(ProfileManager::saving);
+    EXPECT_FALSE(isQuitRequested()) << "the tick that ends the save re-issues the request, which posts";
     app.frame();
     EXPECT_TRUE(isQuitRequested());
 }

@@ -30,7 +30,10 @@ TEST(XmlText, EntitiesAndUtf8Decode)
         {"a&", u"a"},
         {"caf\xC3\xA9", u"caf\u00E9"},
         {"\xE2\x82\xAC", u"\u20AC"},
-        {"\xF0\x9F\x98\x80", std::u16string(1, static_cast<char16_t>(0x1F600 & 0xFFFF))},
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"\xED\xA0\xBD\xED\xB8\x80", u"\U0001F600"},
+        {"&#128512;", u"\U0001F600"},
+        {"\xF7\xBF\xBF\xBF", std::u16string(1, static_cast<char16_t>(0xFFFF))},
         {"\xC3\xA9\xC3\xA9", u"\u00E9\u00E9"},
         {"\xC3\xA9&amp;", u"\u00E9&"},
     };
@@ -40,6 +43,25 @@ TEST(XmlText, EntitiesAndUtf8Decode)
     std::u16string appended = u"x";
     decodeXmlText("y", appended);
     EXPECT_EQ(appended, u"xy");
+}
+
+TEST(XmlText, EightBitTextsDecodeTheWritersFiveEntitiesOnly)
+{
+    struct Case {
+        const char* text;
+        std::string decoded;
+    };
+    const Case cases[] = {
+        {nullptr, ""},
+        {"", ""},
+        {"plain \xC3\xA9", "plain \xC3\xA9"},
+        {"&quot;&amp;&apos;&lt;&gt;", "\"&'<>"},
+        {"&amp;lt;", "&lt;"},
+        {"&AMP;&#65;&gt&copy;&", "&AMP;&#65;&gt&copy;&"},
+        {"a&lt;b&gt;c", "a<b>c"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(decodeXmlEntities(c.text), c.decoded) << (c.text ? c.text : "null");
 }
 
 TEST(XmlText, Utf8CharactersAreReadOneSequenceAtATime)

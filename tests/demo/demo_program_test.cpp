@@ -33,12 +33,14 @@ protected:
 
     // Plays the session and checks what every session must hold: it shows
     // its looks, ends on its last input with exit code 0 and prints nothing,
-    // and leaves the configuration behind.
+    // and leaves the configuration behind, but no profiles: the demo never
+    // saves them.
     void playAndCheck(const DemoSession& session, HeadlessPlayer& player)
     {
         playQuietDemoSession(session, player);
         EXPECT_TRUE(compat::messageBoxes().empty());
         EXPECT_EQ(folder_.read("config.kgc"), expectedDemoConfig());
+        EXPECT_FALSE(folder_.exists("profiles.kvs"));
     }
 
     DemoFolder folder_;

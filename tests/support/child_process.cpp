@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -46,11 +47,31 @@ ToolRun runChildProcess(const std::string& program, const std::vector<std::strin
         rusage usage{};
         if (wait4(child, &status, 0, &usage) == child && WIFEXITED(status))
             run.status = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            run.signal = WTERMSIG(status);
         run.peakMemoryKiB = usage.ru_maxrss;
     }
     posix_spawn_file_actions_destroy(&actions);
     run.out = outputs.read("out");
     run.err = outputs.read("err");
+    return run;
+}
+
+ToolRun runInForkedProcess(const std::function<void()>& body)
+{
+    ToolRun run;
+    pid_t child = fork();
+    if (child == 0) {
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child) {
+        if (WIFEXITED(status))
+            run.status = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            run.signal = WTERMSIG(status);
+    }
     return run;
 }
 

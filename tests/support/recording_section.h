@@ -13,6 +13,8 @@ class RecordingSection : public ProfileSection {
 public:
     static inline int registeredIndex = -1;
     int typeIndex() const override { return registeredIndex; }
+    void read(const XmlElement*) override {}
+    void write(XmlWriter&) override {}
 
     void solveBlockCreated(const std::string& blockName, const XmlElement*, SpriteContainer*) override
     {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace kesto {
+
+class Profile;
+class Sprite;
+struct XmlElement;
+
+namespace screenItems {
+
+// The layer item "profile_display" shows fields of one profile slot in
+// string sprites. Its fields come from the units that own the data shown.
+class ProfileDisplay {
+public:
+    // Shows the field of the profile (null for an empty slot) in the sprite.
+    using ShowField = void (*)(const Profile* profile, Sprite* sprite, void* parameter);
+    // Reads a binding's parameter from its element; null for none.
+    using ParseField = void* (*)(const XmlElement* element);
+    using FreeField = void (*)(void* parameter);
+
+    struct Field {
+        // The sprite kind a binding's sprite must have.
+        int spriteKind = 0;
+        ShowField show = nullptr;
+        ParseField parse = nullptr;
+        FreeField free = nullptr;
+    };
+
+    // The fields by name.
+    static std::map<std::string, Field, std::less<>>& fieldRegistry();
+};
+
+// Enters the field under the name; answers the number of fields.
+int registerProfileField(const char* name, int spriteKind, ProfileDisplay::ShowField show,
+                         ProfileDisplay::ParseField parse = nullptr, ProfileDisplay::FreeField free = nullptr);
+
+// The fields the profile display knows: "name".
+void registerProfileFields();
+
+} // namespace screenItems
+} // namespace kesto
