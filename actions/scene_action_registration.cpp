@@ -8,6 +8,8 @@
 #include "actions/screen_load_actions.h"
 #include "actions/screen_sequence_actions.h"
 #include "actions/set_screen.h"
+#include "actions/sprite_conditions.h"
+#include "actions/sprite_property_actions.h"
 
 namespace kesto {
 
@@ -24,6 +26,8 @@ void registerSceneActions()
     registerScreenSequenceActions();
     registerLayerStackActions();
     registerLayerRemovalActions();
+    registerSpritePropertyActions();
+    registerSpriteConditions();
     registerCursorActions();
     registerBackgroundActions();
 }

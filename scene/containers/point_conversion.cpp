@@ -23,6 +23,16 @@ IntRect convertRect(const SpriteContainer* from, const IntRect& rect)
     return IntRect{topLeft.x, bottomRight.x, topLeft.y, bottomRight.y};
 }
 
+IntRect convertRect(const SpriteContainer* from, const IntRect& rect, const SpriteContainer* to)
+{
+    if (from == to || !from || !to)
+        return rect;
+    IntRect pixels = convertRect(from, rect);
+    IntPoint topLeft = to->fromScreenPoint(IntPoint{pixels.left, pixels.top});
+    IntPoint bottomRight = to->fromScreenPoint(IntPoint{pixels.right, pixels.bottom});
+    return IntRect{topLeft.x, bottomRight.x, topLeft.y, bottomRight.y};
+}
+
 FloatRect floatRectToScreen(const SpriteContainer* container, const FloatRect& rect)
 {
     KestoPoint topLeft = container->toScreen(KestoPoint{rect.left, rect.top});

@@ -123,19 +123,20 @@ DemoSession clickThroughSession()
     // list, with "Play" under the pointer that rests there; "Play" held
     // down again; the second screen; the title again, set by "Back"; "Quit"
     // under the pointer and held down. The game data's arrow cursor is
-    // drawn at the pointer over every screen.
+    // drawn at the pointer over every screen, and a button's label is gold
+    // while the pointer is over the button.
     session.looks = {
         {kLookSplash, "KestoSplash", kSplashFrameHash},
         {kTitleShown, "title", kTitleFrame},
-        {kTitleShown + kHoverTicks, "title", 0xd2edef44f52e806full},
-        {kTitleShown + kHoverTicks + kPressTicks, "title", 0xb0380a40dafdec25ull},
+        {kTitleShown + kHoverTicks, "title", 0x95a96e337646c27bull},
+        {kTitleShown + kHoverTicks + kPressTicks, "title", 0xe8a6aa94760db6e1ull},
         {kSecondShown, "second", kSecondFrame},
-        {kTitleByEscape, "title", 0xa2d5dd3bba21089ull},
-        {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0xd668c9fcff51fa48ull},
+        {kTitleByEscape, "title", 0x55423190bb9e8bdull},
+        {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0xa2ad28be14d220e8ull},
         {kSecondAgain, "second", kSecondFrame},
         {kTitleByBack, "title", 0x907f05f358597526ull},
-        {kTitleByBack + kHoverTicks, "title", 0x1a8b9f94816ae294ull},
-        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0x77a9ea5534c6e7e5ull},
+        {kTitleByBack + kHoverTicks, "title", 0xbd6c4060209de26aull},
+        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0x2395d6165e11cb08ull},
     };
     return session;
 }

@@ -100,6 +100,11 @@ TEST_F(PointConversionTest, PointsAndRectanglesBetweenContainers)
     EXPECT_EQ(pixels.top, 0);
     EXPECT_EQ(pixels.bottom, 300);
 
+    EXPECT_EQ(convertRect(room, {50, 250, 25, 100}, hud), (IntRect{0, 400, 0, 150}))
+        << "into the hud's space through the same pixels";
+    EXPECT_EQ(convertRect(room, {50, 250, 25, 100}, room), (IntRect{50, 250, 25, 100}));
+    EXPECT_EQ(convertRect(room, {50, 250, 25, 100}, nullptr), (IntRect{50, 250, 25, 100}));
+
     FloatRect area = floatRectToScreen(room, {40.5f, 250, 25.25f, 100});
     EXPECT_FLOAT_EQ(area.left, -38.0f) << "float corners keep their fractions";
     EXPECT_FLOAT_EQ(area.right, 800.0f);
