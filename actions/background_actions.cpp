@@ -6,6 +6,7 @@
 #include "scene/sprites/background_sprite.h"
 #include "script/action_registry.h"
 #include "script/context.h"
+#include "script/percent_modifier.h"
 
 #include <algorithm>
 #include <string>
@@ -49,17 +50,7 @@ BackgroundPageChoice::BackgroundPageChoice(const XmlElement* element) : name(ele
 {
     const char* percentText = element->findAttribute("percent");
     hasPercent = percentText != nullptr;
-    percent.parse(percentText);
-    switch (percent.operation) {
-    case kModifierMultiply:
-    case kModifierMultiplyNegated:
-    case kModifierDivide:
-    case kModifierDivideNegated:
-        break;
-    default:
-        percent.operand *= 0.01f;
-        break;
-    }
+    percent = readPercentModifier(percentText);
     page.parse(element->findAttribute("page"));
 }
 

@@ -9,33 +9,11 @@
 #include "scene/sprites/sprite.h"
 #include "script/action_registry.h"
 #include "script/context.h"
+#include "script/glow_size_attribute.h"
 
 #include <string>
 
 namespace kesto::actions {
-namespace {
-
-// The glow size is written in percent for the operations that give a size;
-// factors and divisors are plain numbers.
-ValueModifier readGlowSize(const XmlElement* element)
-{
-    const char* text = element->findAttribute("size");
-    ValueModifier size;
-    size.parse(text ? text : "1");
-    switch (size.operation) {
-    case kModifierSet:
-    case kModifierSetNegated:
-    case kModifierAdd:
-    case kModifierSubtract:
-        size.operand *= 0.01f;
-        break;
-    default:
-        break;
-    }
-    return size;
-}
-
-} // namespace
 
 int ShowHideSystemCursor::run(Context*, void**)
 {
@@ -62,7 +40,7 @@ int SetTempCursorMode::run(Context* context, void**)
 
 SetPointerGlow::SetPointerGlow(const XmlElement* element)
     : pointer(element->readText("pointer")), color(readColor(*element, "color", Context{}, 0)),
-      size(readGlowSize(element))
+      size(readGlowSize(*element))
 {
 }
 

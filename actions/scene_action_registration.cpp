@@ -1,7 +1,9 @@
 #include "actions/scene_action_registration.h"
 
+#include "actions/audio_actions.h"
 #include "actions/background_actions.h"
 #include "actions/cursor_actions.h"
+#include "actions/display_effects.h"
 #include "actions/layer_removal_actions.h"
 #include "actions/layer_stack_actions.h"
 #include "actions/loading_screen_actions.h"
@@ -17,7 +19,8 @@ namespace kesto {
 // each in its place as it joins the engine: the screen changes, the loads of
 // screens into the stack, the loading screen, the screen sequences, the
 // layer stack's top and level layer, the removal of layers, the cursor and
-// pointer actions, the background actions.
+// pointer actions, the background actions, the display effects, the audio
+// actions.
 void registerSceneActions()
 {
     registerSetScreenAction();
@@ -30,6 +33,8 @@ void registerSceneActions()
     registerSpriteConditions();
     registerCursorActions();
     registerBackgroundActions();
+    registerDisplayEffectActions();
+    registerAudioActions();
 }
 
 } // namespace kesto

@@ -30,15 +30,6 @@ bool isMuted()
     return audioMuted;
 }
 
-void setMuted(bool muted)
-{
-    if (muted == audioMuted)
-        return;
-    audioMuted = muted;
-    masterVolume = muted ? 0.0f : 1.0f;
-    applyAllVolumes();
-}
-
 // Before the window exists, the full-screen state it will start in.
 bool isFullscreen()
 {

@@ -3,6 +3,7 @@
 #include "platform/audio/stream.h"
 #include "platform/audio/stream_crossfade.h"
 #include "platform/audio/wave.h"
+#include "platform/audio/wave_set.h"
 
 namespace kesto {
 
@@ -18,11 +19,31 @@ void shutdownAudio()
 {
     streamMap().clear();
     waveMap().clear();
+    waveSetMap().clear();
     for (auto& [name, track] : trackMap())
         track.reset();
 }
 
-void applyAllVolumes() {}
+void applyAllVolumes()
+{
+    for (auto& [name, entry] : streamMap()) {
+        if (entry.stream)
+            entry.stream->applyVolume();
+    }
+    for (auto& [name, entry] : waveMap()) {
+        if (entry.wave)
+            entry.wave->applyVolume();
+    }
+}
+
+void setMuted(bool muted)
+{
+    if (muted == audioMuted)
+        return;
+    audioMuted = muted;
+    masterVolume = muted ? 0.0f : 1.0f;
+    applyAllVolumes();
+}
 
 std::map<int, VolumeGroup>& volumeGroups()
 {

@@ -16,6 +16,10 @@ inline bool audioMuted = false;
 inline float masterVolume = 1.0f;
 // Recomputes and applies the effective volume of every stream and wave.
 void applyAllVolumes();
+// Mutes or unmutes all sound: the master factor becomes 0 or 1 (also while
+// the window is inactive, until the next focus change) and every volume is
+// applied again; nothing when the state does not change.
+void setMuted(bool muted);
 
 // A named volume that the waves and streams of the group are played at; the
 // group is known everywhere by its bit.

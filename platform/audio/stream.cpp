@@ -1,5 +1,6 @@
 #include "platform/audio/stream.h"
 
+#include "core/matches_wildcard.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/stream_crossfade.h"
 
@@ -16,6 +17,13 @@ void Stream::stop(bool force)
         playCount = 0;
 }
 
+void Stream::setVolume(float) {}
+
+void Stream::applyVolume()
+{
+    setVolume(volume * baseVolume * fade * getGroupVolume(group));
+}
+
 std::map<std::string, RegisteredStream, std::less<>>& streamMap()
 {
     static std::map<std::string, RegisteredStream, std::less<>> streams;
@@ -27,11 +35,47 @@ bool isStreamRegistered(const std::string& streamName)
     return streamMap().count(streamName) != 0;
 }
 
-void setStreamVolume(const std::string& streamName, float volume)
+SharedPtr<Stream> findStream(const std::string& streamName)
 {
     auto entry = streamMap().find(streamName);
-    if (entry != streamMap().end() && entry->second.stream)
-        entry->second.stream->volume = volume;
+    return entry != streamMap().end() ? entry->second.stream : SharedPtr<Stream>();
+}
+
+void setStreamVolume(const std::string& streamName, float volume)
+{
+    SharedPtr<Stream> stream = findStream(streamName);
+    if (stream) {
+        stream->volume = volume;
+        stream->applyVolume();
+    }
+}
+
+float getStreamVolume(const std::string& streamName)
+{
+    SharedPtr<Stream> stream = findStream(streamName);
+    return stream ? stream->volume : 0.0f;
+}
+
+bool stopStream(const std::string& pattern)
+{
+    bool matched = false;
+    for (auto& [streamName, entry] : streamMap()) {
+        Stream* stream = entry.stream.get();
+        if (!stream || !stream->trackTag.empty() || !matchesWildcard(pattern, streamName))
+            continue;
+        matched = true;
+        stream->stop(false);
+    }
+    return matched;
+}
+
+void stopAllStreams()
+{
+    for (auto& [streamName, entry] : streamMap()) {
+        Stream* stream = entry.stream.get();
+        if (stream && stream->trackTag.empty())
+            stream->stop(true);
+    }
 }
 
 SharedPtr<Stream> playStreamOnTrack(const std::string& streamName, Clock* clock, const std::string& track,

@@ -24,6 +24,12 @@ public:
     virtual void play(float groupVolume, Clock* clock);
     // Ends one play, or every play when forced.
     void stop(bool force);
+    // Gives the sound its effective volume (0 to 1); the master factor is
+    // applied where the sound is made. A stream without decoding has no
+    // voice to give it to.
+    virtual void setVolume(float effective);
+    // Gives the sound own volume x base volume x fade x group volume.
+    void applyVolume();
 
     std::string name;
     bool loop = false;
@@ -53,9 +59,25 @@ std::map<std::string, RegisteredStream, std::less<>>& streamMap();
 // Whether a stream is registered under the name.
 bool isStreamRegistered(const std::string& streamName);
 
+// The stream registered under the name; empty for a name that no stream
+// resource registered.
+SharedPtr<Stream> findStream(const std::string& streamName);
+
 // Sets the volume scripts give the stream registered under the name (0 to
-// 1); nothing for a name that no stream resource registered.
+// 1) and applies the effective volume; nothing for a name that no stream
+// resource registered.
 void setStreamVolume(const std::string& streamName, float volume);
+// The volume scripts gave the stream registered under the name; 0 for a name
+// that no stream resource registered.
+float getStreamVolume(const std::string& streamName);
+
+// Ends one play of every registered stream whose resource name matches the
+// wildcard pattern ('?' one character, '*' any run, a leading '!' negates)
+// and that sits on no track: a stream on a track belongs to its crossfade.
+// True when any stream was such a match.
+bool stopStream(const std::string& pattern);
+// Stops every registered stream that sits on no track, whatever its plays.
+void stopAllStreams();
 
 // Starts the stream registered under the name on the track, fading over the
 // given milliseconds of the clock from what the track played before. The

@@ -57,10 +57,14 @@ void StreamCrossfade::advance()
     std::uint32_t elapsed = (clock ? clock->now() : startMs) - startMs;
     float t = static_cast<float>(elapsed) / static_cast<float>(durationMs);
     if (t < 1.0f) {
-        if (current)
+        if (current) {
             current->fade = t;
-        if (outgoing)
+            current->applyVolume();
+        }
+        if (outgoing) {
             outgoing->fade = 1.0f - t;
+            outgoing->applyVolume();
+        }
         return;
     }
     finishFade();
@@ -68,8 +72,10 @@ void StreamCrossfade::advance()
 
 void StreamCrossfade::finishFade()
 {
-    if (current)
+    if (current) {
         current->fade = 1.0f;
+        current->applyVolume();
+    }
     stopOutgoing(outgoing);
     durationMs = 0;
 }

@@ -17,6 +17,15 @@ public:
     // Plays the wave at its volume times the given volume of its group;
     // false when it could not play.
     virtual bool play(float groupVolume);
+    // Ends one play of a looping wave, or all of them when forced; any other
+    // wave stops at once. True while a looping wave still owes plays.
+    bool stop(bool force);
+    // Gives the sound its effective volume (0 to 1); the master factor is
+    // applied where the sound is made. A wave without sound data has no
+    // voice to give it to.
+    virtual void setVolume(float effective);
+    // Gives the sound own volume x base volume x group volume.
+    void applyVolume();
 
     std::string name;
     bool loop = false;
@@ -44,8 +53,15 @@ bool isWaveRegistered(const std::string& waveName);
 // Plays the wave registered under the name at its group's volume; nothing
 // for a name that no wave resource registered.
 void playWave(const std::string& waveName);
-// Sets the volume scripts give the wave registered under the name (0 to 1);
+// Ends one play of the wave registered under the name (see Wave::stop);
 // nothing for a name that no wave resource registered.
+void stopWave(const std::string& waveName);
+// Sets the volume scripts give the wave registered under the name (0 to 1)
+// and applies the effective volume; nothing for a name that no wave resource
+// registered.
 void setWaveVolume(const std::string& waveName, float volume);
+// The volume scripts gave the wave registered under the name; 0 for a name
+// that no wave resource registered.
+float getWaveVolume(const std::string& waveName);
 
 } // namespace kesto

@@ -59,6 +59,11 @@ int ButtonSprite::kindId() const
     return buttonKindId;
 }
 
+int ButtonSprite::registeredKindId()
+{
+    return buttonKindId;
+}
+
 Sprite* ButtonSprite::clone(Clock* clock) const
 {
     return new ButtonSprite(*this, clock);

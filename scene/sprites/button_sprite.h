@@ -30,6 +30,8 @@ public:
     bool isLoading() override;
     void releaseRequests() override {}
     int kindId() const override;
+    // The id of the kind; 0 before the kind is registered.
+    static int registeredKindId();
     Sprite* clone(Clock* clock) const override;
     // The down image while the sprite is selected, else the current one,
     // anchored at its offset.

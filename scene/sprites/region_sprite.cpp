@@ -54,6 +54,11 @@ int RegionSprite::kindId() const
     return regionKindId;
 }
 
+int RegionSprite::registeredKindId()
+{
+    return regionKindId;
+}
+
 Sprite* RegionSprite::clone(Clock* clock) const
 {
     return new RegionSprite(*this, clock);

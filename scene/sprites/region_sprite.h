@@ -23,6 +23,8 @@ public:
     bool isLoading() override { return false; }
     void releaseRequests() override {}
     int kindId() const override;
+    // The id of the kind; 0 before the kind is registered.
+    static int registeredKindId();
     Sprite* clone(Clock* clock) const override;
     // Without a capture only the transform is recorded (1); with one, the
     // capture from the temporary texture pages, uploaded again when its

@@ -149,6 +149,9 @@ TEST_F(CheckboxValuesTest, MuteAllMutesEverySound)
     mute->set(false);
     EXPECT_FALSE(audioMuted);
     EXPECT_EQ(masterVolume, 1.0f);
+    setMuted(true);
+    EXPECT_TRUE(mute->get()) << "the mute actions and the value share the one flag";
+    mute->set(false);
 }
 
 TEST_F(CheckboxValuesTest, FullscreenFiresTheUpdateWithItsId)

@@ -198,14 +198,19 @@ TEST_F(DemoScreensTest, TheSecondScreensStartListLoopsTheSkyFromTheGeneratedFram
     EXPECT_EQ(background->player.pageByName("noon"), 3u);
     EXPECT_EQ(background->player.mode, kPlayModeLoop) << "the start list's mode, once loaded";
     EXPECT_TRUE(background->visible);
+    // Then the list gives the panel a solid gold glow.
+    const Sprite* panel = second->findSprite("panel");
+    EXPECT_EQ(panel->glowColor, 0xFFFFD678u);
+    EXPECT_FLOAT_EQ(panel->glowSize, 0.02f);
+    EXPECT_TRUE(panel->glowInside);
 
     // Six frames a second: frame 0 at once, frame 3 some 560 ms later, the
     // display refreshing 60 times a second.
-    expectHash(drawAfter(0), 0x9d8ab2e367385ed4ull, "demo_sky_dawn");
+    expectHash(drawAfter(0), 0xb57c3ff492d28d32ull, "demo_sky_dawn");
     EXPECT_EQ(background->player.current, 0u);
     for (int present = 0; present < 33; ++present)
         drawAfter(0);
-    expectHash(drawAfter(0), 0xbe98e762cc6a2eeull, "demo_sky_noon");
+    expectHash(drawAfter(0), 0x36dfc8d1c9559d2ull, "demo_sky_noon");
     EXPECT_EQ(background->player.current, 3u);
 }
 

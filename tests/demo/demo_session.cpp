@@ -42,7 +42,7 @@ constexpr int kPressTicks = 3;
 // where "Play" was clicked and its sky on the same frame both times, as the
 // screen loads anew and the sky's loop starts once its frames are in.
 constexpr std::uint64_t kTitleFrame = 0x8ccbc80451790eafull;
-constexpr std::uint64_t kSecondFrame = 0xf9cd0c3fb407fd1full;
+constexpr std::uint64_t kSecondFrame = 0x9ae4b4a0ced29fbcull;
 
 // Where the pointer rests from the splash on, over no button: every host
 // then has it inside the window at the same place, wherever the player's

@@ -82,9 +82,14 @@ TEST_F(StreamTest, ANewStreamOnATrackFadesInWhileTheOldOneFadesOutAndStops)
     pass(100);
     EXPECT_FLOAT_EQ(second->fade, 0.25f);
     EXPECT_FLOAT_EQ(first->fade, 0.75f);
+    ASSERT_FALSE(second->appliedVolumes.empty());
+    EXPECT_FLOAT_EQ(second->appliedVolumes.back(), 0.25f) << "the sounds are given their faded volumes";
+    ASSERT_FALSE(first->appliedVolumes.empty());
+    EXPECT_FLOAT_EQ(first->appliedVolumes.back(), 0.75f);
     EXPECT_EQ(first->playCount, 1);
     pass(300);
     EXPECT_FLOAT_EQ(second->fade, 1.0f);
+    EXPECT_FLOAT_EQ(second->appliedVolumes.back(), 1.0f);
     EXPECT_EQ(first->playCount, 0) << "the old stream stops at the end of the fade";
     EXPECT_EQ(first->trackTag, "");
     EXPECT_TRUE(trackMap()["loop"].outgoing.isEmpty());

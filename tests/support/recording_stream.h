@@ -31,6 +31,10 @@ public:
     // The music has run out.
     void end() { playCount = 0; }
 
+    // Every effective volume the stream was given, in order.
+    void setVolume(float effective) override { appliedVolumes.push_back(effective); }
+    std::vector<float> appliedVolumes;
+
 private:
     std::vector<Play>* plays_;
 };

@@ -24,17 +24,22 @@ public:
         return true;
     }
 
+    // Every effective volume the wave was given, in order.
+    void setVolume(float effective) override { appliedVolumes.push_back(effective); }
+    std::vector<float> appliedVolumes;
+
 private:
     std::vector<Play>* plays_;
 };
 
 // Registers a recording wave under the name.
-inline void registerRecordingWave(const std::string& waveName, std::vector<RecordingWave::Play>* plays,
-                                  int group = 0)
+inline RecordingWave* registerRecordingWave(const std::string& waveName, std::vector<RecordingWave::Play>* plays,
+                                            int group = 0)
 {
     auto* wave = new RecordingWave(waveName, plays);
     wave->group = group;
     waveMap()[waveName] = RegisteredWave{0, SharedPtr<Wave>(wave)};
+    return wave;
 }
 
 } // namespace kesto::test

@@ -1,0 +1,111 @@
+// Golden frames of the glow actions: a translucent picture of a container
+// loaded from kesto-pack data, given a glow by set_glow, drawn through the
+// software renderer on the null host with a solid glow (under the whole
+// picture, so it shows through it) and with an outer one (around it only).
+
+#include "actions/scene_action_registration.h"
+#include "core/element_registries.h"
+#include "core/file_loader.h"
+#include "platform/render/dds.h"
+#include "scene/containers/layer_stack.h"
+#include "scene/script/action_registration.h"
+#include "scene/sprites/sprite_kinds.h"
+#include "script/action_runs.h"
+#include "tests/support/kesto_pack.h"
+#include "tests/support/renderer_fixture.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_actions.h"
+#include "tests/support/test_container.h"
+#include "tests/support/test_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace kesto::test {
+namespace {
+
+// 16 x 16 pixels in DXT5 blocks of two colours and three alpha levels.
+std::string picture()
+{
+    std::string level;
+    for (int block = 0; block < 16; ++block)
+        level += dxt5Block(255, 64, 0x249249249249ull * static_cast<unsigned>(block % 2),
+                           static_cast<std::uint16_t>(0x001F >> (block % 3)), 0x07E0, 0xE4E4E4E4u);
+    return makeDdsFile(16, 16, kDdsDxt5, level);
+}
+
+// The 1-bit mask of the picture, which the glow spreads from: a disc of
+// radius 6 in the middle.
+std::string pictureMask()
+{
+    std::string bytes(32, '\0');
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if ((2 * x - 15) * (2 * x - 15) + (2 * y - 15) * (2 * y - 15) <= 4 * 36)
+                bytes[static_cast<std::size_t>((y * 16 + x) / 8)] |= static_cast<char>(1 << ((y * 16 + x) % 8));
+    return bytes;
+}
+
+class GlowFramesTest : public RendererFixture {
+protected:
+    void SetUp() override
+    {
+        folder.enter();
+        registerSpriteKinds();
+        TestPicture::registerKind();
+        registerActions();
+        registerSceneActions();
+        connectActionRunHooks();
+        ASSERT_TRUE(buildArchive(folder, "kesto_win/1.aeg",
+                                 {{"kesto_win/room/room.kel",
+                                   "<layer version=\"2\">"
+                                   "<test_picture name=\"pane\" image=\"pic\" right=\"15\" bottom=\"15\" x=\"80\""
+                                   " y=\"60\" scale=\"3\"/></layer>"},
+                                  {"kesto_win/room/pic.dds", picture()},
+                                  {"kesto_win/room/pic.kes", pictureMask()},
+                                  {"kesto_win/room/room.kls", "<layer red=\"32\" green=\"48\" blue=\"64\"/>"}}));
+        FileLoader::mountArchives();
+        ASSERT_TRUE(start(160, 120));
+        room = new TestContainer(baseElementRegistry(), "room", true);
+        LayerStack::insert(room, nullptr);
+        for (int tick = 0; tick < 20 && room->isLoading(); ++tick)
+            LayerStack::updateAll();
+        ASSERT_FALSE(room->isLoading());
+        room->setBackground(nullptr, 160, 120);
+    }
+
+    void TearDown() override
+    {
+        stopAllActionRuns();
+        LayerStack::shutdown();
+        FileLoader::unmountAll();
+    }
+
+    void play(const std::string& actions)
+    {
+        runActionList(Context{room, room->findSprite("pane"), nullptr}, nullptr, nullptr, listFromText(actions),
+                      nullptr);
+    }
+
+    TempFolder folder;
+    TestContainer* room = nullptr;
+};
+
+TEST_F(GlowFramesTest, SolidAndOuterGlowsSwitchTheDrawnGlow)
+{
+    play(R"(<set_glow red="255" green="255" alpha="255" size="2"/>)");
+    room->draw(nullptr);
+    expectFrame(0x54d472862bfb52c9ull, "glow_solid");
+    play("<set_outer_glow/>");
+    room->draw(nullptr);
+    expectFrame(0xe10b79b3d75f27beull, "glow_outer");
+    play("<set_solid_glow/>");
+    room->draw(nullptr);
+    // Back to solid, the first frame again.
+    expectFrame(0x54d472862bfb52c9ull, "glow_solid");
+}
+
+} // namespace
+} // namespace kesto::test
