@@ -1,7 +1,9 @@
 #include "actions/scene_action_registration.h"
 
 #include "actions/background_actions.h"
+#include "actions/character_actions.h"
 #include "actions/cursor_actions.h"
+#include "actions/gesture_actions.h"
 #include "actions/layer_removal_actions.h"
 #include "actions/layer_stack_actions.h"
 #include "actions/loading_screen_actions.h"
@@ -26,6 +28,8 @@ void registerSceneActions()
     registerLayerRemovalActions();
     registerCursorActions();
     registerBackgroundActions();
+    registerGestureActions();
+    registerCharacterActions();
 }
 
 } // namespace kesto
