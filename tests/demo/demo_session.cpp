@@ -37,11 +37,11 @@ constexpr int kBackY = 525;
 constexpr int kHoverTicks = 3;
 constexpr int kPressTicks = 3;
 
-// The title as it is first shown, with its spinner on the page of that tick
-// and the arrow cursor at the resting place; the second screen with the arrow
+// The title as it is first shown, with its spinner on the page of that tick,
+// the dot riding its bright dot and the arrow cursor at the resting place; the second screen with the arrow
 // where "Play" was clicked and its sky on the same frame both times, as the
 // screen loads anew and the sky's loop starts once its frames are in.
-constexpr std::uint64_t kTitleFrame = 0x8ccbc80451790eafull;
+constexpr std::uint64_t kTitleFrame = 0x2cc40fb0d322beb6ull;
 constexpr std::uint64_t kSecondFrame = 0xf9cd0c3fb407fd1full;
 
 // Where the pointer rests from the splash on, over no button: every host
@@ -127,15 +127,15 @@ DemoSession clickThroughSession()
     session.looks = {
         {kLookSplash, "KestoSplash", kSplashFrameHash},
         {kTitleShown, "title", kTitleFrame},
-        {kTitleShown + kHoverTicks, "title", 0xd2edef44f52e806full},
-        {kTitleShown + kHoverTicks + kPressTicks, "title", 0xb0380a40dafdec25ull},
+        {kTitleShown + kHoverTicks, "title", 0xd314f73255fd45a6ull},
+        {kTitleShown + kHoverTicks + kPressTicks, "title", 0xdd7cef162f3336bdull},
         {kSecondShown, "second", kSecondFrame},
-        {kTitleByEscape, "title", 0xa2d5dd3bba21089ull},
-        {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0xd668c9fcff51fa48ull},
+        {kTitleByEscape, "title", 0x738b228da1ba9491ull},
+        {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0xa16a65e173d7db2dull},
         {kSecondAgain, "second", kSecondFrame},
-        {kTitleByBack, "title", 0x907f05f358597526ull},
-        {kTitleByBack + kHoverTicks, "title", 0x1a8b9f94816ae294ull},
-        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0x77a9ea5534c6e7e5ull},
+        {kTitleByBack, "title", 0xba1c588e51e3d78eull},
+        {kTitleByBack + kHoverTicks, "title", 0x5c5a82bdcb3c1a1cull},
+        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0x110eab8789c1d754ull},
     };
     return session;
 }
