@@ -2,8 +2,10 @@
 
 #include "actions/audio_actions.h"
 #include "actions/background_actions.h"
+#include "actions/character_actions.h"
 #include "actions/cursor_actions.h"
 #include "actions/display_effects.h"
+#include "actions/gesture_actions.h"
 #include "actions/layer_removal_actions.h"
 #include "actions/layer_stack_actions.h"
 #include "actions/loading_screen_actions.h"
@@ -15,12 +17,8 @@
 
 namespace kesto {
 
-// The action units of the scene and system actions register in this order,
-// each in its place as it joins the engine: the screen changes, the loads of
-// screens into the stack, the loading screen, the screen sequences, the
-// layer stack's top and level layer, the removal of layers, the cursor and
-// pointer actions, the background actions, the display effects, the audio
-// actions.
+// The action units of the scene and system actions register in the order
+// they joined the engine: each name keeps its place in the registries.
 void registerSceneActions()
 {
     registerSetScreenAction();
@@ -35,6 +33,8 @@ void registerSceneActions()
     registerBackgroundActions();
     registerDisplayEffectActions();
     registerAudioActions();
+    registerGestureActions();
+    registerCharacterActions();
 }
 
 } // namespace kesto

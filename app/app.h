@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app_lifetime.h"
+
 #include <cstdint>
 
 namespace kesto {
@@ -33,7 +35,6 @@ void runMissedKeyActions();
 
 // The loop's own state.
 bool isExitBlocked();
-bool hasFocus();
 int allowedOrientations();
 float aspectWidth();
 float aspectHeight();

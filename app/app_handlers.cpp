@@ -24,10 +24,10 @@ namespace App {
 
 void setAppFocus(bool gained)
 {
-    AppState& app = appState();
-    if (gained == app.focused)
+    bool& focused = appLifetime().focused;
+    if (gained == focused)
         return;
-    app.focused = gained;
+    focused = gained;
     fireEvent<EventAppFocusArgListType>(gained);
     runHandlerList(gained ? HandlerSlot::GainFocus : HandlerSlot::LostFocus);
 }

@@ -10,7 +10,6 @@ namespace kesto {
 struct AppState {
     bool exitPending = false;
     bool exitPendingByUser = false;
-    bool focused = false;
     std::uint32_t lostFocusTint = 0;
     float aspectWidth = 4.0f;
     float aspectHeight = 3.0f;

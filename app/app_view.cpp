@@ -56,7 +56,7 @@ void paint()
     LayerStack::drawAll();
     drawLetterboxBars();
     drawPointerCursors();
-    if (!app.focused && (app.lostFocusTint >> 24) != 0) {
+    if (!hasFocus() && (app.lostFocusTint >> 24) != 0) {
         useLetterboxView();
         const LetterboxRect& box = letterbox();
         fillRect({-10, box.right + 10, -10, box.bottom + 10}, app.lostFocusTint);
@@ -128,11 +128,6 @@ void onSetWindowedSize(const EventSetWindowedSizeArgListType& args)
     window->restoredHeight = args.height;
     if (!window->fullScreen && !window->maximized)
         Window::setClientSize(window, args.width, args.height, 0);
-}
-
-bool hasFocus()
-{
-    return appState().focused;
 }
 
 int allowedOrientations()

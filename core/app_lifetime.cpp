@@ -15,6 +15,11 @@ Timer* gameClock()
     return appLifetime().gameClock;
 }
 
+bool hasFocus()
+{
+    return appLifetime().focused;
+}
+
 bool isExiting()
 {
     return appLifetime().exiting;

@@ -6,10 +6,11 @@ namespace kesto {
 
 class Timer;
 
-// What the application's loop owns and the engine reads: the game clock, and
-// where the exit stands.
+// What the application's loop owns and the engine reads: the game clock,
+// whether the window has the input focus, and where the exit stands.
 struct AppLifetime {
     Timer* gameClock = nullptr;
+    bool focused = false;
     bool exiting = false;
     // Set by the scripts to hold the player's exit requests back.
     bool exitSuspended = false;
@@ -27,6 +28,7 @@ struct EventExitRequestArgListType {
 namespace App {
 
 Timer* gameClock();
+bool hasFocus();
 bool isExiting();
 bool isExitSuspended();
 void setExitSuspended(bool suspended);

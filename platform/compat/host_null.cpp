@@ -18,6 +18,8 @@ struct NullHostState {
     int frames = 0;
     int frameRemainder = 0;
     Frame lastFrame;
+    bool cursorShown = true;
+    int cursorDisplayCalls = 0;
 };
 
 NullHostState& nullState()
@@ -77,7 +79,11 @@ public:
     void setFullScreen(WindowRecord&, bool) override {}
 
     void captureMouse(bool) override {}
-    void showCursor(bool) override {}
+    void showCursor(bool shown) override
+    {
+        nullState().cursorShown = shown;
+        ++nullState().cursorDisplayCalls;
+    }
     bool cursorPosition(POINT& screen) override
     {
         screen = nullState().cursor;
@@ -145,6 +151,16 @@ int presentedFrames()
 const Frame& lastFrame()
 {
     return nullState().lastFrame;
+}
+
+bool systemCursorShown()
+{
+    return nullState().cursorShown;
+}
+
+int systemCursorDisplayCalls()
+{
+    return nullState().cursorDisplayCalls;
 }
 
 std::uint64_t Frame::hash() const

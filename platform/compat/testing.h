@@ -168,6 +168,11 @@ struct Frame {
 };
 const Frame& lastFrame();
 
+// Whether the headless host shows the system cursor (as ShowCursor's counter
+// last left it; shown at start), and how often the counter changed.
+bool systemCursorShown();
+int systemCursorDisplayCalls();
+
 // Objects of the Direct3D 9 library still alive, and whether the library is
 // loaded (a back end that failed half-way must leave 0 and false).
 int liveDirect3D9Objects();

@@ -167,6 +167,10 @@ public:
     bool stopped = false;
     bool idleSet = true;
     KestoPoint velocity;
+    // While set, the particles of a coupled particle system move the body
+    // and its queued walks and moves are interrupted; clear, the body drives
+    // the particles.
+    bool particleDriven = false;
     // The velocity the commands ask for this tick.
     KestoPoint drive;
     int heading = 4;

@@ -320,10 +320,15 @@ void SpriteContainer::startActionSet(Pointer* pointer)
 bool SpriteContainer::handleEvent(Pointer* pointer, std::string_view eventName, const GesturePattern* event,
                                   unsigned elapsed, unsigned count)
 {
+    return handleEvent(eventName, event, Context{this, nullptr, pointer}, elapsed, count);
+}
+
+bool SpriteContainer::handleEvent(std::string_view cursorModeName, const GesturePattern* event,
+                                  const Context& context, unsigned elapsed, unsigned count)
+{
     if (!actionSet)
         return false;
-    Context context{this, nullptr, pointer};
-    return actionSet->handleEvent(std::string(eventName), event, &context, elapsed, count);
+    return actionSet->handleEvent(std::string(cursorModeName), event, &context, elapsed, count);
 }
 
 } // namespace kesto

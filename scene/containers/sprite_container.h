@@ -28,6 +28,7 @@ class Pointer;
 class SolveState;
 class Sprite;
 class SpriteSet;
+struct Context;
 struct GesturePattern;
 struct PickResult;
 struct XmlElement;
@@ -140,6 +141,10 @@ public:
     // of its action set ran.
     bool handleEvent(Pointer* pointer, std::string_view eventName, const GesturePattern* event, unsigned elapsed,
                      unsigned count);
+    // The same about a context of the caller's choice (a scripted gesture
+    // may run its entry about another object).
+    bool handleEvent(std::string_view cursorModeName, const GesturePattern* event, const Context& context,
+                     unsigned elapsed, unsigned count);
 
     // The sprite under a point of this container's space, top first: the
     // sprites drawn with the container above its own, its own, then those

@@ -126,8 +126,11 @@ Pointer* findPointer(std::string_view pattern)
 {
     if (pattern.empty())
         return nullptr;
+    // An ended pointer keeps its slot with an empty kind, which "*" would
+    // match; what a script does to it would land on the next contact that
+    // reuses the slot.
     for (auto& pointer : pointerList())
-        if (matchesWildcard(pattern, pointer->kind))
+        if (pointer->active && matchesWildcard(pattern, pointer->kind))
             return pointer.get();
     return nullptr;
 }

@@ -144,8 +144,8 @@ Pointer* createPointer(const std::string& kind);
 // The pointers in creation order; the list never shrinks until exit.
 std::vector<std::unique_ptr<Pointer>>& pointerList();
 void destroyAllPointers();
-// The first pointer of the list whose kind matches the wildcard pattern; null
-// for an empty pattern or no match.
+// The first active pointer of the list whose kind matches the wildcard
+// pattern; null for an empty pattern or no match.
 Pointer* findPointer(std::string_view pattern);
 // The text split at each '|': the first piece that finds a pointer gives it.
 Pointer* findPointerInList(std::string_view text);

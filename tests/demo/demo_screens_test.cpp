@@ -139,8 +139,8 @@ TEST_F(DemoScreensTest, TheTitleLoadsOnTheStackWithItsSectionsAndHidesTheLoading
 {
     Layer* title = loadScreen("title");
     ASSERT_FALSE(title->isLoading());
-    EXPECT_EQ(spriteNames(*title), (std::vector<std::string>{"", "heading", "tagline", "spinner", "play",
-                                                            "play_label", "quit", "quit_label", "help"}));
+    EXPECT_EQ(spriteNames(*title), (std::vector<std::string>{"", "heading", "tagline", "spinner", "rider",
+                                                            "play", "play_label", "quit", "quit_label", "help"}));
     EXPECT_EQ(title->width, 800u) << "the size its background gives it";
     EXPECT_EQ(title->height, 600u);
     EXPECT_EQ(title->findSprite("heading")->color, kGold);
@@ -155,11 +155,14 @@ TEST_F(DemoScreensTest, TheTitleLoadsOnTheStackWithItsSectionsAndHidesTheLoading
     EXPECT_EQ(spinner->points, (std::vector<IntPoint>{{0, -22}, {0, 22}})) << "the points of title.ked";
     EXPECT_EQ(textOf(*title, "help"), u"Escape: back to the title, or quit") << "an entry of the string table's group";
 
-    expectHash(drawAfter(0), 0xe1c68ed62e88c3faull, "demo_title_page_0");
+    expectHash(drawAfter(0), 0xa6a4196cb7050fa6ull, "demo_title_page_0");
     EXPECT_FALSE(gameDataLoadingScreen()->shown) << "every screen of the stack is drawn";
     EXPECT_EQ(spinner->player.current, 0u);
-    expectHash(drawAfter(400), 0xb679e2ed3840c128ull, "demo_title_page_4");
+    expectHash(drawAfter(400), 0x733f58662c5337d0ull, "demo_title_page_4");
     EXPECT_EQ(spinner->player.current, 4u);
+    Sprite* rider = title->findSprite("rider");
+    EXPECT_FLOAT_EQ(rider->location.x, 400.0f) << "the title's start list glues it to the bright dot";
+    EXPECT_FLOAT_EQ(rider->location.y, 297.0f);
 }
 
 TEST_F(DemoScreensTest, TheSecondScreenLoadsOnTheStackAndIsDrawnInTheGameDatasInk)

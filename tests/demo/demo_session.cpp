@@ -37,11 +37,12 @@ constexpr int kBackY = 525;
 constexpr int kHoverTicks = 3;
 constexpr int kPressTicks = 3;
 
-// The title as it is first shown, with its spinner on the page of that tick
-// and the arrow cursor at the resting place; the second screen with the arrow
-// where "Play" was clicked and its sky on the same frame both times, as the
-// screen loads anew and the sky's loop starts once its frames are in.
-constexpr std::uint64_t kTitleFrame = 0x8ccbc80451790eafull;
+// The title as it is first shown, with its spinner on the page of that tick,
+// the dot riding its bright dot and the arrow cursor at the resting place;
+// the second screen with the arrow where "Play" was clicked and its sky on
+// the same frame both times, as the screen loads anew and the sky's loop
+// starts once its frames are in.
+constexpr std::uint64_t kTitleFrame = 0x2cc40fb0d322beb6ull;
 constexpr std::uint64_t kSecondFrame = 0x9ae4b4a0ced29fbcull;
 
 // Where the pointer rests from the splash on, over no button: every host
@@ -128,15 +129,15 @@ DemoSession clickThroughSession()
     session.looks = {
         {kLookSplash, "KestoSplash", kSplashFrameHash},
         {kTitleShown, "title", kTitleFrame},
-        {kTitleShown + kHoverTicks, "title", 0x95a96e337646c27bull},
-        {kTitleShown + kHoverTicks + kPressTicks, "title", 0xe8a6aa94760db6e1ull},
+        {kTitleShown + kHoverTicks, "title", 0x1b809489ede9cb06ull},
+        {kTitleShown + kHoverTicks + kPressTicks, "title", 0xb6af60083b323539ull},
         {kSecondShown, "second", kSecondFrame},
-        {kTitleByEscape, "title", 0x55423190bb9e8bdull},
-        {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0xa2ad28be14d220e8ull},
+        {kTitleByEscape, "title", 0x679064b7304aad5ull},
+        {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0xf810e104c7daa5a9ull},
         {kSecondAgain, "second", kSecondFrame},
-        {kTitleByBack, "title", 0x907f05f358597526ull},
-        {kTitleByBack + kHoverTicks, "title", 0xbd6c4060209de26aull},
-        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0x2395d6165e11cb08ull},
+        {kTitleByBack, "title", 0xba1c588e51e3d78eull},
+        {kTitleByBack + kHoverTicks, "title", 0x4e1a8f450bd463d2ull},
+        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0x459f59e2df06d021ull},
     };
     return session;
 }

@@ -160,7 +160,7 @@ TEST_F(GoldenFrames, LetterboxBarsAndLostFocusTint)
     App::paint();
     expectFrame(0x35fc8fe42be92e15ull, "letterbox_bars");
 
-    appState().focused = false;
+    appLifetime().focused = false;
     appState().lostFocusTint = 0x80000000;
     App::paint();
     expectFrame(0xf7f3f5103a45f815ull, "lost_focus_tint");

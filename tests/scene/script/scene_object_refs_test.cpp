@@ -43,6 +43,18 @@ TEST_F(PointerRefTest, PatternsChooseAPointerByKind)
     EXPECT_EQ(resolve("pen|", &own), nullptr);
 }
 
+TEST_F(PointerRefTest, AnEndedPointerIsPassedOverThoughItComesFirst)
+{
+    mouse->cancel();
+    ASSERT_TRUE(mouse->kind.empty()) << "an ended pointer keeps its slot without a kind";
+    EXPECT_EQ(resolve("*"), touch);
+    EXPECT_EQ(resolve("!touch"), nullptr);
+    touch->cancel();
+    EXPECT_EQ(resolve("*"), nullptr);
+    Pointer* again = createPointer("touch");
+    EXPECT_EQ(resolve("*"), again) << "the slot reused by a new contact";
+}
+
 // A character stands on the stack between two layers; another is off it.
 class CharacterRefTest : public test::SceneTest {
 protected:
