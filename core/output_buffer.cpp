@@ -50,4 +50,13 @@ std::size_t OutputBuffer::size() const
     return blocks_.empty() ? 0 : currentBlock_ * kBlockSize + usedBytes_;
 }
 
+std::string OutputBuffer::joined() const
+{
+    std::string bytes;
+    bytes.reserve(size());
+    for (std::size_t index = 0; index < blockCount(); ++index)
+        bytes.append(reinterpret_cast<const char*>(block(index)), blockBytes(index));
+    return bytes;
+}
+
 } // namespace kesto

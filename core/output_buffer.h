@@ -51,6 +51,8 @@ public:
     const std::uint8_t* block(std::size_t index) const { return blocks_[index].get(); }
     // The bytes used in the block.
     std::uint32_t blockBytes(std::size_t index) const;
+    // Every block's bytes in order, as one text.
+    std::string joined() const;
 
 private:
     // The system's record of the block being written.

@@ -26,7 +26,6 @@
 #include "app/window.h"
 #include "core/app_events.h"
 #include "core/app_lifetime.h"
-#include "core/array_allocation.h"
 #include "core/pack_builder.h"
 #include "core/startup_hooks.h"
 #include "core/user_folders.h"
@@ -70,13 +69,6 @@ void check(bool condition, const char* what)
     }
 }
 
-XmlElement* parse(std::string_view text)
-{
-    auto* buffer = static_cast<char*>(allocateArray(text.empty() ? 1 : text.size()));
-    std::memcpy(buffer, text.data(), text.size());
-    return parseXmlDocument("config", buffer, buffer, static_cast<std::uint32_t>(text.size()), false);
-}
-
 // The user's folder is named by the system configuration and made below the
 // user's application data; a name that climbs out of it would have the
 // harness make folders and write files anywhere on the machine. Such inputs
@@ -87,7 +79,7 @@ XmlElement* parse(std::string_view text)
 // harness empties the working folder before each input.
 bool readUserPathAhead(std::string_view sysConfig)
 {
-    XmlElement* root = parse(sysConfig);
+    XmlElement* root = fuzz::parseDocument(sysConfig, "config");
     if (!root)
         return true;
     bool climbs = false;
@@ -253,7 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string written = readFile(userConfig);
     bool rewritten = documents.size() > 2 ? written != documents[2] : !written.empty();
     if (rewritten) {
-        XmlElement* root = parse(written);
+        XmlElement* root = fuzz::parseDocument(written, "config");
         check(root != nullptr, "the configuration written at exit does not parse");
         check(std::strcmp(root->name, "config") == 0, "the configuration written at exit is not a config");
         freeXmlDocument(root);

@@ -1,12 +1,15 @@
 #include "fuzz/fuzz_support.h"
 
 #include "app/program_resources.h"
+#include "core/array_allocation.h"
+#include "core/xml_document.h"
 #include "core/scramble.h"
 #include "platform/compat/testing.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -173,6 +176,13 @@ std::vector<std::string_view> splitAtNul(std::string_view input, std::size_t max
     }
     parts.push_back(input);
     return parts;
+}
+
+XmlElement* parseDocument(std::string_view text, const char* name, TextPlace* failure)
+{
+    auto* buffer = static_cast<char*>(allocateArray(text.empty() ? 1 : text.size()));
+    std::memcpy(buffer, text.data(), text.size());
+    return parseXmlDocument(name, buffer, buffer, static_cast<std::uint32_t>(text.size()), false, failure);
 }
 
 } // namespace kesto::fuzz

@@ -10,6 +10,11 @@
 #include <string_view>
 #include <vector>
 
+namespace kesto {
+struct TextPlace;
+struct XmlElement;
+} // namespace kesto
+
 namespace kesto::fuzz {
 
 // Inputs above this size are passed over: the harness's work stays bounded,
@@ -70,6 +75,11 @@ inline std::string_view asText(const std::uint8_t* data, std::size_t size)
 {
     return {reinterpret_cast<const char*>(data), size};
 }
+
+// Parses the text, not scrambled, from a buffer of exactly its size (the
+// parser takes the buffer over, and a read past it is seen); null when it is
+// no document. Free the root with freeXmlDocument.
+XmlElement* parseDocument(std::string_view text, const char* name, TextPlace* failure = nullptr);
 
 // Cuts the input at its first maxParts - 1 NUL bytes: documents never hold
 // one, so several files fit into one input and the seeds stay readable. An

@@ -3,7 +3,6 @@
 // title is looked up, and each text of the table is drawn with the font,
 // size and spacing the table gives it.
 
-#include "core/array_allocation.h"
 #include "core/xml_document.h"
 #include "core/xml_element.h"
 #include "fuzz/fuzz_support.h"
@@ -13,7 +12,6 @@
 #include "platform/text/string_table.h"
 #include "platform/text/text_layout.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -39,9 +37,7 @@ void loadLanguage(const char* code)
 std::vector<std::string> keysOf(std::string_view text)
 {
     std::vector<std::string> keys;
-    auto* buffer = static_cast<char*>(allocateArray(text.empty() ? 1 : text.size()));
-    std::memcpy(buffer, text.data(), text.size());
-    XmlElement* root = parseXmlDocument("keys", buffer, buffer, static_cast<std::uint32_t>(text.size()), false);
+    XmlElement* root = fuzz::parseDocument(text, "keys");
     if (!root)
         return keys;
     for (const XmlElement* language = root->firstChild; language; language = language->nextSibling) {

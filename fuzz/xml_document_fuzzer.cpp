@@ -3,7 +3,6 @@
 // name expressions. What parses must also copy, and write back in a form
 // that parses to the same tree and the same numbers.
 
-#include "core/array_allocation.h"
 #include "core/bool_attribute.h"
 #include "core/output_buffer.h"
 #include "core/rect.h"
@@ -41,16 +40,6 @@ void check(bool condition, const char* what)
         std::fprintf(stderr, "xml_document_fuzzer: %s\n", what);
         std::abort();
     }
-}
-
-// Parses the text from a buffer of exactly its size (the parser takes the
-// buffer over); null when it is not a document.
-XmlElement* parse(std::string_view text)
-{
-    auto* buffer = static_cast<char*>(allocateArray(text.empty() ? 1 : text.size()));
-    std::memcpy(buffer, text.data(), text.size());
-    TextPlace failure;
-    return parseXmlDocument("fuzz", buffer, buffer, static_cast<std::uint32_t>(text.size()), false, &failure);
 }
 
 std::vector<const XmlElement*> elementsOf(const XmlElement& root)
@@ -122,14 +111,6 @@ void readElement(const XmlElement& element, XmlWriter& writer)
     readAngle(element, turn);
     IntRect rect;
     readIntRect(element, rect);
-}
-
-std::string bytesOf(const OutputBuffer& buffer)
-{
-    std::string bytes;
-    for (std::size_t b = 0; b < buffer.blockCount(); ++b)
-        bytes.append(reinterpret_cast<const char*>(buffer.block(b)), buffer.blockBytes(b));
-    return bytes;
 }
 
 // Names the writer writes as given: the engine's own names, which are the
@@ -241,8 +222,8 @@ void checkWriteBack(const XmlElement& root, const std::vector<const XmlElement*>
         return;
     XmlWriter writer;
     writeTree(writer, root);
-    std::string written = bytesOf(writer.buffer());
-    XmlElement* copy = parse(written);
+    std::string written = writer.buffer().joined();
+    XmlElement* copy = fuzz::parseDocument(written, "fuzz");
     check(copy != nullptr, "a written document does not parse");
     checkWrittenCopy(root, *copy);
     freeXmlDocument(copy);
@@ -257,7 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > fuzz::kMaxInputBytes)
         return -1;
     XmlPoolPosition before = XmlNodePool::position();
-    XmlElement* root = parse(fuzz::asText(data, size));
+    XmlElement* root = fuzz::parseDocument(fuzz::asText(data, size), "fuzz");
     if (root) {
         std::vector<const XmlElement*> elements = elementsOf(*root);
         XmlWriter priceWriter;

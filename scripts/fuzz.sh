@@ -89,6 +89,8 @@ make_seeds() {
         -o -name 'DejaVuSans-ExtraLight.ttf' \) -size -1024k -exec cp {} "$dir"/ \; 2>/dev/null || true ;;
     string_table)
       cp demo/kesto_win/strTable.kst "$dir"/ ;;
+    profiles)
+      ;; # its own seeds only
     *)
       if [ -f "fuzz/$target.seeds" ]; then
         # A fuzzer of the scene names its seeds: globs below the source tree.

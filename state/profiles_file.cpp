@@ -100,20 +100,25 @@ void applyDocument(const XmlElement* root)
         ProfileManager::setSelectedProfile(static_cast<int>(selected));
 }
 
-bool save()
+void writeDocument(XmlWriter& writer)
 {
-    auto writer = std::make_unique<XmlWriter>();
-    writer->beginElement("profiles");
-    writer->writeUIntAttribute("active", static_cast<std::uint32_t>(ProfileManager::activeId));
-    writer->writeUIntAttribute("selected", static_cast<std::uint32_t>(ProfileManager::selectedId));
+    writer.beginElement("profiles");
+    writer.writeUIntAttribute("active", static_cast<std::uint32_t>(ProfileManager::activeId));
+    writer.writeUIntAttribute("selected", static_cast<std::uint32_t>(ProfileManager::selectedId));
     for (auto& profile : ProfileManager::profiles()) {
         if (profile->id == -1)
             continue;
-        writeProfile(*writer, *profile);
-        profile->writeSections(*writer);
-        writer->endElement();
+        writeProfile(writer, *profile);
+        profile->writeSections(writer);
+        writer.endElement();
     }
-    writer->endElement();
+    writer.endElement();
+}
+
+bool save()
+{
+    auto writer = std::make_unique<XmlWriter>();
+    writeDocument(*writer);
     scrambleOutput(writer->buffer());
     std::string path = profilesFilePath();
     if (writer->buffer().writeToFile(path.c_str()) != 0)

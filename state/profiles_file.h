@@ -26,6 +26,9 @@ bool pollLoad();
 // Creates the profiles and the choice the document's root describes.
 void applyDocument(const XmlElement* root);
 
+// The document of every profile but the default one, with the active and
+// selected ids, as the file holds it before scrambling.
+void writeDocument(XmlWriter& writer);
 // Writes the document of every profile and starts writing it to the file;
 // true while the write is pending. A failed write keeps the old file.
 bool save();

@@ -24,11 +24,7 @@ std::string writtenSection()
 {
     XmlWriter writer;
     SystemSettings::writeSection(writer);
-    const OutputBuffer& buffer = writer.buffer();
-    std::string text;
-    for (std::size_t i = 0; i < buffer.blockCount(); ++i)
-        text.append(reinterpret_cast<const char*>(buffer.block(i)), buffer.blockBytes(i));
-    return text;
+    return writer.buffer().joined();
 }
 
 void readUserConfig(const std::string& text)

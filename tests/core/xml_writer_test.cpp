@@ -14,17 +14,9 @@
 namespace kesto {
 namespace {
 
-std::string textOf(const OutputBuffer& buffer)
-{
-    std::string text;
-    for (std::size_t i = 0; i < buffer.blockCount(); ++i)
-        text.append(reinterpret_cast<const char*>(buffer.block(i)), buffer.blockBytes(i));
-    return text;
-}
-
 class XmlWriterTest : public ::testing::Test {
 protected:
-    std::string written() const { return textOf(buffer_); }
+    std::string written() const { return buffer_.joined(); }
 
     OutputBuffer buffer_;
     XmlWriter writer_{&buffer_};
@@ -108,7 +100,7 @@ TEST_F(XmlWriterTest, FloatsHaveSeventeenSignificantDigits)
         OutputBuffer buffer;
         XmlWriter writer(&buffer);
         writer.writeFloat(c.value);
-        EXPECT_EQ(textOf(buffer), c.text) << c.value;
+        EXPECT_EQ(buffer.joined(), c.text) << c.value;
     }
 }
 
@@ -175,7 +167,7 @@ TEST(XmlWriterOwnership, AWriterWithoutABufferMakesItsOwn)
     XmlWriter writer;
     writer.beginElement("x");
     writer.endElement();
-    EXPECT_EQ(textOf(writer.buffer()), "<x/>\n");
+    EXPECT_EQ(writer.buffer().joined(), "<x/>\n");
 }
 
 } // namespace

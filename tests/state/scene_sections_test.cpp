@@ -23,11 +23,7 @@ std::string written(ProfileSection& section)
     writer.beginElement("section");
     section.write(writer);
     writer.endElement();
-    std::string text;
-    const OutputBuffer& buffer = writer.buffer();
-    for (std::size_t block = 0; block < buffer.blockCount(); ++block)
-        text.append(reinterpret_cast<const char*>(buffer.block(block)), buffer.blockBytes(block));
-    return text;
+    return writer.buffer().joined();
 }
 
 class SceneSectionsTest : public test::LayeredSceneTest {
