@@ -1,14 +1,17 @@
 #include "actions/scene_action_registration.h"
 
+#include "actions/animation_actions.h"
 #include "actions/audio_actions.h"
 #include "actions/background_actions.h"
 #include "actions/character_actions.h"
 #include "actions/cursor_actions.h"
 #include "actions/display_effects.h"
+#include "actions/fade_actions.h"
 #include "actions/gesture_actions.h"
 #include "actions/layer_removal_actions.h"
 #include "actions/layer_stack_actions.h"
 #include "actions/loading_screen_actions.h"
+#include "actions/move_to.h"
 #include "actions/screen_load_actions.h"
 #include "actions/screen_sequence_actions.h"
 #include "actions/set_screen.h"
@@ -35,6 +38,9 @@ void registerSceneActions()
     registerAudioActions();
     registerGestureActions();
     registerCharacterActions();
+    actions::registerMoveToAction();
+    actions::registerFadeActions();
+    actions::registerAnimationActions();
 }
 
 } // namespace kesto

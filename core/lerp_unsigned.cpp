@@ -16,4 +16,14 @@ std::uint32_t lerpUnsigned(std::uint32_t from, std::uint32_t to, float t)
     return static_cast<std::uint32_t>(std::int64_t{from} + static_cast<std::int64_t>(product));
 }
 
+std::uint32_t lerpColor(std::uint32_t from, std::uint32_t to, float t)
+{
+    std::uint32_t blended = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        std::uint32_t byte = lerpUnsigned((from >> shift) & 0xFFu, (to >> shift) & 0xFFu, t) & 0xFFu;
+        blended |= byte << shift;
+    }
+    return blended;
+}
+
 } // namespace kesto

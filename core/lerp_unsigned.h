@@ -10,4 +10,8 @@ namespace kesto {
 // gives from.
 std::uint32_t lerpUnsigned(std::uint32_t from, std::uint32_t to, float t);
 
+// A colour 0xAARRGGBB between two others: each of the four bytes by
+// lerpUnsigned on its own.
+std::uint32_t lerpColor(std::uint32_t from, std::uint32_t to, float t);
+
 } // namespace kesto

@@ -25,17 +25,6 @@ std::uint8_t readByte(const XmlElement* element, const char* attributeName, std:
     return static_cast<std::uint8_t>(value & 0xFFu);
 }
 
-// Each of the four bytes blended on its own.
-std::uint32_t blendColor(std::uint32_t from, std::uint32_t to, float t)
-{
-    std::uint32_t blended = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        std::uint32_t byte = lerpUnsigned((from >> shift) & 0xFFu, (to >> shift) & 0xFFu, t) & 0xFFu;
-        blended |= byte << shift;
-    }
-    return blended;
-}
-
 float blend(float from, float to, float t)
 {
     return from + t * (to - from);
@@ -98,9 +87,9 @@ void LerpFilter::preDraw(Sprite* sprite, const AttachedObject*, bool)
     if (!position(sprite, t))
         return;
     if (color.enabled)
-        sprite->color = blendColor(color.start, color.end, t);
+        sprite->color = lerpColor(color.start, color.end, t);
     if (glow.enabled)
-        sprite->glowColor = blendColor(glow.start, glow.end, t);
+        sprite->glowColor = lerpColor(glow.start, glow.end, t);
     if (scale.enabled)
         sprite->scale = blend(scale.start, scale.end, t);
     if (angle.enabled)

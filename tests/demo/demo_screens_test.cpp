@@ -171,7 +171,8 @@ TEST_F(DemoScreensTest, TheSecondScreenLoadsOnTheStackAndIsDrawnInTheGameDatasIn
     ASSERT_FALSE(second->isLoading());
     EXPECT_EQ(LayerStack::top(), second);
 
-    EXPECT_EQ(spriteNames(*second), (std::vector<std::string>{"", "heading", "panel", "hint", "back", "back_label"}));
+    EXPECT_EQ(spriteNames(*second),
+              (std::vector<std::string>{"", "heading", "heading_place", "panel", "hint", "back", "back_label"}));
     EXPECT_EQ(second->width, 800u);
     EXPECT_EQ(second->height, 600u);
     EXPECT_TRUE(second->findSprite("back")->actionSet);
@@ -180,11 +181,12 @@ TEST_F(DemoScreensTest, TheSecondScreenLoadsOnTheStackAndIsDrawnInTheGameDatasIn
     EXPECT_EQ(textOf(*second, "hint"), u"Back, or Escape, returns to the title.");
     EXPECT_EQ(second->actionLists.count("to_title"), 1u);
     // The start list has set the sky, whose frames have not loaded yet: the
-    // backdrop picture is held on screen meanwhile.
+    // backdrop picture is held on screen meanwhile. The heading still waits
+    // left of the screen.
     ASSERT_NE(second->backgroundSprite(), nullptr);
     EXPECT_EQ(second->backgroundSprite()->backgroundName, "sky");
     EXPECT_TRUE(second->backgroundSprite()->isLoadingFrames());
-    expectHash(drawAfter(0), 0xe3abf1bb9299c73ull, "demo_second");
+    expectHash(drawAfter(0), 0xa33c80482374a78aull, "demo_second");
 }
 
 TEST_F(DemoScreensTest, TheSecondScreensStartListLoopsTheSkyFromTheGeneratedFrameFiles)
@@ -206,14 +208,18 @@ TEST_F(DemoScreensTest, TheSecondScreensStartListLoopsTheSkyFromTheGeneratedFram
     EXPECT_EQ(panel->glowColor, 0xFFFFD678u);
     EXPECT_FLOAT_EQ(panel->glowSize, 0.02f);
     EXPECT_TRUE(panel->glowInside);
+    // The panel's fade in has begun, from transparent, and the heading's
+    // slide with it; no run steps here, so both stay at their start.
+    EXPECT_EQ(panel->color >> 24, 0u);
+    EXPECT_LT(second->findSprite("heading")->location.x, 0.0f);
 
     // Six frames a second: frame 0 at once, frame 3 some 560 ms later, the
     // display refreshing 60 times a second.
-    expectHash(drawAfter(0), 0xb57c3ff492d28d32ull, "demo_sky_dawn");
+    expectHash(drawAfter(0), 0x205682ddfda7680cull, "demo_sky_dawn");
     EXPECT_EQ(background->player.current, 0u);
     for (int present = 0; present < 33; ++present)
         drawAfter(0);
-    expectHash(drawAfter(0), 0x36dfc8d1c9559d2ull, "demo_sky_noon");
+    expectHash(drawAfter(0), 0xdfb0b9ab304245a5ull, "demo_sky_noon");
     EXPECT_EQ(background->player.current, 3u);
 }
 

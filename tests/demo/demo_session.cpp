@@ -108,6 +108,9 @@ DemoSession clickThroughSession()
     // A screen set by a click or the key has loaded well within 40 ticks.
     constexpr int kScreenChange = 40;
     constexpr int kSecondShown = kTitleShown + kHoverTicks + kPressTicks + kScreenChange;
+    // The second screen's panel fades in and its heading slides in over half
+    // a second from the tick the screen starts: halfway here.
+    constexpr int kSecondFading = kTitleShown + kHoverTicks + kPressTicks + 19;
     constexpr int kTitleByEscape = kSecondShown + kScreenChange;
     constexpr int kSecondAgain = kTitleByEscape + kHoverTicks + kPressTicks + kScreenChange;
     constexpr int kTitleByBack = kSecondAgain + kHoverTicks + kPressTicks + kScreenChange;
@@ -120,17 +123,19 @@ DemoSession clickThroughSession()
     clickAt(session, kTitleByBack, kButtonX, kQuitY);
     // The frames: the splash; the title with its backdrop, texts, buttons
     // and turning spinner; "Play" under the pointer, then held down; the
-    // second screen; the title again, set by the second screen's escape
-    // list, with "Play" under the pointer that rests there; "Play" held
-    // down again; the second screen; the title again, set by "Back"; "Quit"
-    // under the pointer and held down. The game data's arrow cursor is
-    // drawn at the pointer over every screen, and a button's label is gold
-    // while the pointer is over the button.
+    // second screen with its panel half faded in and its heading halfway
+    // in from the left, then whole; the title again, set by the second
+    // screen's escape list, with "Play" under the pointer that rests there;
+    // "Play" held down again; the second screen; the title again, set by
+    // "Back"; "Quit" under the pointer and held down. The game data's arrow
+    // cursor is drawn at the pointer over every screen, and a button's label
+    // is gold while the pointer is over the button.
     session.looks = {
         {kLookSplash, "KestoSplash", kSplashFrameHash},
         {kTitleShown, "title", kTitleFrame},
         {kTitleShown + kHoverTicks, "title", 0x1b809489ede9cb06ull},
         {kTitleShown + kHoverTicks + kPressTicks, "title", 0xb6af60083b323539ull},
+        {kSecondFading, "second", 0x9526e6d1e66d5501ull},
         {kSecondShown, "second", kSecondFrame},
         {kTitleByEscape, "title", 0x679064b7304aad5ull},
         {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0xf810e104c7daa5a9ull},
