@@ -3,6 +3,8 @@
 #include "core/config_events.h"
 #include "core/startup_hooks.h"
 #include "core/xml_element.h"
+#include "core/xml_text.h"
+#include "core/xml_writer.h"
 #include "state/profile.h"
 #include "state/profile_manager.h"
 
@@ -32,6 +34,24 @@ void readGlobalFlags(const EventLoadSysConfigArgListType& args)
 }
 
 } // namespace
+
+// Every child counts, whatever its element name; one without "name" is
+// skipped.
+void profileSections::Flags::read(const XmlElement* element)
+{
+    for (const XmlElement* child = element->firstChild; child; child = child->nextSibling)
+        if (const char* flagName = child->findAttribute("name"))
+            saved.insert(decodeXmlEntities(flagName));
+}
+
+void profileSections::Flags::write(XmlWriter& writer)
+{
+    for (const std::string& flagName : saved) {
+        writer.beginElement("flag");
+        writer.writeStringAttribute("name", flagName);
+        writer.endElement();
+    }
+}
 
 bool profileSections::Flags::isSet(std::string_view flagName) const
 {

@@ -15,10 +15,10 @@ class Flags : public ProfileSection {
 public:
     static inline int registeredIndex = -1;
     int typeIndex() const override { return registeredIndex; }
-    // Kept in memory only so far: the element is written empty and read as
-    // nothing.
-    void read(const XmlElement*) override {}
-    void write(XmlWriter&) override {}
+    // One "flag" element per saved name, in set order; the queued names are
+    // neither written nor read.
+    void read(const XmlElement* element) override;
+    void write(XmlWriter& writer) override;
 
     // False for the empty name; else whether the name is saved, queued or a
     // flag of the system configuration.

@@ -7,6 +7,7 @@
 #include "state/card_deck_section.h"
 #include "state/charges_section.h"
 #include "state/current_screen_section.h"
+#include "state/flag_actions.h"
 #include "state/flags_section.h"
 #include "state/game_clock_section.h"
 #include "state/gesture_sequence_item.h"
@@ -18,11 +19,15 @@
 #include "state/inventory_section.h"
 #include "state/item_list_section.h"
 #include "state/levels_section.h"
+#include "state/profile_actions.h"
 #include "state/resource_layer_item.h"
+#include "state/solve_check_actions.h"
 #include "state/solve_progress.h"
 #include "state/sprite_set_section.h"
 #include "state/sprite_state_section.h"
+#include "state/state_save_actions.h"
 #include "state/tokens_section.h"
+#include "state/volume_group_item.h"
 #include "state/voren_profile_section.h"
 
 #include <string>
@@ -70,9 +75,15 @@ void registerProfileSections()
 void registerGameStateNames()
 {
     registerProfileSections();
+    // The game state's action units.
+    registerFlagActions();
+    registerProfileActions();
+    registerStateSaveActions();
+    registerSolveCheckActions();
     // The resource items in the order of their keywords.
     registerGestureSequenceItem();
     registerResourceLayerItem();
+    registerVolumeGroupItem();
     registerExistenceKind(ExistenceKind::kInventoryItem, [](const std::string& name) {
         return resourceItems::InventoryItem::find(name) != nullptr;
     });

@@ -3,7 +3,7 @@
 namespace kesto {
 
 // Registers the names of game state in their order: the profile section
-// types, then the resource items, then what the scene asks of the game
+// types, then the game state's actions, then the resource items, then what the scene asks of the game
 // state: whether an inventory item exists, and the solve progress and flags.
 void registerGameStateNames();
 

@@ -13,4 +13,13 @@ void setSolveActions(const SharedPtr<ActionList>& actions)
         list.reset();
 }
 
+void setAllSolvedActions(const SharedPtr<ActionList>& actions)
+{
+    SharedPtr<ActionList>& list = LayerStack::state().allSolvedActions;
+    if (actions)
+        list = actions;
+    else
+        list.reset();
+}
+
 } // namespace kesto

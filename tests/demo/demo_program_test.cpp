@@ -1,5 +1,6 @@
 // The demo game played by the real program on the null host, from the
-// archive the build packed: the scripted session (clicks, a key, a close),
+// archive the build packed: the scripted sessions (clicks, a key, a close,
+// a second run that finds the saved player),
 // the texts of the chosen language, and the program as the README starts it,
 // with its data sound and with a document of it damaged.
 
@@ -10,6 +11,7 @@
 #include "tests/demo/headless_player.h"
 #include "tests/support/child_process.h"
 #include "tests/support/kesto_pack.h"
+#include "tests/support/profile_files.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace kesto::test {
 namespace {
@@ -33,14 +37,13 @@ protected:
 
     // Plays the session and checks what every session must hold: it shows
     // its looks, ends on its last input with exit code 0 and prints nothing,
-    // and leaves the configuration behind, but no profiles: the demo never
-    // saves them.
-    void playAndCheck(const DemoSession& session, HeadlessPlayer& player)
+    // and leaves the configuration and the player's profile behind.
+    void playAndCheck(const DemoSession& session, HeadlessPlayer& player, bool visited)
     {
         playQuietDemoSession(session, player);
         EXPECT_TRUE(compat::messageBoxes().empty());
         EXPECT_EQ(folder_.read("config.kgc"), expectedDemoConfig());
-        EXPECT_FALSE(folder_.exists("profiles.kvs"));
+        EXPECT_EQ(unscrambledProfiles(folder_), expectedDemoProfiles(visited));
     }
 
     DemoFolder folder_;
@@ -49,20 +52,36 @@ protected:
 TEST_F(DemoProgramTest, ClickingThroughTheScreensShowsThemAndQuitEndsTheProgram)
 {
     HeadlessPlayer player;
-    playAndCheck(clickThroughSession(), player);
+    playAndCheck(clickThroughSession(), player, true);
     EXPECT_EQ(player.title, u"Kesto Demo") << "the string table's title of the default language";
+}
+
+// The first run plays in a copy of this process, as a program runs once per
+// process; the second, in the same folder, finds what the first saved.
+TEST_F(DemoProgramTest, ASecondRunFindsTheSavedPlayerAndWelcomesThemBack)
+{
+    ToolRun first = runInForkedProcess([] {
+        HeadlessPlayer player;
+        std::vector<SessionLook> looks;
+        SessionEnd end = playDemoSession(clickThroughSession(), player, looks);
+        _exit(end.exitCode == 0 ? 0 : 1);
+    });
+    ASSERT_EQ(first.status, 0);
+    ASSERT_EQ(unscrambledProfiles(folder_), expectedDemoProfiles(true));
+    HeadlessPlayer second;
+    playAndCheck(welcomeBackSession(), second, true);
 }
 
 TEST_F(DemoProgramTest, ClosingTheWindowOnTheTitleEndsTheProgram)
 {
     HeadlessPlayer player;
-    playAndCheck(closeOnTitleSession(), player);
+    playAndCheck(closeOnTitleSession(), player, false);
 }
 
 TEST_F(DemoProgramTest, EscapeOnTheTitleEndsTheProgram)
 {
     HeadlessPlayer player;
-    playAndCheck(escapeOnTitleSession(), player);
+    playAndCheck(escapeOnTitleSession(), player, false);
 }
 
 TEST_F(DemoProgramTest, APlayerWhoChoseGermanGetsTheGermanTexts)

@@ -139,8 +139,9 @@ TEST_F(DemoScreensTest, TheTitleLoadsOnTheStackWithItsSectionsAndHidesTheLoading
 {
     Layer* title = loadScreen("title");
     ASSERT_FALSE(title->isLoading());
-    EXPECT_EQ(spriteNames(*title), (std::vector<std::string>{"", "heading", "tagline", "spinner", "rider",
-                                                            "play", "play_label", "quit", "quit_label", "help"}));
+    EXPECT_EQ(spriteNames(*title),
+              (std::vector<std::string>{"", "heading", "tagline", "greeting", "welcome", "spinner", "rider", "play",
+                                        "play_label", "quit", "quit_label", "help"}));
     EXPECT_EQ(title->width, 800u) << "the size its background gives it";
     EXPECT_EQ(title->height, 600u);
     EXPECT_EQ(title->findSprite("heading")->color, kGold);

@@ -38,12 +38,15 @@ constexpr int kHoverTicks = 3;
 constexpr int kPressTicks = 3;
 
 // The title as it is first shown, with its spinner on the page of that tick,
-// the dot riding its bright dot and the arrow cursor at the resting place;
+// the dot riding its bright dot, the new player greeted by name and the arrow
+// cursor at the resting place;
 // the second screen with the arrow where "Play" was clicked and its sky on
 // the same frame both times, as the screen loads anew and the sky's loop
 // starts once its frames are in.
-constexpr std::uint64_t kTitleFrame = 0x2cc40fb0d322beb6ull;
+constexpr std::uint64_t kTitleFrame = 0xc54cdd30400cbc78ull;
 constexpr std::uint64_t kSecondFrame = 0x9ae4b4a0ced29fbcull;
+// The title of a later run, which welcomes the player it saved back by name.
+constexpr std::uint64_t kWelcomeBackFrame = 0x8695dbd0c51af40bull;
 
 // Where the pointer rests from the splash on, over no button: every host
 // then has it inside the window at the same place, wherever the player's
@@ -133,16 +136,16 @@ DemoSession clickThroughSession()
     session.looks = {
         {kLookSplash, "KestoSplash", kSplashFrameHash},
         {kTitleShown, "title", kTitleFrame},
-        {kTitleShown + kHoverTicks, "title", 0x1b809489ede9cb06ull},
-        {kTitleShown + kHoverTicks + kPressTicks, "title", 0xb6af60083b323539ull},
+        {kTitleShown + kHoverTicks, "title", 0xd6721b9c27bf5c20ull},
+        {kTitleShown + kHoverTicks + kPressTicks, "title", 0x5cc749042c8f8473ull},
         {kSecondFading, "second", 0x9526e6d1e66d5501ull},
         {kSecondShown, "second", kSecondFrame},
-        {kTitleByEscape, "title", 0x679064b7304aad5ull},
-        {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0xf810e104c7daa5a9ull},
+        {kTitleByEscape, "title", 0x12e7ecf28dcc18d8ull},
+        {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0x00e07c9950107888ull},
         {kSecondAgain, "second", kSecondFrame},
-        {kTitleByBack, "title", 0xba1c588e51e3d78eull},
-        {kTitleByBack + kHoverTicks, "title", 0x4e1a8f450bd463d2ull},
-        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0x459f59e2df06d021ull},
+        {kTitleByBack, "title", 0xbcb9b67ada7601b3ull},
+        {kTitleByBack + kHoverTicks, "title", 0xa05af6a0b253a637ull},
+        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0x5fab68ba867e52e8ull},
     };
     return session;
 }
@@ -161,6 +164,14 @@ DemoSession escapeOnTitleSession()
     session.inputs.push_back({kTitleShown, SessionInput::EscapeDown});
     session.inputs.push_back({kTitleShown + 2, SessionInput::EscapeUp});
     session.looks = {{kTitleShown, "title", kTitleFrame}};
+    return session;
+}
+
+DemoSession welcomeBackSession()
+{
+    DemoSession session = sessionFromRest();
+    session.inputs.push_back({kTitleShown, SessionInput::Close});
+    session.looks = {{kTitleShown, "title", kWelcomeBackFrame}};
     return session;
 }
 
@@ -235,6 +246,24 @@ std::string expectedDemoConfig()
            "\t<video width=\"800\" height=\"600\" x=\"0\" y=\"0\" fullscreen=\"0\" maximized=\"0\"/>\n"
            "\t<system_settings/>\n"
            "</config>\n";
+}
+
+std::string expectedDemoProfiles(bool visited)
+{
+    std::string text = "<profiles active=\"0\" selected=\"4294967295\">\n"
+                       "\t<profile name=\"Player\" slot=\"0\">\n";
+    for (const char* section : {"card_deck", "VORENProfile", "charges", "current_screen", "flags", "game_clock",
+                                "grid_control", "high_scores", "hints", "inventory", "inventory_limits", "item_list",
+                                "levels", "sprite_set", "sprite_state", "tokens", "awards"}) {
+        std::string name = section;
+        if (name == "current_screen")
+            text += "\t\t<section name=\"current_screen\" screen=\"\"/>\n";
+        else if (name == "flags" && visited)
+            text += "\t\t<section name=\"flags\">\n\t\t\t<flag name=\"visited\"/>\n\t\t</section>\n";
+        else
+            text += "\t\t<section name=\"" + name + "\"/>\n";
+    }
+    return text + "\t</profile>\n</profiles>\n";
 }
 
 } // namespace kesto::test

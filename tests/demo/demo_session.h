@@ -48,6 +48,9 @@ DemoSession clickThroughSession();
 DemoSession closeOnTitleSession();
 // The title shown, Escape pressed: the title's escape list ends the program.
 DemoSession escapeOnTitleSession();
+// A second run in the folder of a session that saw the second screen: the
+// title welcomes the saved player back; the window closed.
+DemoSession welcomeBackSession();
 
 // The player's side of the session, as one host delivers it: input goes
 // through the host to the program's window, frames come back from it.
@@ -98,5 +101,9 @@ void playQuietDemoSession(const DemoSession& session, SessionPlayer& player);
 
 // The configuration every session leaves behind as config.kgc.
 std::string expectedDemoConfig();
+// The profiles every session leaves behind, as `kesto-pack unscramble` gives
+// profiles.kvs: the one player the first title made, with the flag
+// "visited" once the second screen was shown.
+std::string expectedDemoProfiles(bool visited);
 
 } // namespace kesto::test

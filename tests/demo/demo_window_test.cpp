@@ -12,12 +12,16 @@
 #include "platform/compat/window_records.h"
 #include "tests/demo/demo_folder.h"
 #include "tests/demo/demo_session.h"
+#include "tests/support/child_process.h"
+#include "tests/support/profile_files.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 // After the test framework: the X headers define macros (None, Bool, Status)
 // that would change its names.
@@ -196,11 +200,26 @@ private:
 };
 
 // Plays the session in the window and checks that it shows the looks of the
-// headless run and ends the same way, quietly.
-void playInWindow(const DemoSession& session)
+// headless run and ends the same way, quietly. A restart plays the
+// click-through session first, in the same folder.
+void playInWindow(const DemoSession& session, bool restart = false)
 {
     DemoFolder folder;
     folder.enter();
+    if (restart) {
+        // A program runs once per process: the first run plays in a copy.
+        ToolRun first = runInForkedProcess([&folder] {
+            compat::useVirtualTime(1000);
+            compat::useUserFolders(folder.pathOf("user"));
+            compat::options().host = compat::HostKind::Sdl;
+            WindowPlayer player;
+            std::vector<SessionLook> looks;
+            SessionEnd end = playDemoSession(clickThroughSession(), player, looks);
+            _exit(player.connected() && end.exitCode == 0 ? 0 : 1);
+        });
+        ASSERT_EQ(first.status, 0);
+        ASSERT_EQ(unscrambledProfiles(folder), expectedDemoProfiles(true));
+    }
     compat::useVirtualTime(1000);
     compat::useUserFolders(folder.pathOf("user"));
     compat::options().host = compat::HostKind::Sdl;
@@ -225,6 +244,11 @@ TEST(DemoWindow, ClosingTheWindowOnTheTitleEndsTheProgram)
 TEST(DemoWindow, EscapeOnTheTitleEndsTheProgram)
 {
     playInWindow(escapeOnTitleSession());
+}
+
+TEST(DemoWindow, ASecondRunWelcomesTheSavedPlayerBack)
+{
+    playInWindow(welcomeBackSession(), true);
 }
 
 } // namespace
