@@ -209,11 +209,11 @@ TEST_F(DemoScreensTest, TheSecondScreensStartListLoopsTheSkyFromTheGeneratedFram
 
     // Six frames a second: frame 0 at once, frame 3 some 560 ms later, the
     // display refreshing 60 times a second.
-    expectHash(drawAfter(0), 0xb57c3ff492d28d32ull, "demo_sky_dawn");
+    expectHash(drawAfter(0), 0x35f597d9a55ea151ull, "demo_sky_dawn");
     EXPECT_EQ(background->player.current, 0u);
     for (int present = 0; present < 33; ++present)
         drawAfter(0);
-    expectHash(drawAfter(0), 0x36dfc8d1c9559d2ull, "demo_sky_noon");
+    expectHash(drawAfter(0), 0x7df7030db17c2031ull, "demo_sky_noon");
     EXPECT_EQ(background->player.current, 3u);
 }
 

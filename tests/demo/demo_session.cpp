@@ -43,7 +43,7 @@ constexpr int kPressTicks = 3;
 // the same frame both times, as the screen loads anew and the sky's loop
 // starts once its frames are in.
 constexpr std::uint64_t kTitleFrame = 0x2cc40fb0d322beb6ull;
-constexpr std::uint64_t kSecondFrame = 0x9ae4b4a0ced29fbcull;
+constexpr std::uint64_t kSecondFrame = 0x97d147b883ff5087ull;
 
 // Where the pointer rests from the splash on, over no button: every host
 // then has it inside the window at the same place, wherever the player's
@@ -122,10 +122,12 @@ DemoSession clickThroughSession()
     // and turning spinner; "Play" under the pointer, then held down; the
     // second screen; the title again, set by the second screen's escape
     // list, with "Play" under the pointer that rests there; "Play" held
-    // down again; the second screen; the title again, set by "Back"; "Quit"
+    // down again; the second screen, then "Back" under the pointer with the
+    // hint shown; the title again, set by "Back"; "Quit"
     // under the pointer and held down. The game data's arrow cursor is
     // drawn at the pointer over every screen, and a button's label is gold
-    // while the pointer is over the button.
+    // while the pointer is over the button. The second screen's hint line
+    // is hidden until the pointer is over "Back".
     session.looks = {
         {kLookSplash, "KestoSplash", kSplashFrameHash},
         {kTitleShown, "title", kTitleFrame},
@@ -135,6 +137,7 @@ DemoSession clickThroughSession()
         {kTitleByEscape, "title", 0x679064b7304aad5ull},
         {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0xf810e104c7daa5a9ull},
         {kSecondAgain, "second", kSecondFrame},
+        {kSecondAgain + kHoverTicks, "second", 0xf7f47649278a5d6aull},
         {kTitleByBack, "title", 0xba1c588e51e3d78eull},
         {kTitleByBack + kHoverTicks, "title", 0x4e1a8f450bd463d2ull},
         {kTitleByBack + kHoverTicks + kPressTicks, "title", 0x459f59e2df06d021ull},
