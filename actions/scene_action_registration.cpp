@@ -1,22 +1,27 @@
 #include "actions/scene_action_registration.h"
 
 #include "actions/animation_actions.h"
+#include "actions/attribute_actions.h"
 #include "actions/audio_actions.h"
 #include "actions/background_actions.h"
+#include "actions/binding_actions.h"
 #include "actions/character_actions.h"
 #include "actions/cursor_actions.h"
 #include "actions/display_effects.h"
 #include "actions/fade_actions.h"
 #include "actions/gesture_actions.h"
+#include "actions/layer_actions.h"
 #include "actions/layer_removal_actions.h"
 #include "actions/layer_stack_actions.h"
 #include "actions/loading_screen_actions.h"
 #include "actions/move_to.h"
+#include "actions/object_actions.h"
 #include "actions/screen_load_actions.h"
 #include "actions/screen_sequence_actions.h"
 #include "actions/set_screen.h"
 #include "actions/sprite_conditions.h"
 #include "actions/sprite_property_actions.h"
+#include "actions/sprite_set_actions.h"
 
 namespace kesto {
 
@@ -41,6 +46,11 @@ void registerSceneActions()
     actions::registerMoveToAction();
     actions::registerFadeActions();
     actions::registerAnimationActions();
+    registerObjectActions();
+    registerLayerActions();
+    registerBindingActions();
+    registerAttributeActions();
+    registerSpriteSetActions();
 }
 
 } // namespace kesto

@@ -10,6 +10,7 @@
 #include "scene/containers/point_conversion.h"
 #include "scene/containers/sprite_container.h"
 #include "scene/sprites/region_sprite.h"
+#include "script/watched.h"
 #include "scene/sprites/sprite.h"
 #include "scene/sprites/sprite_drawing.h"
 
@@ -52,8 +53,11 @@ void SpriteContainer::update()
     // index so that the list may grow under it.
     for (std::size_t i = 0; i < sprites.size(); ++i) {
         Sprite* sprite = sprites[i];
+        // A record's list may detach the sprite, which destroys a copy.
+        Watched<Sprite> alive(sprite);
         sprite->refreshAttached();
-        sprite->update();
+        if (alive)
+            sprite->update();
     }
 }
 

@@ -60,6 +60,14 @@ void SpriteContainer::setZoomLimits(float minimum, float maximum)
     clampView();
 }
 
+void SpriteContainer::limitZoom(float minimum, float maximum)
+{
+    zoomMin = minimum;
+    zoomMax = maximum;
+    if (panPointers[0])
+        clampView();
+}
+
 void SpriteContainer::clampView()
 {
     clampSize(view.width, width, zoomMin, zoomMax);

@@ -179,6 +179,9 @@ public:
     // container's size; the aspect follows.
     void setView(const ContainerView* newView);
     void setZoomLimits(float minimum, float maximum);
+    // New limits that the view follows at once only while a pointer pans it;
+    // otherwise at its next clamp.
+    void limitZoom(float minimum, float maximum);
     // Keeps the view's size within the zoom limits of the container's size,
     // and the view within its bounds (centred between bounds narrower than it).
     void clampView();

@@ -103,10 +103,16 @@ void FollowSpriteFilter::snapToGrid(Sprite* sprite, SpriteContainer* space, Kest
     target = convertPoint(cellContainer, cell->location, space);
     if (cell != lastGridCell.get()) {
         lastGridCell = cell;
-        // The list may detach this filter: the run holds its own share of the
-        // list, and nothing of the filter is used after it.
-        if (snapActions)
+        // The list may detach this filter, or the sprite itself: the run
+        // holds its own share of the list, and nothing of the filter is used
+        // after it; the sprite only while it still exists.
+        if (snapActions) {
+            Watched<Sprite> alive(sprite);
             runActionList(Context{cellContainer, cell, nullptr}, nullptr, nullptr, snapActions, {});
+            if (alive)
+                alive->location = target;
+            return;
+        }
     }
     sprite->location = target;
 }

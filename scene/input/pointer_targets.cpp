@@ -11,6 +11,7 @@
 #include "script/context.h"
 #include "script/scene_events.h"
 #include "script/scene_queries.h"
+#include "script/watched.h"
 
 #include <initializer_list>
 
@@ -58,29 +59,40 @@ void Pointer::updateHover(IntPoint point)
         sprite = hit.sprite;
     }
     if (sprite != hoveredSprite) {
+        // The lists of "out" and "over" may destroy the sprite picked here
+        // (a detached copy); then the pointer hovers nothing.
+        Watched<Sprite> picked(sprite);
         if (Sprite* left = hoveredSprite) {
             left->hoverLeave();
             if (left->enabled && left != overTarget)
                 fireToSprite(left, hoveredContainer, kEventOut);
         }
+        sprite = picked.get();
         if (sprite) {
             // The items of a popup menu get their own over and out while the
             // menu's head keeps its over.
-            if (sprite->menuHead != overTarget) {
-                if (overTarget)
-                    fireToSprite(overTarget, overTargetContainer, kEventOut);
+            bool otherMenu = sprite->menuHead != overTarget;
+            if (otherMenu && overTarget) {
+                fireToSprite(overTarget, overTargetContainer, kEventOut);
+                sprite = picked.get();
+            }
+            if (sprite && otherMenu) {
                 if (sprite->enabled && sprite->menuHead == sprite) {
                     overTarget = sprite;
                     overTargetContainer = container;
                     fireToSprite(sprite, container, kEventOver);
+                    sprite = picked.get();
                 } else {
                     overTarget = nullptr;
                     overTargetContainer = nullptr;
                 }
             }
-            sprite->hoverEnter();
-            if (sprite->enabled && sprite != overTarget)
-                fireToSprite(sprite, container, kEventOver);
+            if (sprite) {
+                sprite->hoverEnter();
+                if (sprite->enabled && sprite != overTarget)
+                    fireToSprite(sprite, container, kEventOver);
+                sprite = picked.get();
+            }
         }
     }
     hoveredSprite = sprite;

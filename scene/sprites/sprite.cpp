@@ -1,5 +1,6 @@
 #include "scene/sprites/sprite.h"
 
+#include "core/deferred_call_queue.h"
 #include "core/event.h"
 #include "core/float_convert.h"
 #include "core/number_parse.h"
@@ -13,9 +14,11 @@
 #include "script/scene_events.h"
 #include "script/scene_queries.h"
 #include "script/value_modifier.h"
+#include "script/watched.h"
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <utility>
 
 namespace kesto {
@@ -33,6 +36,28 @@ void answerSpriteQueries()
         return true;
     }();
     (void)answered;
+}
+
+// An attribute update waiting for the next tick. The sprite is watched: an
+// update of a sprite destroyed meanwhile reaches no listener, not even one of
+// a new sprite that took over its address.
+struct PendingAttributeUpdate {
+    Watched<Sprite> sprite;
+    std::string name;
+};
+
+void postAttributeUpdate(Sprite* sprite, const std::string& attributeName)
+{
+    DeferredCallQueue& queue = DeferredCallQueue::instance();
+    void* at = queue.allocate(sizeof(PendingAttributeUpdate), alignof(PendingAttributeUpdate));
+    auto* update = new (at) PendingAttributeUpdate{sprite, attributeName};
+    queue.push({update,
+                [](void* object) {
+                    auto* pending = static_cast<PendingAttributeUpdate*>(object);
+                    if (Sprite* written = pending->sprite.get())
+                        fireEvent<EventSpriteAttributeUpdatedArgListType>(written, pending->name);
+                },
+                [](void* object) { static_cast<PendingAttributeUpdate*>(object)->~PendingAttributeUpdate(); }});
 }
 
 } // namespace
@@ -183,7 +208,7 @@ float Sprite::attribute(const std::string& attributeName)
 void Sprite::setAttribute(const std::string& attributeName, float value)
 {
     attributes[attributeName] = value;
-    postEvent<EventSpriteAttributeUpdatedArgListType>(this, attributeName);
+    postAttributeUpdate(this, attributeName);
 }
 
 void Sprite::modifyAttribute(const std::string& attributeName, const ValueModifier& modifier, bool asInteger)

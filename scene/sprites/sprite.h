@@ -127,7 +127,8 @@ public:
     void setActionSet(SharedPtr<ActionSet> set);
     // Reading a missing name inserts it with 0.
     float attribute(const std::string& attributeName);
-    // Stores the value and posts the attribute-update event to the next tick.
+    // Stores the value and posts the attribute-update event to the next tick,
+    // where it fires only while the sprite still exists.
     void setAttribute(const std::string& attributeName, float value);
     void modifyAttribute(const std::string& attributeName, const ValueModifier& modifier, bool asInteger);
 

@@ -7,12 +7,17 @@
 #include "scene/sprites/sprite.h"
 #include "scene/sprites/sprite_drawing.h"
 #include "script/action_list.h"
+#include "core/event.h"
 #include "script/record_pool.h"
+#include "script/scene_events.h"
+#include "script/watched.h"
 
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <map>
 #include <utility>
+#include <vector>
 
 namespace kesto {
 namespace {
@@ -57,6 +62,78 @@ RecordPool<SpriteSetBinding>& spriteSetPool()
     return pool;
 }
 
+// What a referring record refers to: a sprite, a sprite set or a container.
+enum class ReferentKind { Sprite, SpriteSet, Container };
+using ReferentKey = std::pair<ReferentKind, const void*>;
+
+// A record that only refers to an object, and the host that holds it.
+struct Referral {
+    Sprite* host = nullptr;
+    AttachedObject* record = nullptr;
+};
+
+// The records that refer to an object, by the object: when it announces its
+// destruction they leave their hosts, so that no lookup through a host hands
+// out the destroyed object.
+std::multimap<ReferentKey, Referral>& referrals()
+{
+    static std::multimap<ReferentKey, Referral> byReferent;
+    return byReferent;
+}
+
+void forgetReferent(ReferentKind kind, AttachedObject* record);
+
+// The records leave the map first and forget the object, so that their
+// detached hooks neither look for it nor release it.
+void dropReferrals(ReferentKey key)
+{
+    auto range = referrals().equal_range(key);
+    std::vector<Referral> dropped;
+    for (auto at = range.first; at != range.second; ++at)
+        dropped.push_back(at->second);
+    referrals().erase(range.first, range.second);
+    for (const Referral& referral : dropped) {
+        forgetReferent(key.first, referral.record);
+        referral.host->detach(referral.record);
+    }
+}
+
+// The listeners live as long as the process; they are connected with the
+// first referring record.
+void watchReferents()
+{
+    static const bool connected = [] {
+        Event<EventDestroyingSpriteArgListType>::connect([](const EventDestroyingSpriteArgListType& args) {
+            dropReferrals({ReferentKind::Sprite, args.sprite});
+        });
+        Event<EventDestroyingSpriteSetArgListType>::connect([](const EventDestroyingSpriteSetArgListType& args) {
+            dropReferrals({ReferentKind::SpriteSet, args.set});
+        });
+        Event<EventDestroyingLayerArgListType>::connect([](const EventDestroyingLayerArgListType& args) {
+            dropReferrals({ReferentKind::Container, args.container});
+        });
+        return true;
+    }();
+    (void)connected;
+}
+
+void addReferral(ReferentKey key, Sprite* host, AttachedObject* record)
+{
+    watchReferents();
+    referrals().emplace(key, Referral{host, record});
+}
+
+void removeReferral(ReferentKey key, const AttachedObject* record)
+{
+    auto range = referrals().equal_range(key);
+    for (auto at = range.first; at != range.second; ++at) {
+        if (at->second.record == record) {
+            referrals().erase(at);
+            return;
+        }
+    }
+}
+
 // The attachment kinds the sprite provides; attribute bars share the kind of
 // attached sprites.
 enum SpriteRecordKind { kBoundSprite, kAttachedSprite, kCopy, kLayerBinding, kSpriteSetBinding, kActionListBinding,
@@ -85,6 +162,21 @@ SpriteRecordData* spriteDataOf(const AttachedObject* record)
     return static_cast<SpriteRecordData*>(record->data);
 }
 
+void forgetReferent(ReferentKind kind, AttachedObject* record)
+{
+    switch (kind) {
+    case ReferentKind::Sprite:
+        spriteDataOf(record)->sprite = nullptr;
+        break;
+    case ReferentKind::SpriteSet:
+        static_cast<SpriteSetBinding*>(record->data)->set = nullptr;
+        break;
+    case ReferentKind::Container:
+        record->data = nullptr;
+        break;
+    }
+}
+
 AttachedObject* newSpriteRecord(int typeId, std::string name, SpriteRecordData data)
 {
     return newAttachedObject(typeId, std::move(name), spriteDataPool().take(data));
@@ -100,8 +192,11 @@ void freeSpriteRecord(const AttachedObject* record)
 void followHost(Sprite* host, Sprite* sprite)
 {
     sprite->location = host->location;
+    // A record of the sprite may run a list that detaches the sprite itself.
+    Watched<Sprite> alive(sprite);
     sprite->refreshAttached();
-    sprite->update();
+    if (alive)
+        sprite->update();
 }
 
 // Draws an embedded sprite in its host's drawn record, so that the host's
@@ -200,7 +295,11 @@ bool Sprite::detachBoundSprite(const Sprite* other)
 void Sprite::bindSprite(SpriteContainer* container, Sprite* sprite, std::string recordName)
 {
     AttachedObject* record = newSpriteRecord(typeIdOf(kBoundSprite), std::move(recordName), {container, sprite});
-    record->setDetachedHook([](Sprite*, const AttachedObject* self) { freeSpriteRecord(self); });
+    record->setDetachedHook([](Sprite*, const AttachedObject* self) {
+        removeReferral({ReferentKind::Sprite, spriteDataOf(self)->sprite}, self);
+        freeSpriteRecord(self);
+    });
+    addReferral({ReferentKind::Sprite, sprite}, this, record);
     pushAttached(record);
 }
 
@@ -254,19 +353,26 @@ void Sprite::attachCopy(Sprite* target, SpriteContainer* container, std::string 
     AttachedObject* record = newSpriteRecord(typeIdOf(kCopy), std::move(recordName), {container, copy});
     record->setDetachedHook([](Sprite*, const AttachedObject* self) {
         SpriteRecordData* data = spriteDataOf(self);
+        removeReferral({ReferentKind::Sprite, data->sprite}, self);
         // A container that already let the copy go has deleted it or handed
         // it on.
-        if (data->container->removeSprite(data->sprite))
+        if (data->sprite && data->container->removeSprite(data->sprite))
             delete data->sprite;
         freeSpriteRecord(self);
     });
+    // A copy that its container destroys takes its record with it.
+    addReferral({ReferentKind::Sprite, copy}, target, record);
     target->pushAttached(record);
 }
 
 void Sprite::bindLayer(SpriteContainer* container, std::string recordName)
 {
     AttachedObject* record = newAttachedObject(typeIdOf(kLayerBinding), std::move(recordName), container);
-    record->setDetachedHook([](Sprite*, const AttachedObject* self) { freeAttachedObject(self); });
+    record->setDetachedHook([](Sprite*, const AttachedObject* self) {
+        removeReferral({ReferentKind::Container, self->data}, self);
+        freeAttachedObject(self);
+    });
+    addReferral({ReferentKind::Container, container}, this, record);
     pushAttached(record);
 }
 
@@ -275,9 +381,12 @@ void Sprite::bindSpriteSet(SpriteSet* set, SpriteContainer* container, std::stri
     SpriteSetBinding* binding = spriteSetPool().take(SpriteSetBinding{container, set});
     AttachedObject* record = newAttachedObject(typeIdOf(kSpriteSetBinding), std::move(recordName), binding);
     record->setDetachedHook([](Sprite*, const AttachedObject* self) {
-        spriteSetPool().give(static_cast<SpriteSetBinding*>(self->data));
+        auto* data = static_cast<SpriteSetBinding*>(self->data);
+        removeReferral({ReferentKind::SpriteSet, data->set}, self);
+        spriteSetPool().give(data);
         freeAttachedObject(self);
     });
+    addReferral({ReferentKind::SpriteSet, set}, this, record);
     pushAttached(record);
 }
 

@@ -16,6 +16,7 @@ namespace kesto {
 SpriteSet::SpriteSet(std::string setName) : name(std::move(setName))
 {
     Event<EventDestroyingLayerArgListType>::connect(this, &SpriteSet::onDestroyingLayer, layerConnection_);
+    Event<EventDestroyingSpriteArgListType>::connect(this, &SpriteSet::onDestroyingSprite, spriteConnection_);
 }
 
 SpriteSet::SpriteSet(const XmlElement* element, const Context& context) : SpriteSet(element->readText("name"))
@@ -44,6 +45,7 @@ SpriteSet::~SpriteSet()
 {
     fireEvent<EventDestroyingSpriteSetArgListType>(this);
     Event<EventDestroyingLayerArgListType>::disconnect(layerConnection_);
+    Event<EventDestroyingSpriteArgListType>::disconnect(spriteConnection_);
 }
 
 void SpriteSet::addSprite(Sprite* sprite, SpriteContainer* container)
@@ -91,6 +93,13 @@ bool SpriteSet::contains(const Sprite* sprite) const
 void SpriteSet::onDestroyingLayer(const EventDestroyingLayerArgListType& args)
 {
     std::erase_if(entries, [&args](const Entry& entry) { return entry.container == args.container; });
+}
+
+// Also while busy: a walk reads its entries by index and never holds one
+// across a step that may destroy a sprite.
+void SpriteSet::onDestroyingSprite(const EventDestroyingSpriteArgListType& args)
+{
+    std::erase_if(entries, [&args](const Entry& entry) { return entry.sprite == args.sprite; });
 }
 
 } // namespace kesto

@@ -10,12 +10,13 @@ class Sprite;
 class SpriteContainer;
 struct Context;
 struct EventDestroyingLayerArgListType;
+struct EventDestroyingSpriteArgListType;
 struct XmlElement;
 
 // A named, ordered group of sprites, possibly of several containers, that
 // actions treat as one target. It does not own its sprites, and a sprite may
 // be in it more than once; the members of a container leave when that
-// container is destroyed.
+// container is destroyed, and a sprite's entries when the sprite is.
 //
 // While busyCount is not 0 a walker is starting work for each member, and
 // add, remove and clear change nothing. Walkers add 1 before their walk and
@@ -58,8 +59,10 @@ public:
 
 private:
     void onDestroyingLayer(const EventDestroyingLayerArgListType& args);
+    void onDestroyingSprite(const EventDestroyingSpriteArgListType& args);
 
     int layerConnection_ = 0;
+    int spriteConnection_ = 0;
 };
 
 } // namespace kesto

@@ -216,11 +216,11 @@ TEST_F(DemoScreensTest, TheSecondScreensStartListLoopsTheSkyFromTheGeneratedFram
 
     // Six frames a second: frame 0 at once, frame 3 some 560 ms later, the
     // display refreshing 60 times a second.
-    expectHash(drawAfter(0), 0x205682ddfda7680cull, "demo_sky_dawn");
+    expectHash(drawAfter(0), 0x9db9bc17ef4068d7ull, "demo_sky_dawn");
     EXPECT_EQ(background->player.current, 0u);
     for (int present = 0; present < 33; ++present)
         drawAfter(0);
-    expectHash(drawAfter(0), 0xdfb0b9ab304245a5ull, "demo_sky_noon");
+    expectHash(drawAfter(0), 0x9e78a75872f865eaull, "demo_sky_noon");
     EXPECT_EQ(background->player.current, 3u);
 }
 

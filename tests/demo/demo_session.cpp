@@ -44,7 +44,7 @@ constexpr int kPressTicks = 3;
 // the same frame both times, as the screen loads anew and the sky's loop
 // starts once its frames are in.
 constexpr std::uint64_t kTitleFrame = 0xc54cdd30400cbc78ull;
-constexpr std::uint64_t kSecondFrame = 0x9ae4b4a0ced29fbcull;
+constexpr std::uint64_t kSecondFrame = 0x97d147b883ff5087ull;
 // The title of a later run, which welcomes the player it saved back by name.
 constexpr std::uint64_t kWelcomeBackFrame = 0x8695dbd0c51af40bull;
 
@@ -129,20 +129,23 @@ DemoSession clickThroughSession()
     // second screen with its panel half faded in and its heading halfway
     // in from the left, then whole; the title again, set by the second
     // screen's escape list, with "Play" under the pointer that rests there;
-    // "Play" held down again; the second screen; the title again, set by
-    // "Back"; "Quit" under the pointer and held down. The game data's arrow
-    // cursor is drawn at the pointer over every screen, and a button's label
-    // is gold while the pointer is over the button.
+    // "Play" held down again; the second screen, then "Back" under the
+    // pointer with the hint shown; the title again, set by "Back"; "Quit"
+    // under the pointer and held down. The game data's arrow cursor is drawn
+    // at the pointer over every screen, and a button's label is gold while
+    // the pointer is over the button. The second screen's hint line is
+    // hidden until the pointer is over "Back".
     session.looks = {
         {kLookSplash, "KestoSplash", kSplashFrameHash},
         {kTitleShown, "title", kTitleFrame},
         {kTitleShown + kHoverTicks, "title", 0xd6721b9c27bf5c20ull},
         {kTitleShown + kHoverTicks + kPressTicks, "title", 0x5cc749042c8f8473ull},
-        {kSecondFading, "second", 0x9526e6d1e66d5501ull},
+        {kSecondFading, "second", 0x99f21a9549a15beeull},
         {kSecondShown, "second", kSecondFrame},
         {kTitleByEscape, "title", 0x12e7ecf28dcc18d8ull},
         {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0x00e07c9950107888ull},
         {kSecondAgain, "second", kSecondFrame},
+        {kSecondAgain + kHoverTicks, "second", 0xf7f47649278a5d6aull},
         {kTitleByBack, "title", 0xbcb9b67ada7601b3ull},
         {kTitleByBack + kHoverTicks, "title", 0xa05af6a0b253a637ull},
         {kTitleByBack + kHoverTicks + kPressTicks, "title", 0x5fab68ba867e52e8ull},
