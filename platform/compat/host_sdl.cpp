@@ -307,8 +307,6 @@ private:
         return record.y + frameHeight(record.style) + captionHeight(record.style);
     }
 
-    // Presentation waits for the display's refresh; where vertical sync does
-    // not (a virtual display), the frame period is waited out here.
     // A frame of the window's size in a 32-bit surface is copied row by row
     // (the X8 byte of RGB888 takes the frame's alpha, which nothing shows);
     // any other (full screen over a larger desktop, another format) is
@@ -336,6 +334,8 @@ private:
         SDL_FreeSurface(frame);
     }
 
+    // The window surface is shown without waiting for the display's refresh,
+    // so the frame period is waited out here.
     void paceFrame()
     {
         int refresh = desktop_.refresh_rate > 1 ? desktop_.refresh_rate : 60;
