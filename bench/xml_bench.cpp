@@ -1,3 +1,4 @@
+#include "bench/game_data_document.h"
 #include "core/array_allocation.h"
 #include "core/xml_document.h"
 
@@ -34,6 +35,25 @@ void BM_ParseDocument(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ParseDocument)->Arg(10)->Arg(1000);
+
+// The game-data document parsed again and again with memory kept warm: the
+// text is copied into one buffer that outlives the parses (the document
+// does not own it), so every parse sees the same pages, as a game that
+// reloads its data does once the allocator holds on to freed memory.
+void BM_ParseGameDataWarm(benchmark::State& state)
+{
+    std::string text = bench::gameDataDocument();
+    std::string buffer = text;
+    for (auto _ : state) {
+        std::memcpy(buffer.data(), text.data(), text.size());
+        XmlElement* root =
+            parseXmlDocument("bench", nullptr, buffer.data(), static_cast<std::uint32_t>(text.size()), false);
+        benchmark::DoNotOptimize(root);
+        freeXmlDocument(root);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseGameDataWarm)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kesto

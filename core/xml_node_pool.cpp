@@ -11,21 +11,16 @@ struct Pool {
     XmlPoolPosition next;
 };
 
-Pool& pool()
-{
-    static Pool instance;
-    return instance;
-}
-
-// Records keep the alignment of pointers.
-constexpr std::size_t kRecordAlignment = alignof(void*);
+// At namespace scope and constant-initialised, so that reaching it costs no
+// guard check.
+constinit Pool xmlNodePoolState;
 
 } // namespace
 
 void* XmlNodePool::allocate(std::size_t bytes, XmlPoolPosition* documentStart)
 {
-    Pool& p = pool();
-    bytes = (bytes + kRecordAlignment - 1) & ~(kRecordAlignment - 1);
+    Pool& p = xmlNodePoolState;
+    bytes = recordBytes(bytes);
     if (bytes > kBlockSize)
         return nullptr;
     if (p.next.offset + bytes > kBlockSize)
@@ -43,7 +38,7 @@ void* XmlNodePool::allocate(std::size_t bytes, XmlPoolPosition* documentStart)
 
 void* XmlNodePool::addressOf(const XmlPoolPosition& position)
 {
-    Pool& p = pool();
+    Pool& p = xmlNodePoolState;
     if (position.block >= p.blocks.size() || !p.blocks[position.block])
         return nullptr;
     return p.blocks[position.block].get() + position.offset;
@@ -51,19 +46,55 @@ void* XmlNodePool::addressOf(const XmlPoolPosition& position)
 
 void XmlNodePool::rollback(const XmlPoolPosition& position)
 {
-    pool().next = position;
+    xmlNodePoolState.next = position;
 }
 
 XmlPoolPosition XmlNodePool::position()
 {
-    return pool().next;
+    return xmlNodePoolState.next;
 }
 
 void XmlNodePool::releaseAll()
 {
-    Pool& p = pool();
+    Pool& p = xmlNodePoolState;
     p.blocks.clear();
     p.next = {};
+}
+
+XmlPoolCarver::XmlPoolCarver()
+{
+    takeCurrentBlock();
+}
+
+XmlPoolCarver::~XmlPoolCarver()
+{
+    giveBackPosition();
+}
+
+void XmlPoolCarver::takeCurrentBlock()
+{
+    const Pool& p = xmlNodePoolState;
+    block_ = p.next.block;
+    bool exists = block_ < p.blocks.size() && p.blocks[block_];
+    // A block not made yet leaves no room: the first record goes through
+    // allocate, which makes it.
+    blockStart_ = exists ? p.blocks[block_].get() : nullptr;
+    next_ = exists ? blockStart_ + p.next.offset : nullptr;
+    end_ = exists ? blockStart_ + XmlNodePool::kBlockSize : nullptr;
+}
+
+void XmlPoolCarver::giveBackPosition() const
+{
+    if (blockStart_)
+        xmlNodePoolState.next = {block_, static_cast<std::size_t>(next_ - blockStart_)};
+}
+
+void* XmlPoolCarver::carveInNextBlock(std::size_t bytes)
+{
+    giveBackPosition();
+    void* record = XmlNodePool::allocate(bytes);
+    takeCurrentBlock();
+    return record;
 }
 
 } // namespace kesto

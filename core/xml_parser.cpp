@@ -3,6 +3,7 @@
 #include "core/xml_node_pool.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -17,7 +18,7 @@ namespace {
 
 // Inside a document a blank is any byte whose signed value is at most 32, so
 // bytes 0x80 to 0xFF between elements are skipped like spaces.
-bool isBlank(char c)
+constexpr bool isBlank(char c)
 {
     return static_cast<signed char>(c) <= 32;
 }
@@ -25,6 +26,59 @@ bool isBlank(char c)
 void skipBlanks(char*& at, const char* end)
 {
     while (at < end && isBlank(*at))
+        ++at;
+}
+
+// The bytes that end each kind of scan, one bit per kind, so that a scan
+// tests one table entry per byte instead of a chain of comparisons.
+enum ScanStop : unsigned char {
+    // Blanks, '=' and '>'.
+    kEndsAttributeName = 1,
+    // Blanks, '/' and '>'.
+    kEndsElementName = 2,
+    kEndsValue = 4,
+};
+
+constexpr std::array<unsigned char, 256> kScanStops = [] {
+    std::array<unsigned char, 256> stops{};
+    for (int byte = 0; byte < 256; ++byte) {
+        char c = static_cast<char>(byte);
+        if (isBlank(c) || c == '>')
+            stops[static_cast<std::size_t>(byte)] |= kEndsAttributeName | kEndsElementName;
+        stops[static_cast<std::size_t>(byte)] |= c == '=' ? kEndsAttributeName : 0;
+        stops[static_cast<std::size_t>(byte)] |= c == '/' ? kEndsElementName : 0;
+        stops[static_cast<std::size_t>(byte)] |= c == '"' ? kEndsValue : 0;
+    }
+    return stops;
+}();
+
+bool stopsScan(char c, unsigned char kind)
+{
+    return (kScanStops[static_cast<unsigned char>(c)] & kind) != 0;
+}
+
+// Moves the cursor to the first byte that ends the kind of scan, or to the
+// end of the text; four bytes a step while they are there.
+template <unsigned char Kind>
+[[gnu::always_inline]] inline void scanTo(char*& at, const char* end)
+{
+    for (; end - at >= 4; at += 4) {
+        if (stopsScan(at[0], Kind))
+            return;
+        if (stopsScan(at[1], Kind)) {
+            at += 1;
+            return;
+        }
+        if (stopsScan(at[2], Kind)) {
+            at += 2;
+            return;
+        }
+        if (stopsScan(at[3], Kind)) {
+            at += 3;
+            return;
+        }
+    }
+    while (at < end && !stopsScan(*at, Kind))
         ++at;
 }
 
@@ -48,9 +102,7 @@ bool isUtf8Continuation(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// Ends a name in place, noting the bytes written over that count differently
-// in lines and columns than the terminator does.
-void endNameInPlace(char* nameEnd, XmlLineMarks& marks)
+[[gnu::noinline]] void markOverwrittenByte(char* nameEnd, XmlLineMarks& marks)
 {
     if (*nameEnd == '\n') {
         ++marks.overwrittenBreaks;
@@ -58,6 +110,15 @@ void endNameInPlace(char* nameEnd, XmlLineMarks& marks)
     } else if (isUtf8Continuation(*nameEnd)) {
         marks.overwrittenContinuations.push_back(nameEnd);
     }
+}
+
+// Ends a name in place, noting the bytes written over that count differently
+// in lines and columns than the terminator does (rare: names mostly end at a
+// space, '=', '/' or '>').
+[[gnu::always_inline]] inline void endNameInPlace(char* nameEnd, XmlLineMarks& marks)
+{
+    if (*nameEnd == '\n' || isUtf8Continuation(*nameEnd))
+        markOverwrittenByte(nameEnd, marks);
     *nameEnd = '\0';
 }
 
@@ -65,17 +126,17 @@ enum class AttributeResult { None, Parsed, Failed };
 
 // Reads one attribute, or finds that the start tag ends here (the cursor then
 // stays on its '/' or '>').
-AttributeResult parseXmlAttribute(char*& at, char* end, XmlAttribute*& attribute, XmlLineMarks& marks)
+AttributeResult parseXmlAttribute(char*& at, char* end, XmlAttribute*& attribute, XmlLineMarks& marks,
+                                  XmlPoolCarver& carver)
 {
     skipBlanks(at, end);
     if (at >= end)
         return AttributeResult::Failed;
     if (*at == '/' || *at == '>')
         return AttributeResult::None;
-    attribute = new (XmlNodePool::allocate(sizeof(XmlAttribute))) XmlAttribute{};
+    attribute = carver.make<XmlAttribute>();
     char* name = at;
-    while (at < end && !isBlank(*at) && *at != '=' && *at != '>')
-        ++at;
+    scanTo<kEndsAttributeName>(at, end);
     char* nameEnd = at;
     skipBlanks(at, end);
     if (at >= end || *at != '=')
@@ -86,8 +147,7 @@ AttributeResult parseXmlAttribute(char*& at, char* end, XmlAttribute*& attribute
     if (at >= end || *at != '"')
         return AttributeResult::Failed;
     char* value = ++at;
-    while (at < end && *at != '"')
-        ++at;
+    scanTo<kEndsValue>(at, end);
     if (at >= end) {
         // The error is the value that never ends, not the end of the text.
         at = value - 1;
@@ -100,14 +160,14 @@ AttributeResult parseXmlAttribute(char*& at, char* end, XmlAttribute*& attribute
 }
 
 // Reads a start tag with its attributes; `empty` tells whether it was closed
-// by "/" and the element has no children.
-bool parseStartTag(XmlElement& element, char*& at, char* end, bool& empty, XmlLineMarks& marks)
+// by "/" and the element has no children, `nameLength` how long its name is.
+bool parseStartTag(XmlElement& element, char*& at, char* end, bool& empty, std::size_t& nameLength,
+                   XmlLineMarks& marks, XmlPoolCarver& carver)
 {
     ++at;
     skipBlanks(at, end);
     char* name = at;
-    while (at < end && !isBlank(*at) && *at != '/' && *at != '>')
-        ++at;
+    scanTo<kEndsElementName>(at, end);
     if (at >= end)
         return false;
     char* nameEnd = at;
@@ -115,7 +175,7 @@ bool parseStartTag(XmlElement& element, char*& at, char* end, bool& empty, XmlLi
     XmlAttribute* last = nullptr;
     for (;;) {
         XmlAttribute* attribute = nullptr;
-        AttributeResult result = parseXmlAttribute(at, end, attribute, marks);
+        AttributeResult result = parseXmlAttribute(at, end, attribute, marks, carver);
         if (result == AttributeResult::Failed)
             return false;
         if (result == AttributeResult::None)
@@ -133,15 +193,15 @@ bool parseStartTag(XmlElement& element, char*& at, char* end, bool& empty, XmlLi
     at += step;
     endNameInPlace(nameEnd, marks);
     element.name = name;
+    nameLength = static_cast<std::size_t>(nameEnd - name);
     return true;
 }
 
-// Reads a closing tag at "</" for the named element.
-bool parseEndTag(const char* name, char*& at, char* end)
+// Reads a closing tag at "</" for the element of that name and length.
+bool parseEndTag(const char* name, std::size_t length, char*& at, char* end)
 {
     at += 2;
     skipBlanks(at, end);
-    std::size_t length = std::strlen(name);
     if (static_cast<std::size_t>(end - at) < length || std::memcmp(at, name, length) != 0)
         return false;
     at += length;
@@ -215,15 +275,18 @@ bool XmlElement::parse(char*& at, char* end, XmlLineMarks& marks)
     struct OpenElement {
         XmlElement* element;
         XmlElement* lastChild;
+        std::size_t nameLength;
     };
     std::vector<OpenElement> open;
+    XmlPoolCarver carver;
     XmlElement* current = this;
     for (;;) {
         bool empty = false;
-        if (!parseStartTag(*current, at, end, empty, marks))
+        std::size_t nameLength = 0;
+        if (!parseStartTag(*current, at, end, empty, nameLength, marks, carver))
             return false;
         if (!empty)
-            open.push_back({current, nullptr});
+            open.push_back({current, nullptr, nameLength});
         if (open.empty())
             return true;
 
@@ -240,14 +303,14 @@ bool XmlElement::parse(char*& at, char* end, XmlLineMarks& marks)
                 continue;
             }
             if (at[1] == '/') {
-                if (!parseEndTag(parent.element->name, at, end))
+                if (!parseEndTag(parent.element->name, parent.nameLength, at, end))
                     return false;
                 open.pop_back();
                 if (open.empty())
                     return true;
                 continue;
             }
-            auto* child = new (XmlNodePool::allocate(sizeof(XmlElement))) XmlElement{};
+            auto* child = carver.make<XmlElement>();
             (parent.lastChild ? parent.lastChild->nextSibling : parent.element->firstChild) = child;
             parent.lastChild = child;
             current = child;

@@ -9,6 +9,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -64,6 +65,11 @@ public:
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        // Frames are drawn in software: where the display can take them
+        // directly (shared memory on X11) that beats a texture upload and a
+        // GL draw, which on a software GL costs several times the frame. The
+        // environment may still ask for the texture path.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         videoReady_ = SDL_Init(SDL_INIT_VIDEO) == 0;
         if (videoReady_)
             SDL_GetDesktopDisplayMode(0, &desktop_);
@@ -71,10 +77,6 @@ public:
 
     ~SdlHost() override
     {
-        if (texture_)
-            SDL_DestroyTexture(texture_);
-        if (renderer_)
-            SDL_DestroyRenderer(renderer_);
         if (window_)
             SDL_DestroyWindow(window_);
         SDL_Quit();
@@ -146,12 +148,14 @@ public:
                 SDL_FreeSurface(surface);
             }
         }
-        // The renderer is made while the window is still hidden: one that needs
-        // another kind of window recreates it, and a window already shown
-        // would be mapped twice, a second top-level window for a moment.
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_)
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        // Frames are drawn in software, so they go straight into the window's
+        // own surface: one copy, and SDL shows it the cheapest way the display
+        // has (shared memory on a plain X server, a texture where the GPU
+        // driver is fast). It is made while the window is still hidden: a
+        // surface that needs another kind of window recreates it, and a window
+        // already shown would be mapped twice, a second top-level window for a
+        // moment.
+        SDL_GetWindowSurface(window_);
         SDL_StartTextInput();
         return true;
     }
@@ -259,21 +263,11 @@ public:
 
     void present(WindowRecord&, const std::uint32_t* pixels, int width, int height) override
     {
-        if (!renderer_ || width <= 0 || height <= 0)
+        SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+        if (!surface || width <= 0 || height <= 0)
             return;
-        if (!texture_ || textureWidth_ != width || textureHeight_ != height) {
-            if (texture_)
-                SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width,
-                                         height);
-            textureWidth_ = width;
-            textureHeight_ = height;
-        }
-        if (texture_) {
-            SDL_UpdateTexture(texture_, nullptr, pixels, width * 4);
-            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        }
-        SDL_RenderPresent(renderer_);
+        showFrame(*surface, pixels, width, height);
+        SDL_UpdateWindowSurface(window_);
         paceFrame();
         ++frames_;
         notifyPresented(frames_);
@@ -313,8 +307,35 @@ private:
         return record.y + frameHeight(record.style) + captionHeight(record.style);
     }
 
-    // Presentation waits for the display's refresh; where vertical sync does
-    // not (a virtual display), the frame period is waited out here.
+    // A frame of the window's size in a 32-bit surface is copied row by row
+    // (the X8 byte of RGB888 takes the frame's alpha, which nothing shows);
+    // any other (full screen over a larger desktop, another format) is
+    // converted and scaled to the whole surface, nearest texel.
+    static void showFrame(SDL_Surface& surface, const std::uint32_t* pixels, int width, int height)
+    {
+        Uint32 format = surface.format->format;
+        if (surface.w == width && surface.h == height &&
+            (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888)) {
+            if (SDL_LockSurface(&surface) != 0)
+                return;
+            auto* row = static_cast<std::uint8_t*>(surface.pixels);
+            for (int y = 0; y < height; ++y, row += surface.pitch)
+                std::memcpy(row, pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                            static_cast<std::size_t>(width) * 4);
+            SDL_UnlockSurface(&surface);
+            return;
+        }
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height,
+                                                                32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!frame)
+            return;
+        SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+        SDL_BlitScaled(frame, nullptr, &surface, nullptr);
+        SDL_FreeSurface(frame);
+    }
+
+    // The window surface is shown without waiting for the display's refresh,
+    // so the frame period is waited out here.
     void paceFrame()
     {
         int refresh = desktop_.refresh_rate > 1 ? desktop_.refresh_rate : 60;
@@ -448,10 +469,6 @@ private:
     SDL_DisplayMode desktop_{};
     SDL_Window* window_ = nullptr;
     Uint32 windowId_ = 0;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int textureWidth_ = 0;
-    int textureHeight_ = 0;
     Uint64 lastPresent_ = 0;
     int frames_ = 0;
     std::map<SDL_FingerID, DWORD> fingers_;

@@ -80,6 +80,46 @@ TEST(XmlDocument, RecordsSpillIntoFurtherBlocksAndAreReused)
     EXPECT_EQ(XmlNodePool::addressOf({0, 0}), nullptr);
 }
 
+// The parser carves its records from the current block without asking the
+// pool each time: the records must still land where carving them one by one
+// would put them, block spills included, and the pool must learn where
+// carving ended.
+TEST(XmlDocument, ParsingCarvesRecordsWhereThePoolWould)
+{
+    for (int pad : {0, 1, 700}) {
+        XmlPoolPosition before = XmlNodePool::position();
+        // Records carved before the document start it part-way into a block.
+        for (int i = 0; i < pad; ++i)
+            XmlNodePool::allocate(sizeof(XmlAttribute));
+        XmlPoolPosition start = XmlNodePool::position();
+        std::string text = "<r>";
+        for (int i = 0; i < 1500; ++i)
+            text += "<e a=\"" + std::to_string(i) + "\"/>";
+        text += "</r>";
+        XmlElement* root = parseDocumentText(text);
+        ASSERT_NE(root, nullptr);
+        XmlPoolPosition parsed = XmlNodePool::position();
+        const XmlElement* last = root->firstChild;
+        while (last && last->nextSibling)
+            last = last->nextSibling;
+        ASSERT_NE(last, nullptr);
+        EXPECT_STREQ(last->findAttribute("a"), "1499");
+        freeXmlDocument(root);
+
+        XmlNodePool::rollback(start);
+        XmlNodePool::allocate(sizeof(XmlElement));
+        void* lastAttribute = nullptr;
+        for (int i = 0; i < 1500; ++i) {
+            XmlNodePool::allocate(sizeof(XmlElement));
+            lastAttribute = XmlNodePool::allocate(sizeof(XmlAttribute));
+        }
+        EXPECT_EQ(parsed.block, XmlNodePool::position().block) << pad;
+        EXPECT_EQ(parsed.offset, XmlNodePool::position().offset) << pad;
+        EXPECT_EQ(lastAttribute, static_cast<const void*>(last->firstAttribute)) << pad;
+        XmlNodePool::rollback(before);
+    }
+}
+
 TEST(XmlDocument, ScrambledDocumentsAreUnscrambledWithTheCounterAtTheirSize)
 {
     std::string text = "<doc name=\"scrambled\"/>";

@@ -1,0 +1,113 @@
+// An idle frame shown in a window: a full-window background drawn on the
+// software device and presented, through the null host (headless) and
+// through the SDL host (SDL's dummy video driver, or the X server of
+// DISPLAY where one is set). The SDL host paces frames to the display, so
+// the figures are the whole process's processor time per frame, helper
+// threads of the display libraries included, not the time waited.
+
+#include "app/app.h"
+#include "app/renderer_factory.h"
+#include "app/window.h"
+#include "platform/compat/host.h"
+#include "platform/compat/host_null.h"
+#include "platform/compat/host_sdl.h"
+#include "platform/compat/testing.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite_draw_data.h"
+#include "scene/containers/current_view.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace kesto {
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+enum class HostChoice { Null, Sdl };
+
+class WindowFrame {
+public:
+    explicit WindowFrame(HostChoice choice)
+    {
+        if (choice == HostChoice::Sdl) {
+            // Without a display the dummy driver keeps SDL's own copies and
+            // conversions in the measure.
+            if (!std::getenv("DISPLAY"))
+                setenv("SDL_VIDEODRIVER", "dummy", 0);
+            compat::installHost(compat::makeSdlHost());
+        }
+        compat::useVirtualTime(1000);
+        compat::options().monitors = {{0, 0, 1920, 1200}};
+        compat::options().workArea = {0, 0, 1920, 1160};
+        windowSettings().clientWidth = kWidth;
+        windowSettings().clientHeight = kHeight;
+        registerWindowClass(GetModuleHandleW(nullptr));
+        setMainWindow(Window::create());
+        ready_ = mainWindow()->hwnd && createRenderer(mainWindow()->hwnd);
+        if (!ready_)
+            return;
+        ShowWindow(mainWindow()->hwnd, SW_SHOWDEFAULT);
+        App::layoutView();
+        std::vector<std::uint32_t> background(static_cast<std::size_t>(kWidth) * kHeight);
+        for (std::size_t i = 0; i < background.size(); ++i)
+            background[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+        background_ = renderer()->createTextureFromPixels(background.data(), kWidth, kHeight);
+        ready_ = background_ != 0;
+    }
+
+    ~WindowFrame()
+    {
+        releaseRenderer();
+        delete mainWindow();
+        setMainWindow(nullptr);
+        compat::installHost(compat::makeNullHost());
+    }
+
+    bool ready() const { return ready_; }
+
+    void drawFrame()
+    {
+        Renderer* device = renderer();
+        device->beginFrame();
+        ContainerView view{kWidth, kHeight, kWidth / 2.0f, kHeight / 2.0f, 0, -1};
+        App::setCurrentView(view, kWidth, kHeight);
+        device->setTextureMode(1);
+        device->setBlendMode(3);
+        device->bindTexture(background_);
+        device->setTextureWindow(0, 0, 1, 1);
+        SpriteDrawData data;
+        data.sourceRect = {0, kWidth - 1, 0, kHeight - 1};
+        data.x = kWidth / 2.0f;
+        data.y = kHeight / 2.0f;
+        renderSpriteQuad(data, 0xFFFFFFFF);
+        device->endFrame();
+    }
+
+private:
+    bool ready_ = false;
+    TextureHandle background_ = 0;
+};
+
+void BM_IdleWindowFrame(benchmark::State& state)
+{
+    WindowFrame frame(static_cast<HostChoice>(state.range(0)));
+    if (!frame.ready()) {
+        state.SkipWithError("no window");
+        return;
+    }
+    for (auto _ : state)
+        frame.drawFrame();
+    state.SetLabel(state.range(0) == 0 ? "headless" : "SDL window");
+}
+BENCHMARK(BM_IdleWindowFrame)
+    ->Arg(static_cast<int>(HostChoice::Null))
+    ->Arg(static_cast<int>(HostChoice::Sdl))
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace kesto
