@@ -1,28 +1,15 @@
 #include "actions/background_actions.h"
 
-#include "core/float_convert.h"
 #include "core/xml_element.h"
 #include "scene/containers/sprite_container.h"
 #include "scene/sprites/background_sprite.h"
 #include "script/action_registry.h"
 #include "script/context.h"
-#include "script/percent_modifier.h"
 
-#include <algorithm>
 #include <string>
 
 namespace kesto::actions {
 namespace {
-
-// The words of the modes that play from an end: "first" to "pingpong".
-constexpr std::uint32_t kLastPlayWord = kPlayModePingpong;
-
-// A mode word of the first eight; `fallback` for any other text.
-std::uint32_t readPlayWord(const XmlElement* element, std::uint32_t fallback)
-{
-    std::uint32_t mode = parsePlayMode(element->readText("mode"));
-    return mode != 0 && mode <= kLastPlayWord ? mode : fallback;
-}
 
 EasingFunction readCurve(const XmlElement* element)
 {
@@ -44,41 +31,21 @@ BackgroundSprite* backgroundOf(SpriteContainer* container)
     return container ? container->backgroundSprite() : nullptr;
 }
 
-} // namespace
-
-BackgroundPageChoice::BackgroundPageChoice(const XmlElement* element) : name(element->readText("name"))
+// The chosen page of the background; false when it has fewer than two pages,
+// where there is nothing to choose.
+bool chooseBackgroundPage(const PageChoice& choice, const Context& context, const BackgroundSprite* background,
+                          std::uint32_t& page)
 {
-    const char* percentText = element->findAttribute("percent");
-    hasPercent = percentText != nullptr;
-    percent = readPercentModifier(percentText);
-    page.parse(element->findAttribute("page"));
-}
-
-bool BackgroundPageChoice::choose(const Context& context, const BackgroundSprite& background,
-                                  std::uint32_t& chosen) const
-{
-    const FlipbookPlayer& player = background.player;
-    std::uint32_t count = player.frameCount;
-    if (count < 2)
+    if (!background || background->player.frameCount < 2)
         return false;
-    std::uint32_t last = count - 1;
-    if (!name.isEmpty()) {
-        chosen = player.pageByName(name.evaluate(context));
-    } else if (hasPercent) {
-        float fraction = static_cast<float>(player.current) / static_cast<float>(last);
-        float moved = percent.apply(fraction);
-        // NaN (a division by 0) falls to the first page.
-        moved = moved >= 0.0f ? std::min(moved, 1.0f) : 0.0f;
-        chosen = floatToUnsigned(moved * static_cast<float>(count));
-    } else {
-        chosen = page.applyUnsigned(player.current);
-    }
-    chosen = std::min(chosen, last);
+    page = choice.choose(context, background->player);
     return true;
 }
 
+} // namespace
+
 SetBackgroundMode::SetBackgroundMode(const XmlElement* element)
-    : layer(element->readText("layer")), mode(readPlayWord(element, 0)), easing(readCurve(element))
+    : layer(element->readText("layer")), mode(parsePlayWord(element->readText("mode"))), easing(readCurve(element))
 {
 }
 
@@ -97,7 +64,7 @@ int SetBackgroundPage::run(Context* context, void**)
     SpriteContainer* container = layer.resolve(*context);
     BackgroundSprite* background = backgroundOf(container);
     std::uint32_t page = 0;
-    if (background && choice.choose(*context, *background, page))
+    if (chooseBackgroundPage(choice, *context, background, page))
         container->setBackgroundPage(page);
     return kActionDone;
 }
@@ -112,7 +79,7 @@ int PlayBackgroundToPage::run(Context* context, void**)
     SpriteContainer* container = layer.resolve(*context);
     BackgroundSprite* background = backgroundOf(container);
     std::uint32_t page = 0;
-    if (background && choice.choose(*context, *background, page))
+    if (chooseBackgroundPage(choice, *context, background, page))
         container->playBackgroundToPage(page, easing);
     return kActionDone;
 }

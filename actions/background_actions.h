@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actions/page_choice.h"
 #include "core/easing.h"
 #include "scene/script/layer_ref.h"
 #include "scene/script/sprite_set_ref.h"
@@ -22,22 +23,6 @@ struct XmlElement;
 // without a background, ends the action at once. The waiting ones keep the
 // container resolved at their first run and stop with it.
 namespace actions {
-
-// The page a "name", "percent" or "page" attribute chooses on the background.
-struct BackgroundPageChoice {
-    explicit BackgroundPageChoice(const XmlElement* element);
-    // False when the background has fewer than two pages: nothing is shown.
-    // A page by name is the page of that name (0 when unknown). Every page is
-    // limited to the last one: a document may name an index past it, which a
-    // player travelling toward it would never reach.
-    bool choose(const Context& context, const BackgroundSprite& background, std::uint32_t& page) const;
-
-    NameExpression name;
-    // Set and sum operands are percentages; factors and divisors are plain.
-    ValueModifier percent;
-    bool hasPercent = false;
-    IntValueModifier page;
-};
 
 // "set_background": switches to the animated background "name" in "mode"
 // (one of the first eight mode words; "play" otherwise), holding its still
@@ -77,7 +62,7 @@ public:
     void cancel(Context*, void**) override {}
 
     LayerRef layer;
-    BackgroundPageChoice choice;
+    PageChoice choice;
 };
 
 // "play_background_to_page": plays page by page toward the chosen page.
@@ -88,7 +73,7 @@ public:
     void cancel(Context*, void**) override {}
 
     LayerRef layer;
-    BackgroundPageChoice choice;
+    PageChoice choice;
     EasingFunction easing = easeLinear;
 };
 

@@ -10,8 +10,8 @@
 #include "script/context.h"
 #include "script/record_pool.h"
 
-#include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace kesto::actions {
@@ -51,8 +51,8 @@ int finish(void** state)
 SetBackground::SetBackground(const XmlElement* element)
     : layer(element->readText("layer")), name(element->readText("name"))
 {
-    mode = parsePlayMode(element->readText("mode"));
-    if (mode == 0 || mode > kPlayModePingpong)
+    mode = parsePlayWord(element->readText("mode"));
+    if (mode == 0)
         mode = kPlayModePlay;
     element->readEasing(easing, easeLinear);
     std::int32_t hold = 0;
@@ -160,18 +160,11 @@ int WaitBackgroundMode::run(Context* context, void** state)
     BackgroundSprite* background = storedContainer(state)->backgroundSprite();
     if (!background)
         return finish(state);
-    const FlipbookPlayer& player = background->player;
-    if ((player.mode & modes) == 0)
+    std::optional<std::string> pageName;
+    if (!name.isEmpty())
+        pageName = name.evaluate(*context);
+    if (!background->player.isInModeAndPage(modes, pageName, anyPage ? std::nullopt : std::optional(page)))
         return kActionSuspend;
-    if (player.mode == kPlayModePage) {
-        // A named page past the last is played to the last one (see the page
-        // choice), so that is the page to wait for.
-        std::uint32_t named = player.pageByName(name.evaluate(*context));
-        if (!name.isEmpty() && std::min(named, std::max(player.frameCount, 1u) - 1) != player.current)
-            return kActionSuspend;
-        if (!anyPage && page != player.current)
-            return kActionSuspend;
-    }
     return finish(state);
 }
 

@@ -45,14 +45,6 @@ void fadeRate(FlipbookPlayer& player, const ValueModifier& rate, float start, fl
     player.setRate(fadeValue(start, target, t));
 }
 
-// The end: the rate argument is kept, and the speed it gives keeps the phase
-// the pages have reached.
-void keepRate(FlipbookPlayer& player, const ValueModifier& rate)
-{
-    player.rateModifier = rate;
-    player.setFrameTime(player.frameTimeFrom(rate, player.rate));
-}
-
 } // namespace
 
 FadeFlipbookRate::FadeFlipbookRate(const XmlElement* element) : SpriteFade(element, false, infiniteInverse())
@@ -103,14 +95,14 @@ bool FadeFlipbookRate::step(Context*, State* base)
     float t = timedProgress(easing, spriteClockNow(state.sprite) - state.startTime, inverseDuration);
     bool done = t >= 1.0f;
     if (done)
-        keepRate(playerOf(state.sprite), rate);
+        playerOf(state.sprite).keepRate(rate);
     else
         fadeRate(playerOf(state.sprite), rate, state.start, t);
     for (RateMember& member : state.members) {
         if (!member.sprite)
             continue;
         if (done)
-            keepRate(playerOf(member.sprite), rate);
+            playerOf(member.sprite).keepRate(rate);
         else
             fadeRate(playerOf(member.sprite), rate, member.start, t);
     }

@@ -9,6 +9,7 @@
 #include "actions/cursor_actions.h"
 #include "actions/display_effects.h"
 #include "actions/fade_actions.h"
+#include "actions/flipbook_actions.h"
 #include "actions/gesture_actions.h"
 #include "actions/layer_actions.h"
 #include "actions/layer_removal_actions.h"
@@ -22,6 +23,7 @@
 #include "actions/sprite_conditions.h"
 #include "actions/sprite_property_actions.h"
 #include "actions/sprite_set_actions.h"
+#include "actions/string_actions.h"
 
 namespace kesto {
 
@@ -51,6 +53,8 @@ void registerSceneActions()
     registerBindingActions();
     registerAttributeActions();
     registerSpriteSetActions();
+    registerStringActions();
+    registerFlipbookActions();
 }
 
 } // namespace kesto

@@ -5,6 +5,7 @@
 #include "script/record_pool.h"
 #include "script/watched.h"
 
+#include <optional>
 #include <string>
 
 namespace kesto::actions {
@@ -88,15 +89,11 @@ int WaitFlipbookMode::run(Context* context, void** state)
     auto* waited = static_cast<FlipbookSprite*>(waitedSprite(*state));
     if (!waited)
         return endWait(state);
-    const FlipbookPlayer& player = waited->player;
-    if ((player.mode & modes) == 0)
+    std::optional<std::string> pageName;
+    if (!name.isEmpty())
+        pageName = name.evaluate(*context);
+    if (!waited->player.isInModeAndPage(modes, pageName, anyPage ? std::nullopt : std::optional(page)))
         return kActionSuspend;
-    if (player.mode == kPlayModePage) {
-        if (!anyPage && page != player.current)
-            return kActionSuspend;
-        if (!name.isEmpty() && player.pageByName(name.evaluate(*context)) != player.current)
-            return kActionSuspend;
-    }
     return endWait(state);
 }
 

@@ -201,8 +201,7 @@ void BackgroundSprite::setMode(std::uint32_t mode, EasingFunction curve)
 
 void BackgroundSprite::setRate(const ValueModifier& rate)
 {
-    player.rateModifier = rate;
-    player.setFrameTime(player.frameTimeFrom(rate, player.rate));
+    player.keepRate(rate);
 }
 
 FlipbookPlayer* BackgroundSprite::flipbookPlayer()

@@ -1,6 +1,7 @@
 #include "scene/sprites/flipbook_player.h"
 #include "scene/sprites/sprite_state.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -49,6 +50,12 @@ std::uint32_t parsePlayModes(std::string_view names)
     }
 }
 
+std::uint32_t parsePlayWord(std::string_view text)
+{
+    std::uint32_t mode = parsePlayMode(text);
+    return mode <= kPlayModePingpong ? mode : 0;
+}
+
 const char* FlipbookPlayer::modeName(std::uint32_t playMode)
 {
     for (const auto& [name, mode] : kModeNames)
@@ -80,6 +87,19 @@ std::uint32_t FlipbookPlayer::pageByName(std::string_view pageName) const
         return 0;
     auto entry = pageNames.find(pageName);
     return entry != pageNames.end() ? entry->second : 0;
+}
+
+bool FlipbookPlayer::isInModeAndPage(std::uint32_t modes, std::optional<std::string_view> pageName,
+                                     std::optional<std::uint32_t> page) const
+{
+    if ((mode & modes) == 0)
+        return false;
+    if (mode != kPlayModePage)
+        return true;
+    std::uint32_t last = frameCount > 0 ? frameCount - 1 : 0;
+    if (pageName && std::min(pageByName(*pageName), last) != current)
+        return false;
+    return !page || *page == current;
 }
 
 void FlipbookPlayer::saveState(SpriteState& state) const

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,9 @@ inline constexpr std::uint32_t kPlayModePlayToPage = 512;
 std::uint32_t parsePlayMode(std::string_view text);
 // Names joined by '|', their bits ORed; an unknown or empty name adds nothing.
 std::uint32_t parsePlayModes(std::string_view names);
+// One of the words of the modes that play from an end, "first" to
+// "pingpong"; any other text (the still "page" and "play_to_page" too) 0.
+std::uint32_t parsePlayWord(std::string_view text);
 
 // The frame animation of the flipbook and background sprites: turns the time
 // of a clock into the page to show. A run is a number of page steps spread
@@ -60,6 +64,9 @@ public:
 
     // Frames per second; 0.01 or less stops the player without losing its page.
     void setRate(float framesPerSecond);
+    // Keeps the rate modifier and plays at the rate it gives from the base
+    // rate, in the phase the pages have reached.
+    void keepRate(const ValueModifier& modifier);
     // The rate modifier applied to the base rate (written to outRate) as a
     // frame time in milliseconds; nothing is stored.
     std::uint32_t frameTimeFrom(const ValueModifier& modifier, float& outRate) const;
@@ -71,6 +78,12 @@ public:
 
     // 0 for the empty name and for a name no page has.
     std::uint32_t pageByName(std::string_view pageName) const;
+    // The test of the waits and conditions on a player: in one of the mode
+    // bits, and while it stands on a page (mode "page" alone) also on the
+    // page of the name and on the page number, each when given. A named page
+    // past the last counts as the last, where a play toward it stops.
+    bool isInModeAndPage(std::uint32_t modes, std::optional<std::string_view> pageName,
+                         std::optional<std::uint32_t> page) const;
     // The still mode that stands for a mode while pages load: "first" or "last".
     static std::uint32_t holdModeFor(std::uint32_t playMode);
     // The keyword of a mode; "unknown" for any other value.

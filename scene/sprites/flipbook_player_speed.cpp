@@ -24,6 +24,12 @@ void FlipbookPlayer::setRate(float framesPerSecond)
         frameTime = 0;
 }
 
+void FlipbookPlayer::keepRate(const ValueModifier& modifier)
+{
+    rateModifier = modifier;
+    setFrameTime(frameTimeFrom(modifier, rate));
+}
+
 std::uint32_t FlipbookPlayer::frameTimeFrom(const ValueModifier& modifier, float& outRate) const
 {
     outRate = modifier.apply(baseRate);

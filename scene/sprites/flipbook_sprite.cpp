@@ -120,9 +120,8 @@ void FlipbookSprite::setFlipbook(SharedPtr<Flipbook> shown, int newClickMode, in
     blendMode = flipbook->blendMode;
     player.setFrameCount(flipbook->pageCount());
     player.baseRate = static_cast<float>(flipbook->frameRate);
-    player.rateModifier = ValueModifier{};
     // The flipbook's own rate, at the phase the animation has reached.
-    player.setFrameTime(player.frameTimeFrom(player.rateModifier, player.rate));
+    player.keepRate(ValueModifier{});
     updateBounds();
     filterMasks(this);
 }

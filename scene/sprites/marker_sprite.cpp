@@ -36,6 +36,11 @@ MarkerSprite::~MarkerSprite()
     delete markerClone();
 }
 
+int MarkerSprite::registeredKindId()
+{
+    return markerKindId;
+}
+
 int MarkerSprite::kindId() const
 {
     return markerKindId;

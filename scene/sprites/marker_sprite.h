@@ -18,6 +18,9 @@ public:
     MarkerSprite(const MarkerSprite& source, Clock* clock);
     ~MarkerSprite() override;
 
+    // The id the kind's registration returned; 0 before.
+    static int registeredKindId();
+
     bool isLoading() override { return false; }
     void releaseRequests() override {}
     int kindId() const override;

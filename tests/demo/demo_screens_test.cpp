@@ -156,11 +156,14 @@ TEST_F(DemoScreensTest, TheTitleLoadsOnTheStackWithItsSectionsAndHidesTheLoading
     EXPECT_EQ(spinner->points, (std::vector<IntPoint>{{0, -22}, {0, 22}})) << "the points of title.ked";
     EXPECT_EQ(textOf(*title, "help"), u"Escape: back to the title, or quit") << "an entry of the string table's group";
 
-    expectHash(drawAfter(0), 0xa6a4196cb7050fa6ull, "demo_title_page_0");
+    expectHash(drawAfter(0), 0x727669b89ce91ab1ull, "demo_title_page_0");
     EXPECT_FALSE(gameDataLoadingScreen()->shown) << "every screen of the stack is drawn";
     EXPECT_EQ(spinner->player.current, 0u);
-    expectHash(drawAfter(400), 0x733f58662c5337d0ull, "demo_title_page_4");
+    expectHash(drawAfter(400), 0xbf27db5fd1d45896ull, "demo_title_page_4");
     EXPECT_EQ(spinner->player.current, 4u);
+    auto* tagline = dynamic_cast<StringSprite*>(title->findSprite("tagline"));
+    ASSERT_NE(tagline, nullptr);
+    EXPECT_EQ(tagline->typedCount, 16) << "the start list types the tagline in at forty letters a second";
     Sprite* rider = title->findSprite("rider");
     EXPECT_FLOAT_EQ(rider->location.x, 400.0f) << "the title's start list glues it to the bright dot";
     EXPECT_FLOAT_EQ(rider->location.y, 297.0f);

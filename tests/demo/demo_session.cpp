@@ -38,15 +38,17 @@ constexpr int kHoverTicks = 3;
 constexpr int kPressTicks = 3;
 
 // The title as it is first shown, with its spinner on the page of that tick,
-// the dot riding its bright dot, the new player greeted by name and the arrow
-// cursor at the resting place;
+// the dot riding its bright dot, its tagline half typed in (the start list
+// types it at forty letters a second, so every title shown within a second
+// of its start shows the tagline as far as it has come), the new player
+// greeted by name and the arrow cursor at the resting place;
 // the second screen with the arrow where "Play" was clicked and its sky on
 // the same frame both times, as the screen loads anew and the sky's loop
 // starts once its frames are in.
-constexpr std::uint64_t kTitleFrame = 0xc54cdd30400cbc78ull;
+constexpr std::uint64_t kTitleFrame = 0x0f5753cb36207d30ull;
 constexpr std::uint64_t kSecondFrame = 0x97d147b883ff5087ull;
 // The title of a later run, which welcomes the player it saved back by name.
-constexpr std::uint64_t kWelcomeBackFrame = 0x8695dbd0c51af40bull;
+constexpr std::uint64_t kWelcomeBackFrame = 0xed153bedee00df73ull;
 
 // Where the pointer rests from the splash on, over no button: every host
 // then has it inside the window at the same place, wherever the player's
@@ -138,17 +140,17 @@ DemoSession clickThroughSession()
     session.looks = {
         {kLookSplash, "KestoSplash", kSplashFrameHash},
         {kTitleShown, "title", kTitleFrame},
-        {kTitleShown + kHoverTicks, "title", 0xd6721b9c27bf5c20ull},
-        {kTitleShown + kHoverTicks + kPressTicks, "title", 0x5cc749042c8f8473ull},
+        {kTitleShown + kHoverTicks, "title", 0x7c760b424020dbf9ull},
+        {kTitleShown + kHoverTicks + kPressTicks, "title", 0xdbc03d2518edf772ull},
         {kSecondFading, "second", 0x99f21a9549a15beeull},
         {kSecondShown, "second", kSecondFrame},
-        {kTitleByEscape, "title", 0x12e7ecf28dcc18d8ull},
-        {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0x00e07c9950107888ull},
+        {kTitleByEscape, "title", 0x8e75305d3af6c15dull},
+        {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0x81c9ac6b95cc0a73ull},
         {kSecondAgain, "second", kSecondFrame},
         {kSecondAgain + kHoverTicks, "second", 0xf7f47649278a5d6aull},
-        {kTitleByBack, "title", 0xbcb9b67ada7601b3ull},
-        {kTitleByBack + kHoverTicks, "title", 0xa05af6a0b253a637ull},
-        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0x5fab68ba867e52e8ull},
+        {kTitleByBack, "title", 0x6ecc1d105acf6106ull},
+        {kTitleByBack + kHoverTicks, "title", 0xb79fa7145e1047daull},
+        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0xe6bb598256ec0fb3ull},
     };
     return session;
 }
