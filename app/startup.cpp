@@ -41,6 +41,7 @@
 #include "script/action_runs.h"
 #include "script/watched.h"
 #include "state/flags_section.h"
+#include "state/inventory_item.h"
 #include "state/state_registration.h"
 
 namespace kesto {
@@ -94,6 +95,7 @@ void connectStartupHooks()
     connectTempTextureHooks();
     connectHitMaskHooks();
     connectFlagHooks();
+    connectInventoryItemHooks();
     SystemSettings::connectStartupHooks();
     connectAdvertisementHooks();
     connectPlatformExit();

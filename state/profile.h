@@ -54,7 +54,7 @@ Profile* activeProfile();
 
 // The section of type T of the profile; null without one.
 template <class T>
-T* sectionOf(Profile* profile)
+T* sectionOf(const Profile* profile)
 {
     int index = T::registeredIndex;
     if (!profile || index < 0 || static_cast<std::size_t>(index) >= profile->sections.size())

@@ -5,6 +5,7 @@
 #include "scene/script/existence_kinds.h"
 #include "state/awards_section.h"
 #include "state/card_deck_section.h"
+#include "state/charge_actions.h"
 #include "state/charges_section.h"
 #include "state/current_screen_section.h"
 #include "state/flag_actions.h"
@@ -14,6 +15,7 @@
 #include "state/grid_control_section.h"
 #include "state/high_scores_section.h"
 #include "state/hints_section.h"
+#include "state/inventory_actions.h"
 #include "state/inventory_item.h"
 #include "state/inventory_limits_section.h"
 #include "state/inventory_section.h"
@@ -26,6 +28,7 @@
 #include "state/sprite_set_section.h"
 #include "state/sprite_state_section.h"
 #include "state/state_save_actions.h"
+#include "state/token_actions.h"
 #include "state/tokens_section.h"
 #include "state/volume_group_item.h"
 #include "state/voren_profile_section.h"
@@ -80,14 +83,19 @@ void registerGameStateNames()
     registerProfileActions();
     registerStateSaveActions();
     registerSolveCheckActions();
+    registerInventoryActions();
+    registerTokenActions();
+    registerChargeActions();
     // The resource items in the order of their keywords.
     registerGestureSequenceItem();
+    registerInventoryItems();
     registerResourceLayerItem();
     registerVolumeGroupItem();
     registerExistenceKind(ExistenceKind::kInventoryItem, [](const std::string& name) {
         return resourceItems::InventoryItem::find(name) != nullptr;
     });
     registerSolveProgress();
+    registerTokenFields();
 }
 
 } // namespace kesto

@@ -265,6 +265,10 @@ std::string expectedDemoProfiles(bool visited)
             text += "\t\t<section name=\"current_screen\" screen=\"\"/>\n";
         else if (name == "flags" && visited)
             text += "\t\t<section name=\"flags\">\n\t\t\t<flag name=\"visited\"/>\n\t\t</section>\n";
+        else if (name == "inventory")
+            text += "\t\t<section name=\"inventory\">\n\t\t\t<modifiers/>\n\t\t</section>\n";
+        else if (name == "tokens")
+            text += "\t\t<section name=\"tokens\" spent=\"0\" mark_spent=\"0\"/>\n";
         else
             text += "\t\t<section name=\"" + name + "\"/>\n";
     }

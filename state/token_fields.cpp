@@ -1,0 +1,68 @@
+#include "core/xml_element.h"
+#include "scene/script/number_text.h"
+#include "scene/sprites/string_sprite.h"
+#include "screen_items/profile_display.h"
+#include "state/profile.h"
+#include "state/tokens_section.h"
+
+#include <string>
+
+namespace kesto {
+namespace {
+
+using profileSections::Tokens;
+
+// A count other than 0 shows in place of the sprite's own text; 0, or an
+// empty slot, shows the sprite's own text alone.
+void showTokenCount(Sprite* sprite, std::uint32_t value)
+{
+    auto* text = static_cast<StringSprite*>(sprite);
+    if (value != 0) {
+        setNumberText(3, text, value, u",", 0);
+        text->showEntryText = false;
+        return;
+    }
+    text->suffix.clear();
+    text->suffixKey.clear();
+    text->showEntryText = true;
+    text->dirty = true;
+}
+
+void showAvailableTokens(const Profile* profile, Sprite* sprite, void*)
+{
+    const Tokens* tokens = sectionOf<Tokens>(profile);
+    showTokenCount(sprite, tokens ? tokens->available() : 0);
+}
+
+// The parameter is the field's "type", when it has one.
+void showLifetimeTokens(const Profile* profile, Sprite* sprite, void* parameter)
+{
+    Tokens* tokens = sectionOf<Tokens>(profile);
+    std::uint32_t value = 0;
+    if (tokens)
+        value = parameter ? tokens->countOf(*static_cast<std::string*>(parameter)).total : tokens->sumTotals();
+    showTokenCount(sprite, value);
+}
+
+void* parseTokenType(const XmlElement* element)
+{
+    const char* type = element->findAttribute("type");
+    return type ? new std::string(type) : nullptr;
+}
+
+void freeTokenType(void* parameter)
+{
+    delete static_cast<std::string*>(parameter);
+}
+
+} // namespace
+
+void registerTokenFields()
+{
+    int stringKind = StringSprite::registeredKindId();
+    screenItems::registerProfileField("tokens", stringKind, showAvailableTokens);
+    screenItems::registerProfileField("lifetime_tokens", stringKind, showLifetimeTokens, parseTokenType,
+                                      freeTokenType);
+}
+
+} // namespace kesto
