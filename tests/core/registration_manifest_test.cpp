@@ -325,10 +325,20 @@ const std::vector<RegisteredName> kManifest = {
     {"action", "restore_screen"},
     {"action", "check_solve_state"},
     {"action", "hook_check_solve_state"},
+    {"action", "find_item"},
+    {"action", "if_found_item"},
+    {"action", "if_found_all_in_view"},
+    {"action", "update_hint_display"},
+    {"action", "set_update_hint_actions"},
+    {"action", "set_hints"},
+    {"action", "add_hint"},
+    {"action", "hint_item"},
+    {"action", "hint_sprite"},
     {"resource item", "gesture_sequence"},
     {"resource item", "resource_layer"},
     {"resource item", "volume_group"},
     {"profile field", "name"},
+    {"layer element", "item_list"},
 };
 
 TEST(RegistrationManifest, EngineRegistersExactlyTheManifestOnce)
