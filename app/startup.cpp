@@ -11,6 +11,7 @@
 #include "core/random_stream.h"
 #include "core/user_folders.h"
 #include "games/puzzle_registration.h"
+#include "games/solve_item_registration.h"
 #include "particles/particle_registration.h"
 #include "platform/render/renderer_settings.h"
 #include "platform/render/temp_textures.h"
@@ -60,6 +61,7 @@ void registerNames()
     registerGameStateNames();
     screenItems::registerProfileFields();
     registerPuzzleNames();
+    registerSolveItemKinds();
     registerParticleNames();
 }
 

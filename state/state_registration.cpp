@@ -14,11 +14,13 @@
 #include "state/gesture_sequence_item.h"
 #include "state/grid_control_section.h"
 #include "state/high_scores_section.h"
+#include "state/hint_actions.h"
 #include "state/hints_section.h"
 #include "state/inventory_actions.h"
 #include "state/inventory_item.h"
 #include "state/inventory_limits_section.h"
 #include "state/inventory_section.h"
+#include "state/item_list_actions.h"
 #include "state/item_list_section.h"
 #include "state/levels_section.h"
 #include "state/profile_actions.h"
@@ -86,6 +88,8 @@ void registerGameStateNames()
     registerInventoryActions();
     registerTokenActions();
     registerChargeActions();
+    registerItemListActions();
+    registerHintActions();
     // The resource items in the order of their keywords.
     registerGestureSequenceItem();
     registerInventoryItems();

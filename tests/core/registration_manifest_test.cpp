@@ -371,6 +371,15 @@ const std::vector<RegisteredName> kManifest = {
     {"action", "if_has_charges"},
     {"action", "add_charges"},
     {"action", "remove_charages"},
+    {"action", "find_item"},
+    {"action", "if_found_item"},
+    {"action", "if_found_all_in_view"},
+    {"action", "update_hint_display"},
+    {"action", "set_update_hint_actions"},
+    {"action", "set_hints"},
+    {"action", "add_hint"},
+    {"action", "hint_item"},
+    {"action", "hint_sprite"},
     {"resource item", "gesture_sequence"},
     {"resource item", "inventory_default"},
     {"resource item", "inventory_item"},
@@ -379,6 +388,7 @@ const std::vector<RegisteredName> kManifest = {
     {"profile field", "tokens"},
     {"profile field", "lifetime_tokens"},
     {"profile field", "name"},
+    {"layer element", "item_list"},
 };
 
 TEST(RegistrationManifest, EngineRegistersExactlyTheManifestOnce)

@@ -263,6 +263,8 @@ std::string expectedDemoProfiles(bool visited)
         std::string name = section;
         if (name == "current_screen")
             text += "\t\t<section name=\"current_screen\" screen=\"\"/>\n";
+        else if (name == "hints")
+            text += "\t\t<section name=\"hints\" number=\"0\" max=\"0\"/>\n";
         else if (name == "flags" && visited)
             text += "\t\t<section name=\"flags\">\n\t\t\t<flag name=\"visited\"/>\n\t\t</section>\n";
         else if (name == "inventory")

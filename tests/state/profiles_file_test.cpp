@@ -90,7 +90,7 @@ TEST_F(ProfilesFileTest, OneProfileSavesEverySectionInTableOrder)
                        "\t\t<section name=\"game_clock\"/>\n"
                        "\t\t<section name=\"grid_control\"/>\n"
                        "\t\t<section name=\"high_scores\"/>\n"
-                       "\t\t<section name=\"hints\"/>\n"
+                       "\t\t<section name=\"hints\" number=\"0\" max=\"0\"/>\n"
                        "\t\t<section name=\"inventory\">\n"
                        "\t\t\t<modifiers/>\n"
                        "\t\t</section>\n"

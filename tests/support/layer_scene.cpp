@@ -3,6 +3,7 @@
 #include "actions/scene_action_registration.h"
 #include "core/startup_hooks.h"
 #include "games/puzzle_registration.h"
+#include "games/solve_item_registration.h"
 #include "particles/particle_registration.h"
 #include "platform/compat/testing.h"
 #include "scene/containers/layer.h"
@@ -29,6 +30,7 @@ LayerScene::LayerScene()
     registerSceneActions();
     registerGameStateNames();
     registerPuzzleNames();
+    registerSolveItemKinds();
     registerParticleNames();
     RecordingSection::registerType();
     TestSolveItem::registerKind();
