@@ -71,5 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "profiles fuzzer: a saved profiles file reads back as other profiles\n");
         std::abort();
     }
+    // As the program ends: sections listen to events, and the event tables
+    // may be gone by the time the process's statics are destroyed.
+    ProfileManager::shutdown();
     return 0;
 }
