@@ -6,7 +6,6 @@
 #include "actions/scene_action_registration.h"
 #include "core/element_registries.h"
 #include "core/file_loader.h"
-#include "platform/render/dds.h"
 #include "scene/containers/layer_stack.h"
 #include "scene/script/action_registration.h"
 #include "scene/sprites/sprite_kinds.h"
@@ -20,33 +19,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 
 namespace kesto::test {
 namespace {
-
-// 16 x 16 pixels in DXT5 blocks of two colours and three alpha levels.
-std::string picture()
-{
-    std::string level;
-    for (int block = 0; block < 16; ++block)
-        level += dxt5Block(255, 64, 0x249249249249ull * static_cast<unsigned>(block % 2),
-                           static_cast<std::uint16_t>(0x001F >> (block % 3)), 0x07E0, 0xE4E4E4E4u);
-    return makeDdsFile(16, 16, kDdsDxt5, level);
-}
-
-// The 1-bit mask of the picture, which the glow spreads from: a disc of
-// radius 6 in the middle.
-std::string pictureMask()
-{
-    std::string bytes(32, '\0');
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            if ((2 * x - 15) * (2 * x - 15) + (2 * y - 15) * (2 * y - 15) <= 4 * 36)
-                bytes[static_cast<std::size_t>((y * 16 + x) / 8)] |= static_cast<char>(1 << ((y * 16 + x) % 8));
-    return bytes;
-}
 
 class GlowFramesTest : public RendererFixture {
 protected:
@@ -63,8 +39,8 @@ protected:
                                    "<layer version=\"2\">"
                                    "<test_picture name=\"pane\" image=\"pic\" right=\"15\" bottom=\"15\" x=\"80\""
                                    " y=\"60\" scale=\"3\"/></layer>"},
-                                  {"kesto_win/room/pic.dds", picture()},
-                                  {"kesto_win/room/pic.kes", pictureMask()},
+                                  {"kesto_win/room/pic.dds", patternedDxt5Picture(0x001F)},
+                                  {"kesto_win/room/pic.kes", discMask16()},
                                   {"kesto_win/room/room.kls", "<layer red=\"32\" green=\"48\" blue=\"64\"/>"}}));
         FileLoader::mountArchives();
         ASSERT_TRUE(start(160, 120));

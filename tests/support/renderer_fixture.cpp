@@ -130,4 +130,23 @@ std::string dxt5Block(std::uint8_t alpha0, std::uint8_t alpha1, std::uint64_t al
     return block;
 }
 
+std::string patternedDxt5Picture(std::uint16_t colour)
+{
+    std::string level;
+    for (int block = 0; block < 16; ++block)
+        level += dxt5Block(255, 64, 0x249249249249ull * static_cast<unsigned>(block % 2),
+                           static_cast<std::uint16_t>(colour >> (block % 3)), 0x07E0, 0xE4E4E4E4u);
+    return makeDdsFile(16, 16, kDdsDxt5, level);
+}
+
+std::string discMask16()
+{
+    std::string bytes(32, '\0');
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if ((2 * x - 15) * (2 * x - 15) + (2 * y - 15) * (2 * y - 15) <= 4 * 36)
+                bytes[static_cast<std::size_t>((y * 16 + x) / 8)] |= static_cast<char>(1 << ((y * 16 + x) % 8));
+    return bytes;
+}
+
 } // namespace kesto::test

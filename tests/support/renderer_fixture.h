@@ -50,5 +50,10 @@ std::string blockDxt1(std::uint32_t width, std::uint32_t height, const std::func
 // One DXT5 block: alpha endpoints and indices, colour endpoints and indices.
 std::string dxt5Block(std::uint8_t alpha0, std::uint8_t alpha1, std::uint64_t alphaBits, std::uint16_t colour0,
                       std::uint16_t colour1, std::uint32_t colourBits);
+// A 16 x 16 DXT5 picture of blocks in alternating alpha levels, their first
+// colour (RGB 565) stepped down by block, the second green.
+std::string patternedDxt5Picture(std::uint16_t colour);
+// The 1-bit mask of a 16 x 16 picture: a disc of radius 6 in the middle.
+std::string discMask16();
 
 } // namespace kesto::test

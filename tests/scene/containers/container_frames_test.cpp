@@ -7,7 +7,6 @@
 
 #include "core/element_registries.h"
 #include "core/file_loader.h"
-#include "platform/render/dds.h"
 #include "scene/containers/layer_stack.h"
 #include "scene/sprites/region_sprite.h"
 #include "scene/sprites/sprite_kind_registry.h"
@@ -20,33 +19,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
 
 namespace kesto::test {
 namespace {
-
-// 16 x 16 pixels in DXT5 blocks of four colours and three alpha levels.
-std::string picture()
-{
-    std::string level;
-    for (int block = 0; block < 16; ++block)
-        level += dxt5Block(255, 64, 0x249249249249ull * static_cast<unsigned>(block % 2),
-                           static_cast<std::uint16_t>(0xF800 >> (block % 3)), 0x07E0, 0xE4E4E4E4u);
-    return makeDdsFile(16, 16, kDdsDxt5, level);
-}
-
-// The 1-bit mask of the picture: a disc of radius 6 in the middle.
-std::string pictureMask()
-{
-    std::string bytes(32, '\0');
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            if ((2 * x - 15) * (2 * x - 15) + (2 * y - 15) * (2 * y - 15) <= 4 * 36)
-                bytes[static_cast<std::size_t>((y * 16 + x) / 8)] |= static_cast<char>(1 << ((y * 16 + x) % 8));
-    return bytes;
-}
 
 class ContainerFramesTest : public RendererFixture {
 protected:
@@ -68,8 +45,8 @@ protected:
               "<region name=\"mirror\" left=\"10\" right=\"70\" top=\"70\" bottom=\"115\"/>"
               "</layer>"},
              {"kesto_win/room/room.kls", "<layer red=\"32\" green=\"48\" blue=\"64\"/>"},
-             {"kesto_win/room/pic.dds", picture()},
-             {"kesto_win/room/pic.kes", pictureMask()}}));
+             {"kesto_win/room/pic.dds", patternedDxt5Picture(0xF800)},
+             {"kesto_win/room/pic.kes", discMask16()}}));
         FileLoader::mountArchives();
         ASSERT_TRUE(start(160, 120));
         room = new TestContainer(baseElementRegistry(), "room", true);
