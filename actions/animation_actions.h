@@ -138,9 +138,10 @@ public:
     ObjectRef sprite;
 };
 
+} // namespace actions
+
 // Registers "fade_angle", "play_flipbook", the three layer fades and
 // "snap_to_cursor".
 void registerAnimationActions();
 
-} // namespace actions
 } // namespace kesto

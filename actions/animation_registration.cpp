@@ -24,8 +24,13 @@ int SnapToCursor::run(Context* context, void**)
     return kActionDone;
 }
 
+} // namespace kesto::actions
+
+namespace kesto {
+
 void registerAnimationActions()
 {
+    using namespace actions;
     registerAction("fade_angle", createFromElement<FadeAngle>);
     registerAction("play_flipbook", createFromElement<PlayFlipbook>);
     registerAction("fade_layer_foreground", createFromElement<FadeLayerForeground>);
@@ -34,4 +39,4 @@ void registerAnimationActions()
     registerAction("snap_to_cursor", createFromElement<SnapToCursor>);
 }
 
-} // namespace kesto::actions
+} // namespace kesto

@@ -176,8 +176,9 @@ LatentAction::State* SpriteFade::takeState(Context* context, Pool& pool)
     return target ? pool.take(container, target) : nullptr;
 }
 
+} // namespace actions
+
 // Registers the fades, "transform_item" and "delay".
 void registerFadeActions();
 
-} // namespace actions
 } // namespace kesto

@@ -13,8 +13,13 @@ SpriteFade::SpriteFade(const XmlElement* element, bool acceptsSet, float zeroInv
 {
 }
 
+} // namespace kesto::actions
+
+namespace kesto {
+
 void registerFadeActions()
 {
+    using namespace actions;
     registerAction("fade_scale", createFromElement<FadeScale>);
     registerAction("fade_glow", createFromElement<FadeGlow>);
     registerAction("fade_color", createFromElement<FadeColor>);
@@ -28,4 +33,4 @@ void registerFadeActions()
     registerAction("delay", createFromElement<Delay>);
 }
 
-} // namespace kesto::actions
+} // namespace kesto

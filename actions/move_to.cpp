@@ -139,9 +139,14 @@ bool MoveTo::refersToTarget(Context*, State* state, SpriteContainer* container)
     return membersIn(static_cast<MoveState*>(state)->members, container);
 }
 
+} // namespace kesto::actions
+
+namespace kesto {
+
 void registerMoveToAction()
 {
+    using namespace actions;
     registerAction("move_to", createFromElement<MoveTo>);
 }
 
-} // namespace kesto::actions
+} // namespace kesto

@@ -45,8 +45,9 @@ protected:
     bool refersToTarget(Context* context, State* state, SpriteContainer* container) override;
 };
 
+} // namespace actions
+
 // Registers "move_to".
 void registerMoveToAction();
 
-} // namespace actions
 } // namespace kesto

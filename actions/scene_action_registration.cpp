@@ -45,9 +45,9 @@ void registerSceneActions()
     registerAudioActions();
     registerGestureActions();
     registerCharacterActions();
-    actions::registerMoveToAction();
-    actions::registerFadeActions();
-    actions::registerAnimationActions();
+    registerMoveToAction();
+    registerFadeActions();
+    registerAnimationActions();
     registerObjectActions();
     registerLayerActions();
     registerBindingActions();
