@@ -42,19 +42,32 @@ constexpr int kPressTicks = 3;
 // types it at forty letters a second, so every title shown within a second
 // of its start shows the tagline as far as it has come), the new player
 // greeted by name and the arrow cursor at the resting place;
-// the second screen with the arrow where "Play" was clicked and its sky on
-// the same frame both times, as the screen loads anew and the sky's loop
-// starts once its frames are in.
+// the second screen first shown, its two suns not yet found, with the arrow
+// where "Play" was clicked.
 constexpr std::uint64_t kTitleFrame = 0x0f5753cb36207d30ull;
-constexpr std::uint64_t kSecondFrame = 0x97d147b883ff5087ull;
+constexpr std::uint64_t kSecondFrame = 0xa0fa06d6cc2a6095ull;
 // The title of a later run, which welcomes the player it saved back by name.
 constexpr std::uint64_t kWelcomeBackFrame = 0xed153bedee00df73ull;
+// The second screen shown again once both suns were found, in the same run
+// or a later one: the suns glow and the line says they were found, the
+// arrow is where "Play" was clicked and the sky on the same frame, as the
+// screen loads anew and the sky's loop starts once its frames are in.
+constexpr std::uint64_t kSecondFoundFrame = 0xefcf4355abdecf7bull;
 
 // Where the pointer rests from the splash on, over no button: every host
 // then has it inside the window at the same place, wherever the player's
 // pointer was before.
 constexpr int kRestX = 560;
 constexpr int kRestY = 300;
+
+// The centres of the second screen's two hidden suns.
+constexpr int kSunLeftX = 130;
+constexpr int kSunLeftY = 330;
+constexpr int kSunRightX = 680;
+constexpr int kSunRightY = 210;
+// A click takes this long from the move to the release, and its find shows
+// on the next tick.
+constexpr int kClickTicks = kHoverTicks + kPressTicks + 4;
 
 DemoSession sessionFromRest()
 {
@@ -116,38 +129,49 @@ DemoSession clickThroughSession()
     // The second screen's panel fades in and its heading slides in over half
     // a second from the tick the screen starts: halfway here.
     constexpr int kSecondFading = kTitleShown + kHoverTicks + kPressTicks + 19;
-    constexpr int kTitleByEscape = kSecondShown + kScreenChange;
+    constexpr int kOneSunFound = kSecondShown + kClickTicks;
+    constexpr int kBothSunsFound = kOneSunFound + kClickTicks;
+    constexpr int kTitleByEscape = kBothSunsFound + kScreenChange;
     constexpr int kSecondAgain = kTitleByEscape + kHoverTicks + kPressTicks + kScreenChange;
     constexpr int kTitleByBack = kSecondAgain + kHoverTicks + kPressTicks + kScreenChange;
     DemoSession session = sessionFromRest();
     clickAt(session, kTitleShown, kButtonX, kPlayY);
-    session.inputs.push_back({kSecondShown, SessionInput::EscapeDown});
-    session.inputs.push_back({kSecondShown + 2, SessionInput::EscapeUp});
+    clickAt(session, kSecondShown, kSunLeftX, kSunLeftY);
+    clickAt(session, kOneSunFound, kSunRightX, kSunRightY);
+    // Back to where "Play" is, so the title that Escape brings shows it under
+    // the pointer.
+    session.inputs.push_back({kBothSunsFound, SessionInput::Move, kButtonX, kPlayY});
+    session.inputs.push_back({kBothSunsFound, SessionInput::EscapeDown});
+    session.inputs.push_back({kBothSunsFound + 2, SessionInput::EscapeUp});
     clickAt(session, kTitleByEscape, kButtonX, kPlayY);
     clickAt(session, kSecondAgain, kButtonX, kBackY);
     clickAt(session, kTitleByBack, kButtonX, kQuitY);
     // The frames: the splash; the title with its backdrop, texts, buttons
     // and turning spinner; "Play" under the pointer, then held down; the
     // second screen with its panel half faded in and its heading halfway
-    // in from the left, then whole; the title again, set by the second
+    // in from the left, then whole; the left sun found, glowing gold; both
+    // found, with the line that says so; the title again, set by the second
     // screen's escape list, with "Play" under the pointer that rests there;
-    // "Play" held down again; the second screen, then "Back" under the
-    // pointer with the hint shown; the title again, set by "Back"; "Quit"
-    // under the pointer and held down. The game data's arrow cursor is drawn
-    // at the pointer over every screen, and a button's label is gold while
-    // the pointer is over the button. The second screen's hint line is
-    // hidden until the pointer is over "Back".
+    // "Play" held down again; the second screen, its suns still found and
+    // the line shown, then "Back" under the pointer with the hint shown; the
+    // title again, set by "Back"; "Quit" under the pointer and held down.
+    // The game data's arrow cursor is drawn at the pointer over every
+    // screen, and a button's label is gold while the pointer is over the
+    // button. The second screen's hint line is hidden until the pointer is
+    // over "Back".
     session.looks = {
         {kLookSplash, "KestoSplash", kSplashFrameHash},
         {kTitleShown, "title", kTitleFrame},
         {kTitleShown + kHoverTicks, "title", 0x7c760b424020dbf9ull},
         {kTitleShown + kHoverTicks + kPressTicks, "title", 0xdbc03d2518edf772ull},
-        {kSecondFading, "second", 0x99f21a9549a15beeull},
+        {kSecondFading, "second", 0x1c89f5918ff86af3ull},
         {kSecondShown, "second", kSecondFrame},
+        {kOneSunFound, "second", 0x268093f791b73cd9ull},
+        {kBothSunsFound, "second", 0x622d90892994c850ull},
         {kTitleByEscape, "title", 0x8e75305d3af6c15dull},
         {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0x81c9ac6b95cc0a73ull},
-        {kSecondAgain, "second", kSecondFrame},
-        {kSecondAgain + kHoverTicks, "second", 0xf7f47649278a5d6aull},
+        {kSecondAgain, "second", kSecondFoundFrame},
+        {kSecondAgain + kHoverTicks, "second", 0x35dc501445d49bbeull},
         {kTitleByBack, "title", 0x6ecc1d105acf6106ull},
         {kTitleByBack + kHoverTicks, "title", 0xb79fa7145e1047daull},
         {kTitleByBack + kHoverTicks + kPressTicks, "title", 0xe6bb598256ec0fb3ull},
@@ -174,9 +198,12 @@ DemoSession escapeOnTitleSession()
 
 DemoSession welcomeBackSession()
 {
+    constexpr int kScreenChange = 40;
+    constexpr int kSecondShown = kTitleShown + kHoverTicks + kPressTicks + kScreenChange;
     DemoSession session = sessionFromRest();
-    session.inputs.push_back({kTitleShown, SessionInput::Close});
-    session.looks = {{kTitleShown, "title", kWelcomeBackFrame}};
+    clickAt(session, kTitleShown, kButtonX, kPlayY);
+    session.inputs.push_back({kSecondShown, SessionInput::Close});
+    session.looks = {{kTitleShown, "title", kWelcomeBackFrame}, {kSecondShown, "second", kSecondFoundFrame}};
     return session;
 }
 
@@ -267,6 +294,10 @@ std::string expectedDemoProfiles(bool visited)
             text += "\t\t<section name=\"hints\" number=\"0\" max=\"0\"/>\n";
         else if (name == "flags" && visited)
             text += "\t\t<section name=\"flags\">\n\t\t\t<flag name=\"visited\"/>\n\t\t</section>\n";
+        else if (name == "item_list" && visited)
+            text += "\t\t<section name=\"item_list\">\n\t\t\t<block name=\"suns\">\n"
+                    "\t\t\t\t<item name=\"sun_right\" found=\"1\"/>\n"
+                    "\t\t\t\t<item name=\"sun_left\" found=\"1\"/>\n\t\t\t</block>\n\t\t</section>\n";
         else if (name == "inventory")
             text += "\t\t<section name=\"inventory\">\n\t\t\t<modifiers/>\n\t\t</section>\n";
         else if (name == "tokens")

@@ -40,7 +40,8 @@ struct DemoSession {
 //
 // Through the screens by the buttons and the key: the pointer rests on the
 // title's "Play" button, presses it and lets go, which takes the game to the
-// second screen; Escape there returns to the title; "Play" again, and the
+// second screen; there it clicks the two hidden suns, and Escape returns to
+// the title; "Play" again, and the
 // second screen's "Back" button returns to the title, whose "Quit" button
 // ends the program.
 DemoSession clickThroughSession();
@@ -49,7 +50,8 @@ DemoSession closeOnTitleSession();
 // The title shown, Escape pressed: the title's escape list ends the program.
 DemoSession escapeOnTitleSession();
 // A second run in the folder of a session that saw the second screen: the
-// title welcomes the saved player back; the window closed.
+// title welcomes the saved player back; "Play" shows the second screen with
+// the suns the first run found still found; the window closed.
 DemoSession welcomeBackSession();
 
 // The player's side of the session, as one host delivers it: input goes
@@ -103,7 +105,8 @@ void playQuietDemoSession(const DemoSession& session, SessionPlayer& player);
 std::string expectedDemoConfig();
 // The profiles every session leaves behind, as `kesto-pack unscramble` gives
 // profiles.kvs: the one player the first title made, with the flag
-// "visited" once the second screen was shown.
+// "visited" and the second screen's two suns found once that screen was
+// shown.
 std::string expectedDemoProfiles(bool visited);
 
 } // namespace kesto::test
