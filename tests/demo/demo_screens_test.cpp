@@ -176,7 +176,8 @@ TEST_F(DemoScreensTest, TheSecondScreenLoadsOnTheStackAndIsDrawnInTheGameDatasIn
     EXPECT_EQ(LayerStack::top(), second);
 
     EXPECT_EQ(spriteNames(*second),
-              (std::vector<std::string>{"", "heading", "heading_place", "panel", "hint", "back", "back_label"}));
+              (std::vector<std::string>{"", "heading", "heading_place", "panel", "tokens", "star", "hint", "back",
+                                        "back_label"}));
     EXPECT_EQ(second->width, 800u);
     EXPECT_EQ(second->height, 600u);
     EXPECT_TRUE(second->findSprite("back")->actionSet);
@@ -190,7 +191,7 @@ TEST_F(DemoScreensTest, TheSecondScreenLoadsOnTheStackAndIsDrawnInTheGameDatasIn
     ASSERT_NE(second->backgroundSprite(), nullptr);
     EXPECT_EQ(second->backgroundSprite()->backgroundName, "sky");
     EXPECT_TRUE(second->backgroundSprite()->isLoadingFrames());
-    expectHash(drawAfter(0), 0xa33c80482374a78aull, "demo_second");
+    expectHash(drawAfter(0), 0x1a730e404776b63eull, "demo_second");
 }
 
 TEST_F(DemoScreensTest, TheSecondScreensStartListLoopsTheSkyFromTheGeneratedFrameFiles)
@@ -219,11 +220,11 @@ TEST_F(DemoScreensTest, TheSecondScreensStartListLoopsTheSkyFromTheGeneratedFram
 
     // Six frames a second: frame 0 at once, frame 3 some 560 ms later, the
     // display refreshing 60 times a second.
-    expectHash(drawAfter(0), 0x9db9bc17ef4068d7ull, "demo_sky_dawn");
+    expectHash(drawAfter(0), 0x6f09a6a155dc8030ull, "demo_sky_dawn");
     EXPECT_EQ(background->player.current, 0u);
     for (int present = 0; present < 33; ++present)
         drawAfter(0);
-    expectHash(drawAfter(0), 0x9e78a75872f865eaull, "demo_sky_noon");
+    expectHash(drawAfter(0), 0xf9d1affdd1280909ull, "demo_sky_noon");
     EXPECT_EQ(background->player.current, 3u);
 }
 

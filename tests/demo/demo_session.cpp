@@ -27,6 +27,8 @@ constexpr int kTitleShown = 119;
 // The centres of the buttons, in client pixels of the 800 x 600 window (the
 // 4:3 view fills it without bars).
 constexpr int kButtonX = 400;
+// The spinner's lowest dot: the middle of its ring lets the pointer through.
+constexpr int kSpinnerY = 297;
 constexpr int kPlayY = 380;
 constexpr int kQuitY = 460;
 constexpr int kBackY = 525;
@@ -36,17 +38,19 @@ constexpr int kBackY = 525;
 // that; it lets go.
 constexpr int kHoverTicks = 3;
 constexpr int kPressTicks = 3;
+// A screen set by a click or the key has loaded well within 40 ticks.
+constexpr int kScreenChange = 40;
 
 // The title as it is first shown, with its spinner on the page of that tick,
 // the dot riding its bright dot, its tagline half typed in (the start list
 // types it at forty letters a second, so every title shown within a second
 // of its start shows the tagline as far as it has come), the new player
 // greeted by name and the arrow cursor at the resting place;
-// the second screen with the arrow where "Play" was clicked and its sky on
-// the same frame both times, as the screen loads anew and the sky's loop
-// starts once its frames are in.
+// the second screen with the arrow where "Play" was clicked, the star and
+// the one token the spinner gave, and its sky on the same frame every time,
+// as the screen loads anew and the sky's loop starts once its frames are in.
 constexpr std::uint64_t kTitleFrame = 0x0f5753cb36207d30ull;
-constexpr std::uint64_t kSecondFrame = 0x97d147b883ff5087ull;
+constexpr std::uint64_t kSecondFrame = 0x4dbcf19b17f0cf6cull;
 // The title of a later run, which welcomes the player it saved back by name.
 constexpr std::uint64_t kWelcomeBackFrame = 0xed153bedee00df73ull;
 
@@ -110,26 +114,28 @@ void send(SessionPlayer& player, const SessionInput& input)
 
 DemoSession clickThroughSession()
 {
-    // A screen set by a click or the key has loaded well within 40 ticks.
-    constexpr int kScreenChange = 40;
-    constexpr int kSecondShown = kTitleShown + kHoverTicks + kPressTicks + kScreenChange;
+    // The spinner is clicked first; "Play" as the spinner is let go.
+    constexpr int kPlayClicked = kTitleShown + kHoverTicks + kPressTicks;
+    constexpr int kSecondShown = kPlayClicked + kHoverTicks + kPressTicks + kScreenChange;
     // The second screen's panel fades in and its heading slides in over half
     // a second from the tick the screen starts: halfway here.
-    constexpr int kSecondFading = kTitleShown + kHoverTicks + kPressTicks + 19;
+    constexpr int kSecondFading = kPlayClicked + kHoverTicks + kPressTicks + 19;
     constexpr int kTitleByEscape = kSecondShown + kScreenChange;
     constexpr int kSecondAgain = kTitleByEscape + kHoverTicks + kPressTicks + kScreenChange;
     constexpr int kTitleByBack = kSecondAgain + kHoverTicks + kPressTicks + kScreenChange;
     DemoSession session = sessionFromRest();
-    clickAt(session, kTitleShown, kButtonX, kPlayY);
+    clickAt(session, kTitleShown, kButtonX, kSpinnerY);
+    clickAt(session, kPlayClicked, kButtonX, kPlayY);
     session.inputs.push_back({kSecondShown, SessionInput::EscapeDown});
     session.inputs.push_back({kSecondShown + 2, SessionInput::EscapeUp});
     clickAt(session, kTitleByEscape, kButtonX, kPlayY);
     clickAt(session, kSecondAgain, kButtonX, kBackY);
     clickAt(session, kTitleByBack, kButtonX, kQuitY);
     // The frames: the splash; the title with its backdrop, texts, buttons
-    // and turning spinner; "Play" under the pointer, then held down; the
-    // second screen with its panel half faded in and its heading halfway
-    // in from the left, then whole; the title again, set by the second
+    // and turning spinner, which is then clicked; "Play" under the pointer,
+    // then held down; the second screen with its panel half faded in and its heading halfway
+    // in from the left, then whole, with the star and the token the
+    // spinner's click gave; the title again, set by the second
     // screen's escape list, with "Play" under the pointer that rests there;
     // "Play" held down again; the second screen, then "Back" under the
     // pointer with the hint shown; the title again, set by "Back"; "Quit"
@@ -140,14 +146,14 @@ DemoSession clickThroughSession()
     session.looks = {
         {kLookSplash, "KestoSplash", kSplashFrameHash},
         {kTitleShown, "title", kTitleFrame},
-        {kTitleShown + kHoverTicks, "title", 0x7c760b424020dbf9ull},
-        {kTitleShown + kHoverTicks + kPressTicks, "title", 0xdbc03d2518edf772ull},
-        {kSecondFading, "second", 0x99f21a9549a15beeull},
+        {kPlayClicked + kHoverTicks, "title", 0x3fe392a2e8d45a26ull},
+        {kPlayClicked + kHoverTicks + kPressTicks, "title", 0xc1e0ed6bb2e7ee10ull},
+        {kSecondFading, "second", 0xa6fcbbfc0f25bc52ull},
         {kSecondShown, "second", kSecondFrame},
         {kTitleByEscape, "title", 0x8e75305d3af6c15dull},
         {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0x81c9ac6b95cc0a73ull},
         {kSecondAgain, "second", kSecondFrame},
-        {kSecondAgain + kHoverTicks, "second", 0xf7f47649278a5d6aull},
+        {kSecondAgain + kHoverTicks, "second", 0x0e640ce3ef6a1779ull},
         {kTitleByBack, "title", 0x6ecc1d105acf6106ull},
         {kTitleByBack + kHoverTicks, "title", 0xb79fa7145e1047daull},
         {kTitleByBack + kHoverTicks + kPressTicks, "title", 0xe6bb598256ec0fb3ull},
@@ -174,9 +180,12 @@ DemoSession escapeOnTitleSession()
 
 DemoSession welcomeBackSession()
 {
+    constexpr int kSecondShown = kTitleShown + kHoverTicks + kPressTicks + kScreenChange;
     DemoSession session = sessionFromRest();
-    session.inputs.push_back({kTitleShown, SessionInput::Close});
-    session.looks = {{kTitleShown, "title", kWelcomeBackFrame}};
+    clickAt(session, kTitleShown, kButtonX, kPlayY);
+    session.inputs.push_back({kSecondShown, SessionInput::Close});
+    // The second screen shows the star and the token the profile kept.
+    session.looks = {{kTitleShown, "title", kWelcomeBackFrame}, {kSecondShown, "second", kSecondFrame}};
     return session;
 }
 
@@ -267,8 +276,14 @@ std::string expectedDemoProfiles(bool visited)
             text += "\t\t<section name=\"hints\" number=\"0\" max=\"0\"/>\n";
         else if (name == "flags" && visited)
             text += "\t\t<section name=\"flags\">\n\t\t\t<flag name=\"visited\"/>\n\t\t</section>\n";
+        else if (name == "inventory" && visited)
+            text += "\t\t<section name=\"inventory\">\n\t\t\t<item name=\"star\" count=\"1\"/>\n"
+                    "\t\t\t<modifiers/>\n\t\t</section>\n";
         else if (name == "inventory")
             text += "\t\t<section name=\"inventory\">\n\t\t\t<modifiers/>\n\t\t</section>\n";
+        else if (name == "tokens" && visited)
+            text += "\t\t<section name=\"tokens\" spent=\"0\" mark_spent=\"0\">\n"
+                    "\t\t\t<type name=\"\" total=\"1\" marked=\"0\"/>\n\t\t</section>\n";
         else if (name == "tokens")
             text += "\t\t<section name=\"tokens\" spent=\"0\" mark_spent=\"0\"/>\n";
         else

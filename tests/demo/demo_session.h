@@ -38,8 +38,9 @@ struct DemoSession {
 // Every session first brings the pointer into the window during the splash,
 // to a place over no button.
 //
-// Through the screens by the buttons and the key: the pointer rests on the
-// title's "Play" button, presses it and lets go, which takes the game to the
+// Through the screens by the buttons and the key: the title's spinner is
+// clicked, which gives the player a star and a token; the pointer rests on
+// the title's "Play" button, presses it and lets go, which takes the game to the
 // second screen; Escape there returns to the title; "Play" again, and the
 // second screen's "Back" button returns to the title, whose "Quit" button
 // ends the program.
@@ -49,7 +50,8 @@ DemoSession closeOnTitleSession();
 // The title shown, Escape pressed: the title's escape list ends the program.
 DemoSession escapeOnTitleSession();
 // A second run in the folder of a session that saw the second screen: the
-// title welcomes the saved player back; the window closed.
+// title welcomes the saved player back; "Play" shows the second screen with
+// the star and the token the profile kept; the window closed.
 DemoSession welcomeBackSession();
 
 // The player's side of the session, as one host delivers it: input goes
@@ -103,7 +105,8 @@ void playQuietDemoSession(const DemoSession& session, SessionPlayer& player);
 std::string expectedDemoConfig();
 // The profiles every session leaves behind, as `kesto-pack unscramble` gives
 // profiles.kvs: the one player the first title made, with the flag
-// "visited" once the second screen was shown.
+// "visited" once the second screen was shown, and then the star and the
+// token that every such session's click on the spinner gave first.
 std::string expectedDemoProfiles(bool visited);
 
 } // namespace kesto::test
