@@ -27,6 +27,8 @@ constexpr int kTitleShown = 119;
 // The centres of the buttons, in client pixels of the 800 x 600 window (the
 // 4:3 view fills it without bars).
 constexpr int kButtonX = 400;
+// The spinner's lowest dot: the middle of its ring lets the pointer through.
+constexpr int kSpinnerY = 297;
 constexpr int kPlayY = 380;
 constexpr int kQuitY = 460;
 constexpr int kBackY = 525;
@@ -36,6 +38,8 @@ constexpr int kBackY = 525;
 // that; it lets go.
 constexpr int kHoverTicks = 3;
 constexpr int kPressTicks = 3;
+// A screen set by a click or the key has loaded well within 40 ticks.
+constexpr int kScreenChange = 40;
 
 // The title as it is first shown, with its spinner on the page of that tick,
 // the dot riding its bright dot, its tagline half typed in (the start list
@@ -43,16 +47,16 @@ constexpr int kPressTicks = 3;
 // of its start shows the tagline as far as it has come), the new player
 // greeted by name and the arrow cursor at the resting place;
 // the second screen first shown, its two suns not yet found, with the arrow
-// where "Play" was clicked.
+// where "Play" was clicked, the star and the one token the spinner gave.
 constexpr std::uint64_t kTitleFrame = 0x0f5753cb36207d30ull;
-constexpr std::uint64_t kSecondFrame = 0xa0fa06d6cc2a6095ull;
+constexpr std::uint64_t kSecondFrame = 0x61b8eaf7a95e778eull;
 // The title of a later run, which welcomes the player it saved back by name.
 constexpr std::uint64_t kWelcomeBackFrame = 0xed153bedee00df73ull;
 // The second screen shown again once both suns were found, in the same run
 // or a later one: the suns glow and the line says they were found, the
 // arrow is where "Play" was clicked and the sky on the same frame, as the
 // screen loads anew and the sky's loop starts once its frames are in.
-constexpr std::uint64_t kSecondFoundFrame = 0xefcf4355abdecf7bull;
+constexpr std::uint64_t kSecondFoundFrame = 0x3361f5bf3b47ece8ull;
 
 // Where the pointer rests from the splash on, over no button: every host
 // then has it inside the window at the same place, wherever the player's
@@ -123,19 +127,20 @@ void send(SessionPlayer& player, const SessionInput& input)
 
 DemoSession clickThroughSession()
 {
-    // A screen set by a click or the key has loaded well within 40 ticks.
-    constexpr int kScreenChange = 40;
-    constexpr int kSecondShown = kTitleShown + kHoverTicks + kPressTicks + kScreenChange;
+    // The spinner is clicked first; "Play" as the spinner is let go.
+    constexpr int kPlayClicked = kTitleShown + kHoverTicks + kPressTicks;
+    constexpr int kSecondShown = kPlayClicked + kHoverTicks + kPressTicks + kScreenChange;
     // The second screen's panel fades in and its heading slides in over half
     // a second from the tick the screen starts: halfway here.
-    constexpr int kSecondFading = kTitleShown + kHoverTicks + kPressTicks + 19;
+    constexpr int kSecondFading = kPlayClicked + kHoverTicks + kPressTicks + 19;
     constexpr int kOneSunFound = kSecondShown + kClickTicks;
     constexpr int kBothSunsFound = kOneSunFound + kClickTicks;
     constexpr int kTitleByEscape = kBothSunsFound + kScreenChange;
     constexpr int kSecondAgain = kTitleByEscape + kHoverTicks + kPressTicks + kScreenChange;
     constexpr int kTitleByBack = kSecondAgain + kHoverTicks + kPressTicks + kScreenChange;
     DemoSession session = sessionFromRest();
-    clickAt(session, kTitleShown, kButtonX, kPlayY);
+    clickAt(session, kTitleShown, kButtonX, kSpinnerY);
+    clickAt(session, kPlayClicked, kButtonX, kPlayY);
     clickAt(session, kSecondShown, kSunLeftX, kSunLeftY);
     clickAt(session, kOneSunFound, kSunRightX, kSunRightY);
     // Back to where "Play" is, so the title that Escape brings shows it under
@@ -147,9 +152,10 @@ DemoSession clickThroughSession()
     clickAt(session, kSecondAgain, kButtonX, kBackY);
     clickAt(session, kTitleByBack, kButtonX, kQuitY);
     // The frames: the splash; the title with its backdrop, texts, buttons
-    // and turning spinner; "Play" under the pointer, then held down; the
-    // second screen with its panel half faded in and its heading halfway
-    // in from the left, then whole; the left sun found, glowing gold; both
+    // and turning spinner, which is then clicked; "Play" under the pointer,
+    // then held down; the second screen with its panel half faded in and its
+    // heading halfway in from the left, then whole, with the star and the
+    // token the spinner's click gave; the left sun found, glowing gold; both
     // found, with the line that says so; the title again, set by the second
     // screen's escape list, with "Play" under the pointer that rests there;
     // "Play" held down again; the second screen, its suns still found and
@@ -162,16 +168,16 @@ DemoSession clickThroughSession()
     session.looks = {
         {kLookSplash, "KestoSplash", kSplashFrameHash},
         {kTitleShown, "title", kTitleFrame},
-        {kTitleShown + kHoverTicks, "title", 0x7c760b424020dbf9ull},
-        {kTitleShown + kHoverTicks + kPressTicks, "title", 0xdbc03d2518edf772ull},
-        {kSecondFading, "second", 0x1c89f5918ff86af3ull},
+        {kPlayClicked + kHoverTicks, "title", 0x3fe392a2e8d45a26ull},
+        {kPlayClicked + kHoverTicks + kPressTicks, "title", 0xc1e0ed6bb2e7ee10ull},
+        {kSecondFading, "second", 0xc83cc9a9e6346557ull},
         {kSecondShown, "second", kSecondFrame},
-        {kOneSunFound, "second", 0x268093f791b73cd9ull},
-        {kBothSunsFound, "second", 0x622d90892994c850ull},
+        {kOneSunFound, "second", 0xaab962dddb48ed4aull},
+        {kBothSunsFound, "second", 0xa99602851f4ade4bull},
         {kTitleByEscape, "title", 0x8e75305d3af6c15dull},
         {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0x81c9ac6b95cc0a73ull},
         {kSecondAgain, "second", kSecondFoundFrame},
-        {kSecondAgain + kHoverTicks, "second", 0x35dc501445d49bbeull},
+        {kSecondAgain + kHoverTicks, "second", 0x80c8380479a0f175ull},
         {kTitleByBack, "title", 0x6ecc1d105acf6106ull},
         {kTitleByBack + kHoverTicks, "title", 0xb79fa7145e1047daull},
         {kTitleByBack + kHoverTicks + kPressTicks, "title", 0xe6bb598256ec0fb3ull},
@@ -198,7 +204,6 @@ DemoSession escapeOnTitleSession()
 
 DemoSession welcomeBackSession()
 {
-    constexpr int kScreenChange = 40;
     constexpr int kSecondShown = kTitleShown + kHoverTicks + kPressTicks + kScreenChange;
     DemoSession session = sessionFromRest();
     clickAt(session, kTitleShown, kButtonX, kPlayY);
@@ -296,10 +301,16 @@ std::string expectedDemoProfiles(bool visited)
             text += "\t\t<section name=\"flags\">\n\t\t\t<flag name=\"visited\"/>\n\t\t</section>\n";
         else if (name == "item_list" && visited)
             text += "\t\t<section name=\"item_list\">\n\t\t\t<block name=\"suns\">\n"
-                    "\t\t\t\t<item name=\"sun_right\" found=\"1\"/>\n"
-                    "\t\t\t\t<item name=\"sun_left\" found=\"1\"/>\n\t\t\t</block>\n\t\t</section>\n";
+                    "\t\t\t\t<item name=\"sun_left\" found=\"1\"/>\n"
+                    "\t\t\t\t<item name=\"sun_right\" found=\"1\"/>\n\t\t\t</block>\n\t\t</section>\n";
+        else if (name == "inventory" && visited)
+            text += "\t\t<section name=\"inventory\">\n\t\t\t<item name=\"star\" count=\"1\"/>\n"
+                    "\t\t\t<modifiers/>\n\t\t</section>\n";
         else if (name == "inventory")
             text += "\t\t<section name=\"inventory\">\n\t\t\t<modifiers/>\n\t\t</section>\n";
+        else if (name == "tokens" && visited)
+            text += "\t\t<section name=\"tokens\" spent=\"0\" mark_spent=\"0\">\n"
+                    "\t\t\t<type name=\"\" total=\"1\" marked=\"0\"/>\n\t\t</section>\n";
         else if (name == "tokens")
             text += "\t\t<section name=\"tokens\" spent=\"0\" mark_spent=\"0\"/>\n";
         else

@@ -38,10 +38,11 @@ struct DemoSession {
 // Every session first brings the pointer into the window during the splash,
 // to a place over no button.
 //
-// Through the screens by the buttons and the key: the pointer rests on the
-// title's "Play" button, presses it and lets go, which takes the game to the
-// second screen; there it clicks the two hidden suns, and Escape returns to
-// the title; "Play" again, and the
+// Through the screens by the buttons and the key: the title's spinner is
+// clicked, which gives the player a star and a token; the pointer rests on
+// the title's "Play" button, presses it and lets go, which takes the game to
+// the second screen; there it clicks the two hidden suns, and Escape returns
+// to the title; "Play" again, and the
 // second screen's "Back" button returns to the title, whose "Quit" button
 // ends the program.
 DemoSession clickThroughSession();
@@ -51,7 +52,8 @@ DemoSession closeOnTitleSession();
 DemoSession escapeOnTitleSession();
 // A second run in the folder of a session that saw the second screen: the
 // title welcomes the saved player back; "Play" shows the second screen with
-// the suns the first run found still found; the window closed.
+// the suns the first run found still found, and the star and the token
+// the profile kept; the window closed.
 DemoSession welcomeBackSession();
 
 // The player's side of the session, as one host delivers it: input goes
@@ -105,8 +107,9 @@ void playQuietDemoSession(const DemoSession& session, SessionPlayer& player);
 std::string expectedDemoConfig();
 // The profiles every session leaves behind, as `kesto-pack unscramble` gives
 // profiles.kvs: the one player the first title made, with the flag
-// "visited" and the second screen's two suns found once that screen was
-// shown.
+// "visited", the second screen's two suns found, and the star and the
+// token that every such session's click on the spinner gave first, once
+// the second screen was shown.
 std::string expectedDemoProfiles(bool visited);
 
 } // namespace kesto::test
