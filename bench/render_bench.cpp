@@ -7,11 +7,11 @@
 #include "app/app.h"
 #include "app/renderer_factory.h"
 #include "app/window.h"
+#include "bench/background_quad.h"
 #include "platform/compat/swr/row_ops.h"
 #include "platform/compat/testing.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite_draw_data.h"
-#include "scene/containers/current_view.h"
 
 #include <benchmark/benchmark.h>
 
@@ -102,20 +102,11 @@ public:
     {
         Renderer* device = renderer();
         device->beginFrame();
-        ContainerView view{kWidth, kHeight, kWidth / 2.0f, kHeight / 2.0f, 0, -1};
-        App::setCurrentView(view, kWidth, kHeight);
-        device->setTextureMode(1);
-        device->setBlendMode(3);
-        device->bindTexture(background_);
-        device->setTextureWindow(0, 0, 1, 1);
-        SpriteDrawData data;
-        data.sourceRect = {0, kWidth - 1, 0, kHeight - 1};
-        data.x = kWidth / 2.0f;
-        data.y = kHeight / 2.0f;
-        renderSpriteQuad(data, 0xFFFFFFFF);
+        bench::drawBackgroundQuad(background_, kWidth, kHeight);
 
         device->setBlendMode(1);
         device->bindTexture(sprite_);
+        SpriteDrawData data;
         data.sourceRect = {0, kSpriteSide - 1, 0, kSpriteSide - 1};
         for (int i = 0; i < kSprites; ++i) {
             data.x = static_cast<float>(64 + (i * 97) % (kWidth - 128));

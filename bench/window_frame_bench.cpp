@@ -8,13 +8,12 @@
 #include "app/app.h"
 #include "app/renderer_factory.h"
 #include "app/window.h"
+#include "bench/background_quad.h"
 #include "platform/compat/host.h"
 #include "platform/compat/host_null.h"
 #include "platform/compat/host_sdl.h"
 #include "platform/compat/testing.h"
 #include "platform/render/renderer.h"
-#include "platform/render/sprite_draw_data.h"
-#include "scene/containers/current_view.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,17 +72,7 @@ public:
     {
         Renderer* device = renderer();
         device->beginFrame();
-        ContainerView view{kWidth, kHeight, kWidth / 2.0f, kHeight / 2.0f, 0, -1};
-        App::setCurrentView(view, kWidth, kHeight);
-        device->setTextureMode(1);
-        device->setBlendMode(3);
-        device->bindTexture(background_);
-        device->setTextureWindow(0, 0, 1, 1);
-        SpriteDrawData data;
-        data.sourceRect = {0, kWidth - 1, 0, kHeight - 1};
-        data.x = kWidth / 2.0f;
-        data.y = kHeight / 2.0f;
-        renderSpriteQuad(data, 0xFFFFFFFF);
+        bench::drawBackgroundQuad(background_, kWidth, kHeight);
         device->endFrame();
     }
 

@@ -3,21 +3,13 @@
 // through the software renderer on the null host. While the clock is
 // paused the frame stays as it was; resumed, the fade goes on from there.
 
-#include "actions/scene_action_registration.h"
 #include "core/clock.h"
-#include "core/element_registries.h"
-#include "core/file_loader.h"
 #include "platform/compat/testing.h"
-#include "scene/containers/layer_stack.h"
-#include "scene/script/action_registration.h"
-#include "scene/sprites/sprite_kinds.h"
+#include "scene/sprites/sprite.h"
 #include "script/action_runs.h"
-#include "tests/support/kesto_pack.h"
+#include "tests/actions/room_frames_fixture.h"
 #include "tests/support/renderer_fixture.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/test_actions.h"
-#include "tests/support/test_container.h"
-#include "tests/support/test_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,33 +24,21 @@ constexpr std::uint64_t kOpaque = 0x986f4db89bdd477dull;
 constexpr std::uint64_t kHalf = 0x8281db9d5bd6c77dull;
 constexpr std::uint64_t kQuarter = 0xc4005a8a9c8bc77dull;
 
-class FadeFramesTest : public RendererFixture {
+class FadeFramesTest : public RoomFramesFixture {
 protected:
     void SetUp() override
     {
         compat::useVirtualTime(1000);
         updateGlobalTime();
-        folder.enter();
-        registerSpriteKinds();
-        TestPicture::registerKind();
-        registerActions();
-        registerSceneActions();
-        connectActionRunHooks();
-        ASSERT_TRUE(buildArchive(folder, "kesto_win/1.aeg",
-                                 {{"kesto_win/room/room.kel",
-                                   "<layer version=\"2\">"
-                                   "<test_picture name=\"pane\" image=\"pic\" right=\"7\" bottom=\"7\" x=\"80\""
-                                   " y=\"60\" scale=\"8\"/></layer>"},
-                                  {"kesto_win/room/pic.dds", solidDxt1(0xFFE0)},
-                                  {"kesto_win/room/room.kls", "<layer red=\"32\" green=\"48\" blue=\"64\"/>"}}));
-        FileLoader::mountArchives();
-        ASSERT_TRUE(start(160, 120));
-        room = new TestContainer(baseElementRegistry(), "room", true);
-        LayerStack::insert(room, nullptr);
-        for (int tick = 0; tick < 20 && room->isLoading(); ++tick)
-            LayerStack::updateAll();
-        ASSERT_FALSE(room->isLoading());
-        room->setBackground(nullptr, 160, 120);
+        loadRoom({{"kesto_win/room/room.kel",
+                   "<layer version=\"2\">"
+                   "<test_picture name=\"pane\" image=\"pic\" right=\"7\" bottom=\"7\" x=\"80\""
+                   " y=\"60\" scale=\"8\"/></layer>"},
+                  {"kesto_win/room/pic.dds", solidDxt1(0xFFE0)},
+                  {"kesto_win/room/room.kls", "<layer red=\"32\" green=\"48\" blue=\"64\"/>"}},
+                 160, 120);
+        if (HasFatalFailure())
+            return;
         pane = room->findSprite("pane");
         ASSERT_NE(pane, nullptr);
         pane->clock = Clock::get("pane");
@@ -67,9 +47,7 @@ protected:
     void TearDown() override
     {
         Clock::get("pane")->resume(true);
-        stopAllActionRuns();
-        LayerStack::shutdown();
-        FileLoader::unmountAll();
+        RoomFramesFixture::TearDown();
     }
 
     // Time passes, the runs step, the room is drawn.
@@ -81,8 +59,6 @@ protected:
         room->draw(nullptr);
     }
 
-    TempFolder folder;
-    TestContainer* room = nullptr;
     Sprite* pane = nullptr;
 };
 

@@ -3,19 +3,10 @@
 // software renderer on the null host with a solid glow (under the whole
 // picture, so it shows through it) and with an outer one (around it only).
 
-#include "actions/scene_action_registration.h"
-#include "core/element_registries.h"
-#include "core/file_loader.h"
-#include "scene/containers/layer_stack.h"
-#include "scene/script/action_registration.h"
-#include "scene/sprites/sprite_kinds.h"
 #include "script/action_runs.h"
-#include "tests/support/kesto_pack.h"
+#include "tests/actions/room_frames_fixture.h"
 #include "tests/support/renderer_fixture.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/test_actions.h"
-#include "tests/support/test_container.h"
-#include "tests/support/test_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,39 +15,18 @@
 namespace kesto::test {
 namespace {
 
-class GlowFramesTest : public RendererFixture {
+class GlowFramesTest : public RoomFramesFixture {
 protected:
     void SetUp() override
     {
-        folder.enter();
-        registerSpriteKinds();
-        TestPicture::registerKind();
-        registerActions();
-        registerSceneActions();
-        connectActionRunHooks();
-        ASSERT_TRUE(buildArchive(folder, "kesto_win/1.aeg",
-                                 {{"kesto_win/room/room.kel",
-                                   "<layer version=\"2\">"
-                                   "<test_picture name=\"pane\" image=\"pic\" right=\"15\" bottom=\"15\" x=\"80\""
-                                   " y=\"60\" scale=\"3\"/></layer>"},
-                                  {"kesto_win/room/pic.dds", patternedDxt5Picture(0x001F)},
-                                  {"kesto_win/room/pic.kes", discMask16()},
-                                  {"kesto_win/room/room.kls", "<layer red=\"32\" green=\"48\" blue=\"64\"/>"}}));
-        FileLoader::mountArchives();
-        ASSERT_TRUE(start(160, 120));
-        room = new TestContainer(baseElementRegistry(), "room", true);
-        LayerStack::insert(room, nullptr);
-        for (int tick = 0; tick < 20 && room->isLoading(); ++tick)
-            LayerStack::updateAll();
-        ASSERT_FALSE(room->isLoading());
-        room->setBackground(nullptr, 160, 120);
-    }
-
-    void TearDown() override
-    {
-        stopAllActionRuns();
-        LayerStack::shutdown();
-        FileLoader::unmountAll();
+        loadRoom({{"kesto_win/room/room.kel",
+                   "<layer version=\"2\">"
+                   "<test_picture name=\"pane\" image=\"pic\" right=\"15\" bottom=\"15\" x=\"80\""
+                   " y=\"60\" scale=\"3\"/></layer>"},
+                  {"kesto_win/room/pic.dds", patternedDxt5Picture(0x001F)},
+                  {"kesto_win/room/pic.kes", discMask16()},
+                  {"kesto_win/room/room.kls", "<layer red=\"32\" green=\"48\" blue=\"64\"/>"}},
+                 160, 120);
     }
 
     void play(const std::string& actions)
@@ -65,8 +35,6 @@ protected:
                       nullptr);
     }
 
-    TempFolder folder;
-    TestContainer* room = nullptr;
 };
 
 TEST_F(GlowFramesTest, SolidAndOuterGlowsSwitchTheDrawnGlow)

@@ -3,19 +3,10 @@
 // the picture, so that it fills the display's width; set_viewport without a
 // sprite brings the whole container back.
 
-#include "actions/scene_action_registration.h"
-#include "core/element_registries.h"
-#include "core/file_loader.h"
-#include "scene/containers/layer_stack.h"
-#include "scene/script/action_registration.h"
-#include "scene/sprites/sprite_kinds.h"
 #include "script/action_runs.h"
-#include "tests/support/kesto_pack.h"
+#include "tests/actions/room_frames_fixture.h"
 #include "tests/support/renderer_fixture.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/test_actions.h"
-#include "tests/support/test_container.h"
-#include "tests/support/test_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,44 +15,23 @@
 namespace kesto::test {
 namespace {
 
-class ViewportFramesTest : public RendererFixture {
+class ViewportFramesTest : public RoomFramesFixture {
 protected:
     void SetUp() override
     {
-        folder.enter();
-        registerSpriteKinds();
-        TestPicture::registerKind();
-        registerActions();
-        registerSceneActions();
-        connectActionRunHooks();
         // A blue 100 x 50 pane with a red half-height bar at its left end, and
         // a green square beside it that the view leaves out.
-        ASSERT_TRUE(buildArchive(folder, "kesto_win/1.aeg",
-                                 {{"kesto_win/room/room.kel",
-                                   "<layer version=\"2\">"
-                                   "<test_picture name=\"pane\" right=\"99\" bottom=\"49\" x=\"200\" y=\"150\""
-                                   " blue=\"255\"/>"
-                                   "<test_picture name=\"bar\" right=\"9\" bottom=\"24\" x=\"105\" y=\"150\""
-                                   " red=\"255\"/>"
-                                   "<test_picture name=\"beside\" right=\"19\" bottom=\"19\" x=\"330\" y=\"150\""
-                                   " green=\"255\"/>"
-                                   "</layer>"},
-                                  {"kesto_win/room/room.kls", "<layer red=\"32\" green=\"32\" blue=\"32\"/>"}}));
-        FileLoader::mountArchives();
-        ASSERT_TRUE(start(160, 120));
-        room = new TestContainer(baseElementRegistry(), "room", true);
-        LayerStack::insert(room, nullptr);
-        for (int tick = 0; tick < 20 && room->isLoading(); ++tick)
-            LayerStack::updateAll();
-        ASSERT_FALSE(room->isLoading());
-        room->setBackground(nullptr, 400, 300);
-    }
-
-    void TearDown() override
-    {
-        stopAllActionRuns();
-        LayerStack::shutdown();
-        FileLoader::unmountAll();
+        loadRoom({{"kesto_win/room/room.kel",
+                   "<layer version=\"2\">"
+                   "<test_picture name=\"pane\" right=\"99\" bottom=\"49\" x=\"200\" y=\"150\""
+                   " blue=\"255\"/>"
+                   "<test_picture name=\"bar\" right=\"9\" bottom=\"24\" x=\"105\" y=\"150\""
+                   " red=\"255\"/>"
+                   "<test_picture name=\"beside\" right=\"19\" bottom=\"19\" x=\"330\" y=\"150\""
+                   " green=\"255\"/>"
+                   "</layer>"},
+                  {"kesto_win/room/room.kls", "<layer red=\"32\" green=\"32\" blue=\"32\"/>"}},
+                 400, 300);
     }
 
     void play(const std::string& actions)
@@ -69,8 +39,6 @@ protected:
         runActionList(Context{room, nullptr, nullptr}, nullptr, nullptr, listFromText(actions), nullptr);
     }
 
-    TempFolder folder;
-    TestContainer* room = nullptr;
 };
 
 TEST_F(ViewportFramesTest, TheViewCoversThePictureAtItsAspectAndComesBackWithoutASprite)
