@@ -6,7 +6,7 @@
 
 namespace kesto::bench {
 
-void drawBackgroundQuad(TextureHandle texture, int width, int height)
+void drawBackgroundQuad(TextureHandle texture, int width, int height, int blendMode)
 {
     auto w = static_cast<float>(width);
     auto h = static_cast<float>(height);
@@ -14,7 +14,7 @@ void drawBackgroundQuad(TextureHandle texture, int width, int height)
     App::setCurrentView(view, width, height);
     Renderer* device = renderer();
     device->setTextureMode(1);
-    device->setBlendMode(3);
+    device->setBlendMode(blendMode);
     device->bindTexture(texture);
     device->setTextureWindow(0, 0, 1, 1);
     SpriteDrawData data;

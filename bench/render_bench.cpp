@@ -98,11 +98,11 @@ public:
 
     bool ready() const { return ready_; }
 
-    void drawFrame()
+    void drawFrame(int backgroundBlendMode)
     {
         Renderer* device = renderer();
         device->beginFrame();
-        bench::drawBackgroundQuad(background_, kWidth, kHeight);
+        bench::drawBackgroundQuad(background_, kWidth, kHeight, backgroundBlendMode);
 
         device->setBlendMode(1);
         device->bindTexture(sprite_);
@@ -130,6 +130,8 @@ private:
     TextureHandle sprite_ = 0;
 };
 
+// The argument is the background's blend mode: 3 (none) as a cover is
+// drawn, 1 (alpha) as a background sprite not marked as a cover is.
 void BM_ReferenceScene(benchmark::State& state)
 {
     Scene scene;
@@ -137,15 +139,16 @@ void BM_ReferenceScene(benchmark::State& state)
         state.SkipWithError("no renderer");
         return;
     }
+    auto backgroundBlendMode = static_cast<int>(state.range(0));
     for (auto _ : state)
-        scene.drawFrame();
+        scene.drawFrame(backgroundBlendMode);
     double pixels = double{kWidth} * kHeight + double{kSprites} * kSpriteSide * kSpriteSide;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["Mpixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * pixels / 1e6,
                                                      benchmark::Counter::kIsRate);
     state.SetLabel(compat::swr::rowOpsFor(compat::swr::VectorWidth::Avx2) ? "AVX2" : "SSE2");
 }
-BENCHMARK(BM_ReferenceScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReferenceScene)->Arg(3)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace kesto

@@ -7,6 +7,7 @@
 #include "platform/compat/swr/draw.h"
 #include "platform/compat/swr/pixel_ops.h"
 #include "platform/compat/swr/row_ops.h"
+#include "platform/compat/swr/shortcuts.h"
 #include "platform/compat/swr/texels.h"
 
 #include <gtest/gtest.h>
@@ -371,6 +372,104 @@ TEST(RasterizerFrames, EveryLoopDrawsTheSamePixels)
     for (const DrawCase& c : kCases) {
         std::uint64_t hash = drawCase(c);
         EXPECT_EQ(hash, c.hash) << c.name << ": 0x" << std::hex << hash;
+    }
+}
+
+// The shortcuts (whole rows of texels read one per pixel, opaque sources
+// stored without reading the target) draw exactly the pixels of the general
+// loops: every scene is drawn both ways over a discarded target and compared
+// pixel for pixel, for each texture format, opaque and translucent, each
+// blend and colour, at whole positions (inside, clipped at each edge, over
+// the whole target) and at a fraction of a pixel.
+TEST(RasterizerFrames, TheShortcutsDrawWhatTheGeneralLoopsDraw)
+{
+    struct Texture {
+        const char* name;
+        Format format;
+        int width;
+        int height;
+    };
+    const Texture textures[] = {
+        {"pixels", Format::Argb8888, 13, 7},
+        {"first block format", Format::Bc1, 24, 20},
+        {"second block format", Format::Bc2, 24, 20},
+        {"third block format", Format::Bc3, 10, 6},
+    };
+    // Opaque blocks: colours in the four-colour order of the first format,
+    // 4-bit alphas of 15, interpolated alphas whose ends and indices are all
+    // 255.
+    auto opaqueBlock = [](Format format, std::uint8_t* block) {
+        std::uint8_t* colours = format == Format::Bc1 ? block : block + 8;
+        // The first colour above the second (little-endian 16 bits).
+        colours[1] = static_cast<std::uint8_t>(colours[3] | 0x80);
+        colours[3] = static_cast<std::uint8_t>(colours[3] & 0x7F);
+        if (format == Format::Bc2) {
+            std::fill_n(block, 8, std::uint8_t{0xFF});
+        } else if (format == Format::Bc3) {
+            std::fill_n(block, 8, std::uint8_t{0});
+            block[0] = block[1] = 0xFF;
+        }
+    };
+    auto picture = [&](const Texture& t, bool opaque, Random& random) {
+        Surface s(t.width, t.height, t.format);
+        if (t.format == Format::Argb8888) {
+            for (int i = 0; i < t.width * t.height; ++i)
+                s.pixels()[i] = (opaque ? 0xFF000000u : random.alpha() << 24) | (random.bits() & 0xFFFFFFu);
+        } else {
+            int block = compat::swr::blockBytes(t.format);
+            for (std::size_t at = 0; at < s.byteSize(); at += static_cast<std::size_t>(block)) {
+                for (int i = 0; i < block; ++i)
+                    s.bytes()[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(random.bits());
+                if (opaque)
+                    opaqueBlock(t.format, s.bytes() + at);
+            }
+        }
+        s.touch();
+        return s;
+    };
+    // Over the whole target first, so that the target's fill is dropped
+    // wherever that draw stores opaquely.
+    const Placement placements[] = {
+        {4, 4, 1, 0, 20, 15}, {1, 1, 1, 0, 20, 15}, {1, 1, 1, 0, 2, 3}, {1, 1, 1, 0, 38, 29},
+        {1, 1, 1, 0, 20.25, 15.75}, {1, 1, 1, 0, -40, 10},
+    };
+    const std::uint32_t colours[] = {0xFFFFFFFFu, 0xFF8040C0u, 0xC0FFFFFFu};
+    Random random(21);
+    for (const Texture& t : textures) {
+        for (bool opaque : {true, false}) {
+            Surface texture = picture(t, opaque, random);
+            for (Blend blend : {Blend::Off, Blend::Alpha, Blend::Add}) {
+                for (std::uint32_t colour : colours) {
+                    for (Filter filter : {Filter::Linear, Filter::Point}) {
+                        DrawState state;
+                        state.texture = &texture;
+                        state.filter = filter;
+                        state.address = Address::Clamp;
+                        state.blend = blend;
+                        state.constant = colour;
+                        Surface drawn[2] = {{40, 30, Format::Xrgb8888}, {40, 30, Format::Xrgb8888}};
+                        for (int shortcuts = 0; shortcuts < 2; ++shortcuts) {
+                            compat::swr::setShortcuts(shortcuts == 1);
+                            drawn[shortcuts].discard(0xFF336699u);
+                            for (Placement p : placements) {
+                                // Odd sizes centre on half pixels, so that
+                                // their corners are whole.
+                                p.x += t.width % 2 ? 0.5 : 0;
+                                p.y += t.height % 2 ? 0.5 : 0;
+                                drawQuad(drawn[shortcuts], state, texture, p, Motion::Unscaled, random);
+                            }
+                        }
+                        compat::swr::setShortcuts(true);
+                        ASSERT_EQ(std::memcmp(drawn[0].pixels(), drawn[1].pixels(), 40 * 30 * 4), 0)
+                            << t.name << (opaque ? ", opaque" : ", translucent") << ", blend "
+                            << static_cast<int>(blend) << ", colour " << std::hex << colour << ", filter "
+                            << static_cast<int>(filter);
+                    }
+                }
+            }
+            // Every block has been decoded by now, so the opacity is known.
+            EXPECT_EQ(texture.isOpaque(), opaque) << t.name;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/compat/swr/draw.h"
 
 #include "platform/compat/swr/polygon_draw.h"
+#include "platform/compat/swr/stored_blend.h"
 #include "platform/compat/swr/texels.h"
 
 #include <algorithm>
@@ -26,6 +27,11 @@ void drawStrip(Surface& target, const DrawState& state, const Vertex (&strip)[4]
     bool textured = state.combine == Combine::Modulate && texture && texture->width() > 0 && texture->height() > 0;
     const auto& m = state.transform;
     const auto& t = state.uvTransform;
+    // Texel i's centre is at i + 0.5 of the coordinate, and the bilinear
+    // weights count from texel centres. Pixels are sampled at their integer
+    // corner (pixelCentre 0, as Direct3D 9 does), so a quad drawn at its own
+    // size with whole-pixel corners samples halfway between texels: the
+    // frames the engine has always drawn, which it keeps.
     double offset = textured && state.filter == Filter::Linear ? 0.5 : 0.0;
     double width = target.width();
     double height = target.height();
@@ -61,7 +67,8 @@ void drawStrip(Surface& target, const DrawState& state, const Vertex (&strip)[4]
         return;
 
     Texels texels = textured ? texelsOf(*texture) : Texels{};
-    PolygonDraw polygon(target, state, textured ? &texels : nullptr);
+    Blend blend = storedBlend(state, textured ? texture : nullptr);
+    PolygonDraw polygon(target, state, textured ? &texels : nullptr, blend);
     const ScreenPoint& a = points[0];
     const ScreenPoint& b = points[1];
     const ScreenPoint& c = points[2];
@@ -72,7 +79,7 @@ void drawStrip(Surface& target, const DrawState& state, const Vertex (&strip)[4]
         ScreenPoint quad[4] = {a, b, d, c};
         // An opaque draw over the whole of a discarded target (a frame's
         // background) overwrites the fill before anything could read it.
-        if (target.isDiscarded() && state.blend == Blend::Off && polygon.coversTarget(quad, 4))
+        if (target.isDiscarded() && blend == Blend::Off && polygon.coversTarget(quad, 4))
             target.dropDiscarded();
         polygon.draw(quad, 4);
     } else {

@@ -26,9 +26,9 @@ std::int64_t roundToInteger(double x)
 
 } // namespace
 
-PolygonDraw::PolygonDraw(Surface& target, const DrawState& state, const Texels* texels)
+PolygonDraw::PolygonDraw(Surface& target, const DrawState& state, const Texels* texels, Blend blend)
     : target_(target), state_(state), texels_(texels), ops_(rowOps()),
-      blend_(ops_.blend[static_cast<int>(state.blend)][!texels || state.constant == 0xFFFFFFFFu]),
+      blend_(ops_.blend[static_cast<int>(blend)][!texels || state.constant == 0xFFFFFFFFu]),
       centre_(roundToInteger(state.pixelCentre * kSubpixels))
 {
     if (texels)

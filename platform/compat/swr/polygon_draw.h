@@ -28,8 +28,9 @@ struct ScreenPoint {
 
 class PolygonDraw {
 public:
-    // Null texels draw the state's constant colour.
-    PolygonDraw(Surface& target, const DrawState& state, const Texels* texels);
+    // Null texels draw the state's constant colour; pixels are stored
+    // through `blend` (see storedBlend) rather than the state's own.
+    PolygonDraw(Surface& target, const DrawState& state, const Texels* texels, Blend blend);
 
     void draw(const ScreenPoint* points, int count);
     // Whether drawing the polygon would store to every pixel of the target.

@@ -1,5 +1,7 @@
 #include "platform/compat/swr/rectangle_rows.h"
 
+#include "platform/compat/swr/shortcuts.h"
+
 #include <cstring>
 
 namespace compat::swr {
@@ -35,27 +37,36 @@ void RectangleRows::findColumns(std::int64_t u, std::int64_t du, int count)
     u_ = u;
     du_ = du;
     count_ = count;
-    auto size = static_cast<std::size_t>(count);
-    left_.resize(size);
-    right_.resize(size);
-    weight_.resize(size);
-    for (int c = 0; c < count; ++c) {
-        std::int64_t cu = u + du * c;
-        int ui = wholeTexels(cu);
-        left_[c] = address(ui, texels_.width, texels_.maskX);
-        right_[c] = filter_ == Filter::Linear ? address(ui + 1, texels_.width, texels_.maskX) : left_[c];
-        weight_[c] = filter_ == Filter::Linear ? texelWeight(cu) : 0;
-    }
     std::int64_t first = 0;
     std::int64_t last = count;
     keepInside(u, du, texels_.width, first, last);
     runBegin_ = runEnd_ = 0;
-    if (first < last && stepsOneTexel(u + du * first, du, static_cast<int>(last - first))) {
+    if (shortcutsEnabled() && first < last && stepsOneTexel(u + du * first, du, static_cast<int>(last - first))) {
+        // Every column of the run shares the first one's weight, and its
+        // texels lie inside, where addressing changes nothing.
+        std::int64_t start = u + du * first;
         runBegin_ = static_cast<int>(first);
         runEnd_ = static_cast<int>(last);
-        runTexel_ = left_[runBegin_];
-        runWeight_ = weight_[runBegin_];
+        runTexel_ = wholeTexels(start);
+        runWeight_ = filter_ == Filter::Linear ? texelWeight(start) : 0;
     }
+    auto size = static_cast<std::size_t>(count);
+    left_.resize(size);
+    right_.resize(size);
+    weight_.resize(size);
+    // Only the columns outside the run look up texels and weights of their
+    // own.
+    auto eachColumn = [&](int from, int to) {
+        for (int c = from; c < to; ++c) {
+            std::int64_t cu = u + du * c;
+            int ui = wholeTexels(cu);
+            left_[c] = address(ui, texels_.width, texels_.maskX);
+            right_[c] = filter_ == Filter::Linear ? address(ui + 1, texels_.width, texels_.maskX) : left_[c];
+            weight_[c] = filter_ == Filter::Linear ? texelWeight(cu) : 0;
+        }
+    };
+    eachColumn(0, runBegin_);
+    eachColumn(runEnd_, count);
     for (Across& a : across_)
         a.y = -1;
 }

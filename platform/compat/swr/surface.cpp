@@ -22,6 +22,17 @@ bool insideSurface(const Surface& surface, const Rect& r)
            r.bottom <= surface.height();
 }
 
+// Whether every pixel of `rows` rows of `across` pixels, `pitch` apart, has
+// alpha 255.
+bool allOpaque(const std::uint32_t* pixels, std::size_t across, std::size_t pitch, std::size_t rows)
+{
+    std::uint32_t all = 0xFF000000u;
+    for (std::size_t y = 0; y < rows; ++y)
+        for (std::size_t x = 0; x < across; ++x)
+            all &= pixels[y * pitch + x];
+    return (all >> 24) == 0xFF;
+}
+
 bool isBlockAligned(const Surface& surface, int x, int y, int right, int bottom)
 {
     auto aligned = [](int value, int limit) { return value % 4 == 0 || value == limit; };
@@ -58,6 +69,7 @@ void Surface::fillDiscarded() const
         discarded_ = false;
         std::fill(store_.begin(), store_.end(), fill_);
         forgetDecoded();
+        opacity_ = Opacity::Unknown;
     }
 }
 
@@ -68,6 +80,7 @@ void Surface::forgetDecoded() const
     std::fill(decodedTiles_.begin(), decodedTiles_.end(), false);
     decodedTileCount_ = 0;
     decodedPixels_ = 0;
+    opaqueTileCount_ = 0;
 }
 
 const std::uint32_t* Surface::argb() const
@@ -93,6 +106,18 @@ const std::uint32_t* Surface::decodedStore() const
 bool Surface::isFullyDecoded() const
 {
     return !isBlockCompressed() || (decoded_ && !discarded_ && decodedTileCount_ == decodedTiles_.size());
+}
+
+bool Surface::isOpaque() const
+{
+    if (isBlockCompressed())
+        return isFullyDecoded() && opaqueTileCount_ == decodedTiles_.size();
+    if (opacity_ == Opacity::Unknown) {
+        auto width = static_cast<std::size_t>(width_);
+        bool opaque = allOpaque(pixels(), width, width, static_cast<std::size_t>(height_));
+        opacity_ = opaque ? Opacity::Opaque : Opacity::Translucent;
+    }
+    return opacity_ == Opacity::Opaque;
 }
 
 void Surface::decodeArea(int left, int top, int right, int bottom) const
@@ -122,6 +147,11 @@ void Surface::decodeTile(int blockRow, int tile) const
     int pixelsAcross = std::min(endBlock * 4, width_) - firstBlock * 4;
     int pixelsDown = std::min(blockRow * 4 + 4, height_) - blockRow * 4;
     decodedPixels_ += static_cast<std::size_t>(pixelsAcross) * static_cast<std::size_t>(pixelsDown);
+    // Scanned while the tile's pixels are fresh in the cache.
+    const std::uint32_t* first = decoded_.get() + static_cast<std::size_t>(blockRow) * 4 * width_ + firstBlock * 4;
+    if (allOpaque(first, static_cast<std::size_t>(pixelsAcross), static_cast<std::size_t>(width_),
+                  static_cast<std::size_t>(pixelsDown)))
+        ++opaqueTileCount_;
 }
 
 bool copyRect(const Surface& from, const Rect& source, Surface& to, int x, int y)

@@ -42,6 +42,8 @@ public:
     std::uint32_t* pixels()
     {
         fillDiscarded();
+        // The caller may write through the pointer.
+        opacity_ = Opacity::Unknown;
         return store_.data();
     }
     const std::uint32_t* pixels() const
@@ -64,7 +66,11 @@ public:
 
     // The stored bytes were written: block formats are decoded again as
     // they are sampled.
-    void touch() { forgetDecoded(); }
+    void touch()
+    {
+        forgetDecoded();
+        opacity_ = Opacity::Unknown;
+    }
     // width x height pixels as 0xAARRGGBB, row after row, every one decoded.
     const std::uint32_t* argb() const;
 
@@ -82,7 +88,15 @@ public:
     // Bytes of decoded pixels held.
     std::size_t decodedBytes() const { return decodedPixels_ * 4; }
 
+    // Whether every pixel's alpha is 255, so that blending it changes
+    // nothing. 32-bit formats are scanned once after each write; block
+    // formats answer true only once every tile is decoded, so that asking
+    // never decodes (a huge picture drawn in part stays in part).
+    bool isOpaque() const;
+
 private:
+    enum class Opacity : std::uint8_t { Unknown, Opaque, Translucent };
+
     void fillDiscarded() const;
     void forgetDecoded() const;
     void decodeTile(int blockRow, int tile) const;
@@ -101,6 +115,8 @@ private:
     mutable std::vector<bool> decodedTiles_;
     mutable std::size_t decodedTileCount_ = 0;
     mutable std::size_t decodedPixels_ = 0;
+    mutable std::size_t opaqueTileCount_ = 0;
+    mutable Opacity opacity_ = Opacity::Unknown;
     mutable bool discarded_ = false;
     std::uint32_t fill_ = 0;
 };
