@@ -43,6 +43,7 @@
 #include "script/watched.h"
 #include "state/flags_section.h"
 #include "state/inventory_item.h"
+#include "state/level_record.h"
 #include "state/state_registration.h"
 
 namespace kesto {
@@ -98,6 +99,7 @@ void connectStartupHooks()
     connectHitMaskHooks();
     connectFlagHooks();
     connectInventoryItemHooks();
+    connectLevelHooks();
     SystemSettings::connectStartupHooks();
     connectAdvertisementHooks();
     connectPlatformExit();

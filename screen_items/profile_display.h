@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -36,6 +37,11 @@ public:
 // Enters the field under the name; answers the number of fields.
 int registerProfileField(const char* name, int spriteKind, ProfileDisplay::ShowField show,
                          ProfileDisplay::ParseField parse = nullptr, ProfileDisplay::FreeField free = nullptr);
+
+// A field's value in place of the sprite's own text, in groups of three digits.
+void showFieldNumber(Sprite* sprite, std::uint32_t value);
+// The sprite's own text alone, for a field with nothing to show.
+void showFieldOwnText(Sprite* sprite);
 
 // The fields the profile display knows: "name".
 void registerProfileFields();

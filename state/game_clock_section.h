@@ -4,8 +4,9 @@
 
 namespace kesto::profileSections {
 
-// The "game_clock" save section: the time kept by the game clock. It keeps nothing yet, so its element
-// is written empty and read as nothing.
+// The "game_clock" save section. The game clock belongs to the run, not to a
+// player: it is neither saved with a profile nor restored from one, so the
+// section's element is written empty and read as nothing.
 class GameClock : public ProfileSection {
 public:
     static inline int registeredIndex = -1;

@@ -3,6 +3,7 @@
 #include "core/element_registries.h"
 #include "core/element_registry.h"
 #include "scene/script/existence_kinds.h"
+#include "state/award_actions.h"
 #include "state/awards_section.h"
 #include "state/card_deck_section.h"
 #include "state/charge_actions.h"
@@ -10,6 +11,7 @@
 #include "state/current_screen_section.h"
 #include "state/flag_actions.h"
 #include "state/flags_section.h"
+#include "state/game_clock_actions.h"
 #include "state/game_clock_section.h"
 #include "state/gesture_sequence_item.h"
 #include "state/grid_control_section.h"
@@ -22,6 +24,8 @@
 #include "state/inventory_section.h"
 #include "state/item_list_actions.h"
 #include "state/item_list_section.h"
+#include "state/level_actions.h"
+#include "state/level_record.h"
 #include "state/levels_section.h"
 #include "state/profile_actions.h"
 #include "state/resource_layer_item.h"
@@ -90,9 +94,13 @@ void registerGameStateNames()
     registerChargeActions();
     registerItemListActions();
     registerHintActions();
+    registerAwardActions();
+    registerGameClockActions();
+    registerLevelActions();
     // The resource items in the order of their keywords.
     registerGestureSequenceItem();
     registerInventoryItems();
+    registerLevelDataItem();
     registerResourceLayerItem();
     registerVolumeGroupItem();
     registerExistenceKind(ExistenceKind::kInventoryItem, [](const std::string& name) {
@@ -100,6 +108,7 @@ void registerGameStateNames()
     });
     registerSolveProgress();
     registerTokenFields();
+    registerLevelFields();
 }
 
 } // namespace kesto

@@ -1,5 +1,4 @@
 #include "core/xml_element.h"
-#include "scene/script/number_text.h"
 #include "scene/sprites/string_sprite.h"
 #include "screen_items/profile_display.h"
 #include "state/profile.h"
@@ -16,16 +15,10 @@ using profileSections::Tokens;
 // empty slot, shows the sprite's own text alone.
 void showTokenCount(Sprite* sprite, std::uint32_t value)
 {
-    auto* text = static_cast<StringSprite*>(sprite);
-    if (value != 0) {
-        setNumberText(3, text, value, u",", 0);
-        text->showEntryText = false;
-        return;
-    }
-    text->suffix.clear();
-    text->suffixKey.clear();
-    text->showEntryText = true;
-    text->dirty = true;
+    if (value != 0)
+        screenItems::showFieldNumber(sprite, value);
+    else
+        screenItems::showFieldOwnText(sprite);
 }
 
 void showAvailableTokens(const Profile* profile, Sprite* sprite, void*)

@@ -47,16 +47,18 @@ constexpr int kScreenChange = 40;
 // of its start shows the tagline as far as it has come), the new player
 // greeted by name and the arrow cursor at the resting place;
 // the second screen first shown, its two suns not yet found, with the arrow
-// where "Play" was clicked, the star and the one token the spinner gave.
+// where "Play" was clicked, the star and the one token the spinner gave,
+// and the level's goal.
 constexpr std::uint64_t kTitleFrame = 0x0f5753cb36207d30ull;
-constexpr std::uint64_t kSecondFrame = 0x61b8eaf7a95e778eull;
-// The title of a later run, which welcomes the player it saved back by name.
-constexpr std::uint64_t kWelcomeBackFrame = 0xed153bedee00df73ull;
+constexpr std::uint64_t kSecondFrame = 0xe524968b037f030full;
+// The title of a later run, which welcomes the player it saved back by name
+// and says the level the first run passed was cleared.
+constexpr std::uint64_t kWelcomeBackFrame = 0x3790ebe7b7c9e8fbull;
 // The second screen shown again once both suns were found, in the same run
 // or a later one: the suns glow and the line says they were found, the
 // arrow is where "Play" was clicked and the sky on the same frame, as the
 // screen loads anew and the sky's loop starts once its frames are in.
-constexpr std::uint64_t kSecondFoundFrame = 0x3361f5bf3b47ece8ull;
+constexpr std::uint64_t kSecondFoundFrame = 0xc9745d0fb5be442dull;
 
 // Where the pointer rests from the splash on, over no button: every host
 // then has it inside the window at the same place, wherever the player's
@@ -160,7 +162,8 @@ DemoSession clickThroughSession()
     // screen's escape list, with "Play" under the pointer that rests there;
     // "Play" held down again; the second screen, its suns still found and
     // the line shown, then "Back" under the pointer with the hint shown; the
-    // title again, set by "Back"; "Quit" under the pointer and held down.
+    // title again, set by "Back", saying the level was cleared; "Quit" under
+    // the pointer and held down.
     // The game data's arrow cursor is drawn at the pointer over every
     // screen, and a button's label is gold while the pointer is over the
     // button. The second screen's hint line is hidden until the pointer is
@@ -170,17 +173,17 @@ DemoSession clickThroughSession()
         {kTitleShown, "title", kTitleFrame},
         {kPlayClicked + kHoverTicks, "title", 0x3fe392a2e8d45a26ull},
         {kPlayClicked + kHoverTicks + kPressTicks, "title", 0xc1e0ed6bb2e7ee10ull},
-        {kSecondFading, "second", 0xc83cc9a9e6346557ull},
+        {kSecondFading, "second", 0x956036a203d11000ull},
         {kSecondShown, "second", kSecondFrame},
-        {kOneSunFound, "second", 0xaab962dddb48ed4aull},
-        {kBothSunsFound, "second", 0xa99602851f4ade4bull},
+        {kOneSunFound, "second", 0xf5a848afc5edf561ull},
+        {kBothSunsFound, "second", 0x3e6145f6285003c8ull},
         {kTitleByEscape, "title", 0x8e75305d3af6c15dull},
         {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0x81c9ac6b95cc0a73ull},
         {kSecondAgain, "second", kSecondFoundFrame},
-        {kSecondAgain + kHoverTicks, "second", 0x80c8380479a0f175ull},
-        {kTitleByBack, "title", 0x6ecc1d105acf6106ull},
-        {kTitleByBack + kHoverTicks, "title", 0xb79fa7145e1047daull},
-        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0xe6bb598256ec0fb3ull},
+        {kSecondAgain + kHoverTicks, "second", 0xefcb40fd8da32496ull},
+        {kTitleByBack, "title", 0x1b4f04feb2fb045eull},
+        {kTitleByBack + kHoverTicks, "title", 0x092430929df85146ull},
+        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0x9e54b1b1a38e3ebbull},
     };
     return session;
 }
@@ -308,9 +311,13 @@ std::string expectedDemoProfiles(bool visited)
                     "\t\t\t<modifiers/>\n\t\t</section>\n";
         else if (name == "inventory")
             text += "\t\t<section name=\"inventory\">\n\t\t\t<modifiers/>\n\t\t</section>\n";
+        else if (name == "levels" && visited)
+            text += "\t\t<section name=\"levels\">\n"
+                    "\t\t\t<score index=\"0\" rank=\"pass\" time=\"0.68350005149841309\" score=\"0\"/>\n"
+                    "\t\t</section>\n";
         else if (name == "tokens" && visited)
             text += "\t\t<section name=\"tokens\" spent=\"0\" mark_spent=\"0\">\n"
-                    "\t\t\t<type name=\"\" total=\"1\" marked=\"0\"/>\n\t\t</section>\n";
+                    "\t\t\t<type name=\"\" total=\"1\" marked=\"1\"/>\n\t\t</section>\n";
         else if (name == "tokens")
             text += "\t\t<section name=\"tokens\" spent=\"0\" mark_spent=\"0\"/>\n";
         else

@@ -42,18 +42,18 @@ struct DemoSession {
 // clicked, which gives the player a star and a token; the pointer rests on
 // the title's "Play" button, presses it and lets go, which takes the game to
 // the second screen; there it clicks the two hidden suns, and Escape returns
-// to the title; "Play" again, and the
-// second screen's "Back" button returns to the title, whose "Quit" button
-// ends the program.
+// to the title; "Play" again, and the second screen's "Back" button passes
+// the game's level and returns to the title, which now says the level was
+// cleared, and whose "Quit" button ends the program.
 DemoSession clickThroughSession();
 // The title shown, the window closed.
 DemoSession closeOnTitleSession();
 // The title shown, Escape pressed: the title's escape list ends the program.
 DemoSession escapeOnTitleSession();
 // A second run in the folder of a session that saw the second screen: the
-// title welcomes the saved player back; "Play" shows the second screen with
-// the suns the first run found still found, and the star and the token
-// the profile kept; the window closed.
+// title welcomes the saved player back and says the level was cleared;
+// "Play" shows the second screen with the suns the first run found still
+// found, and the star and the token the profile kept; the window closed.
 DemoSession welcomeBackSession();
 
 // The player's side of the session, as one host delivers it: input goes
@@ -109,7 +109,8 @@ std::string expectedDemoConfig();
 // profiles.kvs: the one player the first title made, with the flag
 // "visited", the second screen's two suns found, and the star and the
 // token that every such session's click on the spinner gave first, once
-// the second screen was shown.
+// the second screen was shown; the token marked by the level's start there,
+// and the level passed by "Back" after 683 ms on the second visit's clock.
 std::string expectedDemoProfiles(bool visited);
 
 } // namespace kesto::test
