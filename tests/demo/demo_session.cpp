@@ -285,6 +285,24 @@ std::string expectedDemoConfig()
            "</config>\n";
 }
 
+namespace {
+
+// The cognitive tests' section, written whole though nothing was recorded.
+std::string vorenProfileSection()
+{
+    std::string text = "\t\t<section name=\"VORENProfile\"";
+    for (const char* subject : {"site_id", "subject_id", "version", "symbols_version", "towers_version",
+                                "visit_number", "rater_initials", "date", "date_of_birth", "age", "sex",
+                                "primary_language", "education_level", "handedness", "colorblind", "comments"})
+        text += std::string(" ") + subject + "=\"\"";
+    text += " token_drops=\"0\" token_errors=\"0\">\n\t\t\t<word_recall/>\n";
+    text += "\t\t\t<number_sequences/>\n";
+    return text + "\t\t\t<symbol_coding correct=\"\" subject=\"\"/>\n\t\t\t<towers correct=\"\" subject=\"\"/>\n"
+                  "\t\t</section>\n";
+}
+
+} // namespace
+
 std::string expectedDemoProfiles(bool visited)
 {
     std::string text = "<profiles active=\"0\" selected=\"4294967295\">\n"
@@ -313,6 +331,8 @@ std::string expectedDemoProfiles(bool visited)
                     "\t\t\t<type name=\"\" total=\"1\" marked=\"0\"/>\n\t\t</section>\n";
         else if (name == "tokens")
             text += "\t\t<section name=\"tokens\" spent=\"0\" mark_spent=\"0\"/>\n";
+        else if (name == "VORENProfile")
+            text += vorenProfileSection();
         else
             text += "\t\t<section name=\"" + name + "\"/>\n";
     }
