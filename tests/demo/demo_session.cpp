@@ -49,14 +49,14 @@ constexpr int kScreenChange = 40;
 // the second screen first shown, its two suns not yet found, with the arrow
 // where "Play" was clicked, the star and the one token the spinner gave.
 constexpr std::uint64_t kTitleFrame = 0x0f5753cb36207d30ull;
-constexpr std::uint64_t kSecondFrame = 0x61b8eaf7a95e778eull;
+constexpr std::uint64_t kSecondFrame = 0x4e2fbf21f61bd883ull;
 // The title of a later run, which welcomes the player it saved back by name.
 constexpr std::uint64_t kWelcomeBackFrame = 0xed153bedee00df73ull;
 // The second screen shown again once both suns were found, in the same run
 // or a later one: the suns glow and the line says they were found, the
 // arrow is where "Play" was clicked and the sky on the same frame, as the
 // screen loads anew and the sky's loop starts once its frames are in.
-constexpr std::uint64_t kSecondFoundFrame = 0x3361f5bf3b47ece8ull;
+constexpr std::uint64_t kSecondFoundFrame = 0x45dec143a783b5fdull;
 
 // Where the pointer rests from the splash on, over no button: every host
 // then has it inside the window at the same place, wherever the player's
@@ -170,14 +170,14 @@ DemoSession clickThroughSession()
         {kTitleShown, "title", kTitleFrame},
         {kPlayClicked + kHoverTicks, "title", 0x3fe392a2e8d45a26ull},
         {kPlayClicked + kHoverTicks + kPressTicks, "title", 0xc1e0ed6bb2e7ee10ull},
-        {kSecondFading, "second", 0xc83cc9a9e6346557ull},
+        {kSecondFading, "second", 0x7436dc1a9c9d524aull},
         {kSecondShown, "second", kSecondFrame},
-        {kOneSunFound, "second", 0xaab962dddb48ed4aull},
-        {kBothSunsFound, "second", 0xa99602851f4ade4bull},
+        {kOneSunFound, "second", 0xc0fdef6b57ddea07ull},
+        {kBothSunsFound, "second", 0x137b38c2cec0c24eull},
         {kTitleByEscape, "title", 0x8e75305d3af6c15dull},
         {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0x81c9ac6b95cc0a73ull},
         {kSecondAgain, "second", kSecondFoundFrame},
-        {kSecondAgain + kHoverTicks, "second", 0x80c8380479a0f175ull},
+        {kSecondAgain + kHoverTicks, "second", 0xf79351c4a4acfdb8ull},
         {kTitleByBack, "title", 0x6ecc1d105acf6106ull},
         {kTitleByBack + kHoverTicks, "title", 0xb79fa7145e1047daull},
         {kTitleByBack + kHoverTicks + kPressTicks, "title", 0xe6bb598256ec0fb3ull},
@@ -287,8 +287,8 @@ std::string expectedDemoConfig()
 
 namespace {
 
-// The cognitive tests' section, written whole though nothing was recorded.
-std::string vorenProfileSection()
+// The second screen's first visit records its number-sequence question.
+std::string vorenProfileSection(bool visited)
 {
     std::string text = "\t\t<section name=\"VORENProfile\"";
     for (const char* subject : {"site_id", "subject_id", "version", "symbols_version", "towers_version",
@@ -296,7 +296,9 @@ std::string vorenProfileSection()
                                 "primary_language", "education_level", "handedness", "colorblind", "comments"})
         text += std::string(" ") + subject + "=\"\"";
     text += " token_drops=\"0\" token_errors=\"0\">\n\t\t\t<word_recall/>\n";
-    text += "\t\t\t<number_sequences/>\n";
+    text += visited ? "\t\t\t<number_sequences>\n\t\t\t\t<question question=\"7-2-5\" subject=\"\"/>\n"
+                      "\t\t\t</number_sequences>\n"
+                    : "\t\t\t<number_sequences/>\n";
     return text + "\t\t\t<symbol_coding correct=\"\" subject=\"\"/>\n\t\t\t<towers correct=\"\" subject=\"\"/>\n"
                   "\t\t</section>\n";
 }
@@ -332,7 +334,7 @@ std::string expectedDemoProfiles(bool visited)
         else if (name == "tokens")
             text += "\t\t<section name=\"tokens\" spent=\"0\" mark_spent=\"0\"/>\n";
         else if (name == "VORENProfile")
-            text += vorenProfileSection();
+            text += vorenProfileSection(visited);
         else
             text += "\t\t<section name=\"" + name + "\"/>\n";
     }
