@@ -27,7 +27,7 @@ namespace {
 using profileSections::VORENProfile;
 using Counts = std::vector<std::uint32_t>;
 
-std::string written(VORENProfile& section)
+std::string sectionText(VORENProfile& section)
 {
     XmlWriter writer;
     writer.beginElement("section");
@@ -182,7 +182,7 @@ TEST_F(CognitiveTestsTest, TheSectionWritesEveryRecordAndReadsItBack)
     section.symbolCodingCorrect = {3, 4};
     section.towersCorrect = {1};
     section.towersSubject = {2};
-    std::string text = written(section);
+    std::string text = sectionText(section);
     EXPECT_NE(text.find(" subject_id=\"Zo\xc3\xab &amp; \xe6\x97\xa5\xe6\x9c\xac\" "), std::string::npos) << text;
     EXPECT_NE(text.find(" token_drops=\"2\" token_errors=\"0\">\n"
                         "\t<word_recall>\n"
@@ -213,7 +213,7 @@ TEST_F(CognitiveTestsTest, TheSectionWritesEveryRecordAndReadsItBack)
     EXPECT_TRUE(read.symbolCodingSubject.empty());
     EXPECT_EQ(read.towersCorrect, (DigitList{1}));
     EXPECT_EQ(read.towersSubject, (DigitList{2}));
-    EXPECT_EQ(written(read), text);
+    EXPECT_EQ(sectionText(read), text);
 }
 
 TEST_F(CognitiveTestsTest, TowerOfLondonSetsAreSelectedAndSteppedByTheActions)
