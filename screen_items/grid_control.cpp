@@ -4,7 +4,10 @@
 #include "scene/containers/sprite_container.h"
 #include "scene/sprites/attached_object.h"
 #include "scene/sprites/sprite.h"
+#include "scene/script/object_ref.h"
 #include "script/scene_events.h"
+#include "state/grid_control_section.h"
+#include "state/profile.h"
 
 #include <cmath>
 
@@ -56,11 +59,170 @@ GridControl::Piece* GridControl::findPieceBySprite(const Sprite* pieceSprite) co
     return nullptr;
 }
 
+GridControl::Cell* GridControl::findCellBySprite(const Sprite* sprite) const
+{
+    for (const auto& cell : cells)
+        if (cell->sprite == sprite)
+            return cell.get();
+    for (const auto& piece : pieces)
+        if (piece->sprite == sprite && piece->cell)
+            return piece->cell;
+    return nullptr;
+}
+
+GridControl::Cell* GridControl::cellAt(int row, int column) const
+{
+    for (const auto& cell : cells)
+        if (cell->row == row && cell->column == column)
+            return cell.get();
+    return nullptr;
+}
+
+bool GridControl::neighbourCell(const Cell& cell, float angle, int& row, int& column) const
+{
+    constexpr float kTolerance = 0.001f;
+    auto about = [angle](float direction) { return std::fabs(angle - direction) <= kTolerance; };
+    row = cell.row;
+    column = cell.column;
+    if (about(0.0f))
+        ++row;
+    else if (about(kPi / 2.0f))
+        ++column;
+    else if (about(kPi))
+        --row;
+    else if (about(kPi * 1.5f))
+        --column;
+    if (row >= 0 && row < rows && column >= 0 && column < columns)
+        return true;
+    row = cell.row;
+    column = cell.column;
+    return false;
+}
+
+void GridControl::placePiece(const Sprite* cellSprite, const Sprite* pieceSprite)
+{
+    Cell* cell = findCellBySprite(cellSprite);
+    Piece* piece = findPieceBySprite(pieceSprite);
+    if (!cell || !piece)
+        return;
+    if (piece->cell)
+        piece->cell->piece = nullptr;
+    if (cell->piece)
+        cell->piece->cell = nullptr;
+    cell->piece = piece;
+    piece->cell = cell;
+}
+
+void GridControl::clearPlacement()
+{
+    for (const auto& cell : cells) {
+        if (cell->piece)
+            cell->piece->cell = nullptr;
+        cell->piece = nullptr;
+    }
+}
+
+void GridControl::placePieceByPath(const std::string& cellPath, const std::string& piecePath)
+{
+    Sprite* cellSprite = ObjectRef(cellPath).resolve(Context{});
+    Sprite* pieceSprite = ObjectRef(piecePath).resolve(Context{});
+    if (cellSprite && pieceSprite)
+        placePiece(cellSprite, pieceSprite);
+}
+
+void GridControl::restoreFromProfile()
+{
+    auto* saved = activeSection<profileSections::GridControl>();
+    if (!saved || !layer || !sprite || !saved->hasGrid(*this))
+        return;
+    clearPlacement();
+    saved->restoreGrid(*this, layer, sprite);
+}
+
+bool GridControl::canMove(const Sprite* pieceSprite, float angle, unsigned steps) const
+{
+    const Piece* piece = findPieceBySprite(pieceSprite);
+    if (!piece || !piece->cell)
+        return false;
+    const Cell* reached = piece->cell;
+    for (unsigned step = 0; step < steps; ++step) {
+        int row = 0;
+        int column = 0;
+        if (!neighbourCell(*reached, angle, row, column))
+            return false;
+        reached = cellAt(row, column);
+        if (!reached || !isValidMove(piece, *reached))
+            return false;
+    }
+    return true;
+}
+
+int GridControl::countPlacedPieces() const
+{
+    int count = 0;
+    for (const auto& piece : pieces)
+        count += piece->cell ? 1 : 0;
+    return count;
+}
+
+int GridControl::countValidMoves() const
+{
+    int count = 0;
+    for (const auto& piece : pieces) {
+        if (!piece->cell)
+            continue;
+        for (const auto& cell : cells) {
+            if (cell->piece)
+                continue;
+            for (const auto& rule : rules)
+                count += testRule(rule.get(), piece.get(), *cell) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 bool GridControl::isValidMove(const Piece* piece, const Cell& target) const
 {
     if (!piece)
         return !target.piece;
-    return piece->cell == &target || (!target.block && !target.piece);
+    if (piece->cell != &target && (target.block || target.piece))
+        return false;
+    if (rules.empty())
+        return true;
+    bool accepted = false;
+    for (const auto& rule : rules)
+        accepted = testRule(rule.get(), piece, target) || accepted;
+    return accepted;
+}
+
+bool GridControl::testRule(const RuleNode* node, const Piece* piece, const Cell& target) const
+{
+    if (!node)
+        return false;
+    // The modifiers work in unsigned arithmetic; places are read back signed.
+    auto modified = [](const IntValueModifier& value, int place) {
+        return static_cast<int>(value.apply(static_cast<std::uint32_t>(place)));
+    };
+    const Cell* from = piece ? piece->cell : nullptr;
+    switch (node->type) {
+    case RuleNode::kValidMove:
+        return testRule(node->left.get(), piece, target);
+    case RuleNode::kAnd:
+        return testRule(node->left.get(), piece, target) && testRule(node->right.get(), piece, target);
+    case RuleNode::kOr:
+        return testRule(node->left.get(), piece, target) || testRule(node->right.get(), piece, target);
+    case RuleNode::kColumn:
+        return !from || target.column == modified(node->columnValue, from->column);
+    case RuleNode::kRow:
+        return !from || target.row == modified(node->rowValue, from->row);
+    case RuleNode::kSpace: {
+        const Cell* there = cellAt(modified(node->rowValue, target.row), modified(node->columnValue, target.column));
+        return !there || (node->occupied == (there->piece != nullptr));
+    }
+    case RuleNode::kOther:
+        break;
+    }
+    return false;
 }
 
 Sprite* GridControl::nearestValidCell(KestoPoint point, Sprite* pieceSprite, SpriteContainer** outLayer) const

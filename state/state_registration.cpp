@@ -6,14 +6,17 @@
 #include "state/award_actions.h"
 #include "state/awards_section.h"
 #include "state/card_deck_section.h"
+#include "state/card_items.h"
 #include "state/charge_actions.h"
 #include "state/charges_section.h"
+#include "state/cognitive_actions.h"
 #include "state/current_screen_section.h"
 #include "state/flag_actions.h"
 #include "state/flags_section.h"
 #include "state/game_clock_actions.h"
 #include "state/game_clock_section.h"
 #include "state/gesture_sequence_item.h"
+#include "state/grid_conditions.h"
 #include "state/grid_control_section.h"
 #include "state/high_scores_section.h"
 #include "state/hint_actions.h"
@@ -27,6 +30,7 @@
 #include "state/level_actions.h"
 #include "state/level_record.h"
 #include "state/levels_section.h"
+#include "state/plane_set.h"
 #include "state/profile_actions.h"
 #include "state/resource_layer_item.h"
 #include "state/solve_check_actions.h"
@@ -36,6 +40,7 @@
 #include "state/state_save_actions.h"
 #include "state/token_actions.h"
 #include "state/tokens_section.h"
+#include "state/towers_of_london.h"
 #include "state/volume_group_item.h"
 #include "state/voren_profile_section.h"
 
@@ -97,11 +102,16 @@ void registerGameStateNames()
     registerAwardActions();
     registerGameClockActions();
     registerLevelActions();
+    registerCognitiveActions();
+    registerGridConditions();
     // The resource items in the order of their keywords.
+    registerCardItems();
     registerGestureSequenceItem();
     registerInventoryItems();
     registerLevelDataItem();
+    registerPlaneSetItem();
     registerResourceLayerItem();
+    registerTowersOfLondonItem();
     registerVolumeGroupItem();
     registerExistenceKind(ExistenceKind::kInventoryItem, [](const std::string& name) {
         return resourceItems::InventoryItem::find(name) != nullptr;

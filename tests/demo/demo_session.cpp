@@ -50,7 +50,7 @@ constexpr int kScreenChange = 40;
 // where "Play" was clicked, the star and the one token the spinner gave,
 // and the level's goal.
 constexpr std::uint64_t kTitleFrame = 0x0f5753cb36207d30ull;
-constexpr std::uint64_t kSecondFrame = 0xe524968b037f030full;
+constexpr std::uint64_t kSecondFrame = 0x50365b455e24ffb2ull;
 // The title of a later run, which welcomes the player it saved back by name
 // and says the level the first run passed was cleared.
 constexpr std::uint64_t kWelcomeBackFrame = 0x3790ebe7b7c9e8fbull;
@@ -58,7 +58,7 @@ constexpr std::uint64_t kWelcomeBackFrame = 0x3790ebe7b7c9e8fbull;
 // or a later one: the suns glow and the line says they were found, the
 // arrow is where "Play" was clicked and the sky on the same frame, as the
 // screen loads anew and the sky's loop starts once its frames are in.
-constexpr std::uint64_t kSecondFoundFrame = 0xc9745d0fb5be442dull;
+constexpr std::uint64_t kSecondFoundFrame = 0x1c3a9e3e1ad52560ull;
 
 // Where the pointer rests from the splash on, over no button: every host
 // then has it inside the window at the same place, wherever the player's
@@ -173,14 +173,14 @@ DemoSession clickThroughSession()
         {kTitleShown, "title", kTitleFrame},
         {kPlayClicked + kHoverTicks, "title", 0x3fe392a2e8d45a26ull},
         {kPlayClicked + kHoverTicks + kPressTicks, "title", 0xc1e0ed6bb2e7ee10ull},
-        {kSecondFading, "second", 0x956036a203d11000ull},
+        {kSecondFading, "second", 0x8fb90c4db40cd8edull},
         {kSecondShown, "second", kSecondFrame},
-        {kOneSunFound, "second", 0xf5a848afc5edf561ull},
-        {kBothSunsFound, "second", 0x3e6145f6285003c8ull},
+        {kOneSunFound, "second", 0x09e8f738f6a1df44ull},
+        {kBothSunsFound, "second", 0xe60954cf80dd05a5ull},
         {kTitleByEscape, "title", 0x8e75305d3af6c15dull},
         {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0x81c9ac6b95cc0a73ull},
         {kSecondAgain, "second", kSecondFoundFrame},
-        {kSecondAgain + kHoverTicks, "second", 0xefcb40fd8da32496ull},
+        {kSecondAgain + kHoverTicks, "second", 0xaa71ecbe37bc5c93ull},
         {kTitleByBack, "title", 0x1b4f04feb2fb045eull},
         {kTitleByBack + kHoverTicks, "title", 0x092430929df85146ull},
         {kTitleByBack + kHoverTicks + kPressTicks, "title", 0x9e54b1b1a38e3ebbull},
@@ -288,6 +288,26 @@ std::string expectedDemoConfig()
            "</config>\n";
 }
 
+namespace {
+
+// The second screen's first visit records its number-sequence question.
+std::string vorenProfileSection(bool visited)
+{
+    std::string text = "\t\t<section name=\"VORENProfile\"";
+    for (const char* subject : {"site_id", "subject_id", "version", "symbols_version", "towers_version",
+                                "visit_number", "rater_initials", "date", "date_of_birth", "age", "sex",
+                                "primary_language", "education_level", "handedness", "colorblind", "comments"})
+        text += std::string(" ") + subject + "=\"\"";
+    text += " token_drops=\"0\" token_errors=\"0\">\n\t\t\t<word_recall/>\n";
+    text += visited ? "\t\t\t<number_sequences>\n\t\t\t\t<question question=\"7-2-5\" subject=\"\"/>\n"
+                      "\t\t\t</number_sequences>\n"
+                    : "\t\t\t<number_sequences/>\n";
+    return text + "\t\t\t<symbol_coding correct=\"\" subject=\"\"/>\n\t\t\t<towers correct=\"\" subject=\"\"/>\n"
+                  "\t\t</section>\n";
+}
+
+} // namespace
+
 std::string expectedDemoProfiles(bool visited)
 {
     std::string text = "<profiles active=\"0\" selected=\"4294967295\">\n"
@@ -320,6 +340,8 @@ std::string expectedDemoProfiles(bool visited)
                     "\t\t\t<type name=\"\" total=\"1\" marked=\"1\"/>\n\t\t</section>\n";
         else if (name == "tokens")
             text += "\t\t<section name=\"tokens\" spent=\"0\" mark_spent=\"0\"/>\n";
+        else if (name == "VORENProfile")
+            text += vorenProfileSection(visited);
         else
             text += "\t\t<section name=\"" + name + "\"/>\n";
     }

@@ -8,6 +8,10 @@
 #include "scene/containers/layer_stack.h"
 #include "scene/script/named_lookup.h"
 #include "scene/sprites/sprite.h"
+#include "games/card_records.h"
+#include "state/card_items.h"
+#include "state/plane_set.h"
+#include "state/towers_of_london.h"
 #include "tests/support/layer_scene.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +62,39 @@ TEST_F(ResourceItemsTest, VolumeGroupsBaseElementsAndUnknownItemsInGameDataAndRe
     ASSERT_TRUE(door->actionSet);
     EXPECT_TRUE(door->actionSet == findActionSet("glow", nullptr))
         << "a sprite element of a resource document goes to the base registry";
+}
+
+TEST_F(ResourceItemsTest, TheGamesTablesFillFromTheGameDataAndItsResourceDocuments)
+{
+    ASSERT_TRUE(data.pack({{"kesto_win/gamedata.kls", "<gamedata>"
+                                                      "<card_data name=\"hand\"><card name=\"a\"/><card name=\"b\"/>"
+                                                      "<card name=\"a\"/></card_data>"
+                                                      "<card_deck name=\"starter\"><card name=\"b\"/></card_deck>"
+                                                      "<towers_of_london name=\"tol\"><problem id=\"1\" solution=\"3\">"
+                                                      "<ball color=\"red\" start=\"2_1\"/></problem></towers_of_london>"
+                                                      "<resource_layer resource=\"planes\"/>"
+                                                      "</gamedata>"},
+                           {"kesto_win/planes/planes.kls", "<resources><plane_set name=\"jets\">"
+                                                           "<jet accel=\"2\" max_alt=\"35000\"/><jet/>"
+                                                           "<plane sign=\"A1\"/><plane sign=\"B2\"/>"
+                                                           "<plane sign=\"C3\"/></plane_set></resources>"}}));
+    GameData* gameData = GameData::instance();
+    for (int step = 0; step < 100 && gameData->loadStep(); ++step)
+        test::tickScene();
+    ASSERT_FALSE(gameData->isLoading());
+
+    EXPECT_EQ(findCardData("hand"), (std::vector<std::string>{"a", "b", "a"}));
+    ASSERT_NE(resourceItems::findDeck("starter"), nullptr);
+    EXPECT_EQ(resourceItems::findDeck("starter")->cards, std::vector<std::string>{"b"});
+    resourceItems::TowersOfLondon* tol = resourceItems::TowersOfLondon::find("tol");
+    ASSERT_NE(tol, nullptr);
+    ASSERT_EQ(tol->problems.size(), 1u);
+    EXPECT_EQ(tol->problems[0].balls.at("red").startSlot, 1u);
+    const std::vector<PlaneModel>& jets = resourceItems::PlaneSet::planes("jets");
+    ASSERT_EQ(jets.size(), 2u);
+    EXPECT_EQ(jets[0].accel, 10.0f);
+    EXPECT_EQ(jets[0].maxAlt, 35u);
+    EXPECT_EQ(planeCallSigns().size(), 3u);
 }
 
 } // namespace

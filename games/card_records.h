@@ -1,0 +1,85 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kesto {
+
+struct XmlElement;
+
+namespace cards {
+
+// A node of a card-play condition: its kind from the element name, its
+// "value", the stack it looks at and its child nodes.
+struct CardCondition {
+    enum Kind : int {
+        kUnknown = 0,
+        kAnd = 1,
+        kOr = 2,
+        kNot = 3,
+        kCard = 4,
+        kStack = 5,
+        kEmpty = 6,
+        kComputerCard = 7,
+        kPlayerCard = 8,
+        kCommonCard = 9,
+        kComputer = 10,
+        kPlayer = 11,
+    };
+
+    Kind kind = kUnknown;
+    std::string value;
+    std::string stack;
+    // Not owned: every node lives in the card game's tables until exit.
+    std::vector<CardCondition*> children;
+};
+
+// The condition named by a "condition" element, or a new node read from any
+// other element and registered under its own "name", else under
+// `registrationName`, else kept without a name.
+CardCondition* readCondition(const XmlElement* element, const std::string& registrationName = std::string());
+// The condition registered under the name; null when none is.
+CardCondition* findCondition(const std::string& name);
+
+} // namespace cards
+
+namespace resourceItems {
+
+// A tag the card stacks hold in their token slots.
+struct CardToken {
+    std::string name;
+    // An object path, resolved while a card game runs.
+    std::string displayRef;
+    // Held in at most one slot.
+    bool singleton = false;
+};
+
+// A unit of the card rules that cards carry. Its effects are read by the
+// card game's effect tables.
+struct CardAttribute {
+    std::string name;
+    std::string displayRef;
+};
+
+// An ordered list of card names from which a game builds its decks.
+struct CardDeck {
+    std::vector<std::string> cards;
+};
+
+// The readers of the card items: each builds its record from the element and
+// enters it in the card game's tables under the element's "name" (the empty
+// name included), in place of an earlier record of that name. Records stay
+// alive until exit, so the items' slots never dangle. "card_condition"
+// registers its first child's condition and answers null without children.
+CardToken* readCardToken(const XmlElement* element);
+CardAttribute* readCardAttribute(const XmlElement* element);
+CardDeck* readCardDeck(const XmlElement* element);
+cards::CardCondition* readCardConditionItem(const XmlElement* element);
+
+// The records registered under the name; null when none is.
+CardToken* findToken(const std::string& name);
+CardAttribute* findAttribute(const std::string& name);
+CardDeck* findDeck(const std::string& name);
+
+} // namespace resourceItems
+} // namespace kesto
