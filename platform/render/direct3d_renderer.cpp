@@ -1,4 +1,7 @@
-#include "platform/render/direct3d9_renderer.h"
+#include "platform/render/direct3d_renderer.h"
+
+#include "platform/render/direct3d8_api.h"
+#include "platform/render/direct3d9_api.h"
 
 #include "platform/render/dds.h"
 #include "platform/render/display.h"
@@ -43,7 +46,8 @@ UINT powerOfTwoAtLeast(UINT value)
 }
 
 // Machines whose capture path is known to be broken get no capture.
-bool captureWorks(const D3DADAPTER_IDENTIFIER9& identifier)
+template <class Identifier>
+bool captureWorks(const Identifier& identifier)
 {
     std::string_view description(identifier.Description,
                                  strnlen(identifier.Description, sizeof identifier.Description));
@@ -51,28 +55,16 @@ bool captureWorks(const D3DADAPTER_IDENTIFIER9& identifier)
            std::strncmp(systemInformation().manufacturer, "Apple", 5) != 0;
 }
 
-IDirect3DTexture9* textureOf(TextureHandle handle)
+template <class Texture>
+Texture* textureOf(TextureHandle handle)
 {
-    return reinterpret_cast<IDirect3DTexture9*>(handle);
+    return reinterpret_cast<Texture*>(handle);
 }
 
 } // namespace
 
-Renderer* Direct3D9Renderer::create(HWND window)
-{
-    HMODULE library = LoadLibraryW(u"d3d9.dll");
-    if (!library)
-        return nullptr;
-    auto create9 = reinterpret_cast<Direct3DCreate9Function>(GetProcAddress(library, "Direct3DCreate9"));
-    IDirect3D9* direct3d = create9 ? create9(D3D_SDK_VERSION) : nullptr;
-    if (!direct3d) {
-        FreeLibrary(library);
-        return nullptr;
-    }
-    return startOrDestroy(new Direct3D9Renderer(library, direct3d, window));
-}
-
-Renderer* Direct3D9Renderer::startOrDestroy(Direct3D9Renderer* renderer)
+template <class Api>
+Renderer* Direct3DRenderer<Api>::startOrDestroy(Direct3DRenderer* renderer)
 {
     if (renderer->start())
         return renderer;
@@ -80,12 +72,14 @@ Renderer* Direct3D9Renderer::startOrDestroy(Direct3D9Renderer* renderer)
     return nullptr;
 }
 
-Direct3D9Renderer::Direct3D9Renderer(HMODULE library, IDirect3D9* direct3d, HWND window)
+template <class Api>
+Direct3DRenderer<Api>::Direct3DRenderer(HMODULE library, Direct3D* direct3d, HWND window)
     : window_(window), library_(library), direct3d_(direct3d)
 {
 }
 
-Direct3D9Renderer::~Direct3D9Renderer()
+template <class Api>
+Direct3DRenderer<Api>::~Direct3DRenderer()
 {
     releaseObject(quad_);
     releaseSizeDependent();
@@ -94,14 +88,16 @@ Direct3D9Renderer::~Direct3D9Renderer()
     FreeLibrary(library_);
 }
 
-bool Direct3D9Renderer::start()
+template <class Api>
+bool Direct3DRenderer<Api>::start()
 {
     chooseFullScreenMode();
     fillPresentParameters();
     return createAndInitialise();
 }
 
-void Direct3D9Renderer::fillPresentParameters()
+template <class Api>
+void Direct3DRenderer<Api>::fillPresentParameters()
 {
     int width = 0;
     int height = 0;
@@ -118,30 +114,33 @@ void Direct3D9Renderer::fillPresentParameters()
     presentParameters_.hDeviceWindow = nullptr;
     presentParameters_.Windowed = windowed ? TRUE : FALSE;
     presentParameters_.FullScreen_RefreshRateInHz = windowed ? 0 : settings.fullScreenModeRefresh;
-    presentParameters_.PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
+    Api::setPresentationInterval(presentParameters_);
 }
 
-HRESULT Direct3D9Renderer::createDevice()
+template <class Api>
+HRESULT Direct3DRenderer<Api>::createDevice()
 {
-    return direct3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
-                                   &presentParameters_, &device_);
+    return Api::createDevice(direct3d_, window_, presentParameters_, &device_);
 }
 
-HRESULT Direct3D9Renderer::resetDevice()
+template <class Api>
+HRESULT Direct3DRenderer<Api>::resetDevice()
 {
     return device_->Reset(&presentParameters_);
 }
 
-HRESULT Direct3D9Renderer::presentFrame()
+template <class Api>
+HRESULT Direct3DRenderer<Api>::presentFrame()
 {
     return device_->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
-bool Direct3D9Renderer::createAndInitialise()
+template <class Api>
+bool Direct3DRenderer<Api>::createAndInitialise()
 {
     if (!device_ && FAILED(createDevice()))
         return false;
-    D3DADAPTER_IDENTIFIER9 identifier{};
+    typename Api::AdapterIdentifier identifier{};
     if (FAILED(direct3d_->GetAdapterIdentifier(D3DADAPTER_DEFAULT, 0, &identifier)))
         return false;
     captureSupported_ = captureWorks(identifier);
@@ -149,14 +148,12 @@ bool Direct3D9Renderer::createAndInitialise()
     return createSizeDependent() && createQuad();
 }
 
-void Direct3D9Renderer::setFixedStates()
+template <class Api>
+void Direct3DRenderer<Api>::setFixedStates()
 {
     device_->SetTransform(D3DTS_WORLD, &kIdentity);
     device_->SetTransform(D3DTS_VIEW, &kIdentity);
-    device_->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
-    device_->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
-    device_->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-    device_->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+    Api::setSamplerStates(device_);
     device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     device_->SetRenderState(D3DRS_LIGHTING, FALSE);
     device_->SetRenderState(D3DRS_ZENABLE, FALSE);
@@ -178,48 +175,50 @@ void Direct3D9Renderer::setFixedStates()
     notifyDeviceStatesReset();
 }
 
-bool Direct3D9Renderer::createSizeDependent()
+template <class Api>
+bool Direct3DRenderer<Api>::createSizeDependent()
 {
     if (tempStaging_)
         return true;
     fitTempTextures();
     auto pageWidth = static_cast<UINT>(textureSettings().tempPageWidth);
     auto pageHeight = static_cast<UINT>(textureSettings().tempPageHeight);
-    if (FAILED(device_->CreateTexture(pageWidth, pageHeight, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &tempStaging_,
-                                      nullptr)) ||
-        FAILED(device_->CreateTexture(pageWidth, pageHeight, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &tempDrawable_,
-                                      nullptr)))
+    if (FAILED(Api::createTexture(device_, pageWidth, pageHeight, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
+                                  &tempStaging_)) ||
+        FAILED(Api::createTexture(device_, pageWidth, pageHeight, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                  &tempDrawable_)))
         return false;
     if (captureSupported_) {
         UINT width = powerOfTwoAtLeast(presentParameters_.BackBufferWidth);
         UINT height = powerOfTwoAtLeast(presentParameters_.BackBufferHeight);
-        if (FAILED(device_->CreateTexture(width, height, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT,
-                                          &captureTarget_, nullptr)) ||
-            FAILED(device_->CreateTexture(width, height, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &captureReadback_,
-                                          nullptr)))
+        if (FAILED(Api::createTexture(device_, width, height, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8,
+                                      D3DPOOL_DEFAULT, &captureTarget_)) ||
+            FAILED(Api::createTexture(device_, width, height, 0, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM,
+                                      &captureReadback_)))
             return false;
     }
     return true;
 }
 
-bool Direct3D9Renderer::createQuad()
+template <class Api>
+bool Direct3DRenderer<Api>::createQuad()
 {
     if (!quad_) {
-        if (FAILED(device_->CreateVertexBuffer(sizeof kUnitQuad, D3DUSAGE_WRITEONLY, kQuadFvf, D3DPOOL_DEFAULT, &quad_,
-                                               nullptr)))
+        if (FAILED(Api::createVertexBuffer(device_, sizeof kUnitQuad, D3DUSAGE_WRITEONLY, kQuadFvf, D3DPOOL_DEFAULT,
+                                           &quad_)))
             return false;
         void* vertices = nullptr;
-        if (FAILED(quad_->Lock(0, 0, &vertices, 0)))
+        if (FAILED(Api::lockVertexBuffer(quad_, &vertices)))
             return false;
         std::memcpy(vertices, kUnitQuad, sizeof kUnitQuad);
         quad_->Unlock();
     }
-    device_->SetStreamSource(0, quad_, 0, kVertexStride);
-    device_->SetFVF(kQuadFvf);
+    Api::bindVertices(device_, quad_, kVertexStride, kQuadFvf);
     return true;
 }
 
-void Direct3D9Renderer::releaseSizeDependent()
+template <class Api>
+void Direct3DRenderer<Api>::releaseSizeDependent()
 {
     releaseObject(tempStaging_);
     releaseObject(tempDrawable_);
@@ -228,7 +227,8 @@ void Direct3D9Renderer::releaseSizeDependent()
     releaseObject(captureReadback_);
 }
 
-bool Direct3D9Renderer::resetAndInitialise()
+template <class Api>
+bool Direct3DRenderer<Api>::resetAndInitialise()
 {
     framePending_ = false;
     releaseObject(quad_);
@@ -242,14 +242,16 @@ bool Direct3D9Renderer::resetAndInitialise()
     return createSizeDependent() && createQuad();
 }
 
-void Direct3D9Renderer::changeDisplayMode()
+template <class Api>
+void Direct3DRenderer<Api>::changeDisplayMode()
 {
     switching_ = true;
     resetAndInitialise();
     switching_ = false;
 }
 
-std::uint32_t* Direct3D9Renderer::lockTempTexture(int& pitch)
+template <class Api>
+std::uint32_t* Direct3DRenderer<Api>::lockTempTexture(int& pitch)
 {
     D3DLOCKED_RECT locked{};
     if (!tempStaging_ || FAILED(tempStaging_->LockRect(0, &locked, nullptr, D3DLOCK_NOSYSLOCK)))
@@ -258,7 +260,8 @@ std::uint32_t* Direct3D9Renderer::lockTempTexture(int& pitch)
     return static_cast<std::uint32_t*>(locked.pBits);
 }
 
-void Direct3D9Renderer::unlockTempTexture()
+template <class Api>
+void Direct3DRenderer<Api>::unlockTempTexture()
 {
     if (!tempStaging_)
         return;
@@ -266,11 +269,12 @@ void Direct3D9Renderer::unlockTempTexture()
     device_->UpdateTexture(tempStaging_, tempDrawable_);
 }
 
-IDirect3DTexture9* Direct3D9Renderer::createFilledTexture(UINT width, UINT height, D3DFORMAT format,
+template <class Api>
+typename Api::Texture* Direct3DRenderer<Api>::createFilledTexture(UINT width, UINT height, D3DFORMAT format,
                                                           const void* bytes, std::size_t count, HRESULT& result)
 {
-    IDirect3DTexture9* texture = nullptr;
-    result = device_->CreateTexture(width, height, 1, 0, format, D3DPOOL_MANAGED, &texture, nullptr);
+    Texture* texture = nullptr;
+    result = Api::createTexture(device_, width, height, 0, format, D3DPOOL_MANAGED, &texture);
     if (FAILED(result))
         return nullptr;
     D3DLOCKED_RECT locked{};
@@ -285,13 +289,14 @@ IDirect3DTexture9* Direct3D9Renderer::createFilledTexture(UINT width, UINT heigh
     return texture;
 }
 
-TextureHandle Direct3D9Renderer::createTexture(UINT width, UINT height, D3DFORMAT format, const void* bytes,
+template <class Api>
+TextureHandle Direct3DRenderer<Api>::createTexture(UINT width, UINT height, D3DFORMAT format, const void* bytes,
                                                std::size_t count)
 {
     if (!device_)
         return 0;
     HRESULT result = S_OK;
-    IDirect3DTexture9* texture = createFilledTexture(width, height, format, bytes, count, result);
+    Texture* texture = createFilledTexture(width, height, format, bytes, count, result);
     // A size or format the device can never make becomes an empty block
     // texture, as an unknown format does: only a refusal that may pass (a
     // lost or full device) is left for the caller to try again.
@@ -300,7 +305,8 @@ TextureHandle Direct3D9Renderer::createTexture(UINT width, UINT height, D3DFORMA
     return reinterpret_cast<TextureHandle>(texture);
 }
 
-TextureHandle Direct3D9Renderer::createTextureFromDds(const std::uint8_t* bytes, std::uint32_t size, unsigned& width,
+template <class Api>
+TextureHandle Direct3DRenderer<Api>::createTextureFromDds(const std::uint8_t* bytes, std::uint32_t size, unsigned& width,
                                                       unsigned& height)
 {
     int format = kDdsUnknown;
@@ -314,7 +320,8 @@ TextureHandle Direct3D9Renderer::createTextureFromDds(const std::uint8_t* bytes,
     return createTexture(width, height, deviceFormat, pixels, std::min<std::size_t>(byteCount, capacity));
 }
 
-TextureHandle Direct3D9Renderer::createTextureFromPixels(const std::uint32_t* pixels, int width, int height)
+template <class Api>
+TextureHandle Direct3DRenderer<Api>::createTextureFromPixels(const std::uint32_t* pixels, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return 0;
@@ -322,20 +329,21 @@ TextureHandle Direct3D9Renderer::createTextureFromPixels(const std::uint32_t* pi
                          std::size_t{static_cast<unsigned>(width)} * static_cast<unsigned>(height) * 4);
 }
 
-bool Direct3D9Renderer::captureDisplay(std::uint32_t* pixels, int width, int height)
+template <class Api>
+bool Direct3DRenderer<Api>::captureDisplay(std::uint32_t* pixels, int width, int height)
 {
     if (!captureSupported_ || !captureTarget_ || !captureReadback_ || width <= 0 || height <= 0)
         return false;
-    IDirect3DSurface9* backBuffer = nullptr;
-    IDirect3DSurface9* target = nullptr;
-    IDirect3DSurface9* readback = nullptr;
+    Surface* backBuffer = nullptr;
+    Surface* target = nullptr;
+    Surface* readback = nullptr;
     RECT area{0, 0, width, height};
     D3DLOCKED_RECT locked{};
-    bool captured = SUCCEEDED(device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer)) &&
+    bool captured = SUCCEEDED(Api::getBackBuffer(device_, &backBuffer)) &&
                     SUCCEEDED(captureTarget_->GetSurfaceLevel(0, &target)) &&
-                    SUCCEEDED(device_->StretchRect(backBuffer, &area, target, &area, D3DTEXF_NONE)) &&
+                    SUCCEEDED(Api::copyToCaptureTarget(device_, backBuffer, target, area)) &&
                     SUCCEEDED(captureReadback_->GetSurfaceLevel(0, &readback)) &&
-                    SUCCEEDED(device_->GetRenderTargetData(target, readback)) &&
+                    SUCCEEDED(Api::copyToReadback(device_, target, readback)) &&
                     SUCCEEDED(readback->LockRect(&locked, nullptr, 0));
     if (captured) {
         const auto* row = static_cast<const std::uint8_t*>(locked.pBits);
@@ -349,7 +357,8 @@ bool Direct3D9Renderer::captureDisplay(std::uint32_t* pixels, int width, int hei
     return captured;
 }
 
-void Direct3D9Renderer::setBlendMode(int mode)
+template <class Api>
+void Direct3DRenderer<Api>::setBlendMode(int mode)
 {
     if (mode < 1 || mode > 3 || !device_)
         return;
@@ -367,7 +376,8 @@ void Direct3D9Renderer::setBlendMode(int mode)
     }
 }
 
-void Direct3D9Renderer::setTextureMode(int mode)
+template <class Api>
+void Direct3DRenderer<Api>::setTextureMode(int mode)
 {
     if (mode < 1 || mode > 3 || !device_)
         return;
@@ -380,19 +390,22 @@ void Direct3D9Renderer::setTextureMode(int mode)
     textureModulate_ = modulate;
 }
 
-void Direct3D9Renderer::bindTempTexture()
+template <class Api>
+void Direct3DRenderer<Api>::bindTempTexture()
 {
     if (device_)
         device_->SetTexture(0, tempDrawable_);
 }
 
-void Direct3D9Renderer::bindTexture(TextureHandle texture)
+template <class Api>
+void Direct3DRenderer<Api>::bindTexture(TextureHandle texture)
 {
     if (device_)
-        device_->SetTexture(0, textureOf(texture));
+        device_->SetTexture(0, textureOf<Texture>(texture));
 }
 
-void Direct3D9Renderer::setProjection(const Matrix4& projection)
+template <class Api>
+void Direct3DRenderer<Api>::setProjection(const Matrix4& projection)
 {
     if (!device_)
         return;
@@ -400,7 +413,8 @@ void Direct3D9Renderer::setProjection(const Matrix4& projection)
     device_->SetTransform(D3DTS_PROJECTION, &matrix);
 }
 
-void Direct3D9Renderer::setTextureWindow(float left, float top, float width, float height)
+template <class Api>
+void Direct3DRenderer<Api>::setTextureWindow(float left, float top, float width, float height)
 {
     if (!device_)
         return;
@@ -408,7 +422,8 @@ void Direct3D9Renderer::setTextureWindow(float left, float top, float width, flo
     device_->SetTransform(D3DTS_TEXTURE0, &matrix);
 }
 
-void Direct3D9Renderer::drawQuad(const Matrix4& world, std::uint32_t color)
+template <class Api>
+void Direct3DRenderer<Api>::drawQuad(const Matrix4& world, std::uint32_t color)
 {
     if (!device_)
         return;
@@ -421,37 +436,39 @@ void Direct3D9Renderer::drawQuad(const Matrix4& world, std::uint32_t color)
     device_->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2);
 }
 
-void Direct3D9Renderer::releaseTexture(TextureHandle texture)
+template <class Api>
+void Direct3DRenderer<Api>::releaseTexture(TextureHandle texture)
 {
-    if (IDirect3DTexture9* object = textureOf(texture))
+    if (Texture* object = textureOf<Texture>(texture))
         object->Release();
 }
 
-void Direct3D9Renderer::chooseFullScreenMode()
+template <class Api>
+void Direct3DRenderer<Api>::chooseFullScreenMode()
 {
     DisplayModeChoice choice;
-    UINT count = direct3d_->GetAdapterModeCount(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8);
-    for (UINT i = 0; i < count; ++i) {
-        D3DDISPLAYMODE mode{};
-        if (SUCCEEDED(direct3d_->EnumAdapterModes(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8, i, &mode)))
-            scoreDisplayMode(mode.Height, choice, mode.RefreshRate, mode.Width, mode.RefreshRate, 1);
-    }
+    Api::forEachDisplayMode(direct3d_, [&choice](const D3DDISPLAYMODE& mode) {
+        scoreDisplayMode(mode.Height, choice, mode.RefreshRate, mode.Width, mode.RefreshRate, 1);
+    });
     chooseDisplayMode(choice);
 }
 
-void Direct3D9Renderer::onWindowSized()
+template <class Api>
+void Direct3DRenderer<Api>::onWindowSized()
 {
     if (!switching_)
         resetAndInitialise();
 }
 
-unsigned Direct3D9Renderer::videoMemory()
+template <class Api>
+unsigned Direct3DRenderer<Api>::videoMemory()
 {
     const SystemInformation& info = systemInformation();
     return info.isVistaOrLater ? 0 : info.videoMemoryMB;
 }
 
-bool Direct3D9Renderer::beginFrame()
+template <class Api>
+bool Direct3DRenderer<Api>::beginFrame()
 {
     if ((!device_ || !tempStaging_) && !resetAndInitialise())
         return false;
@@ -461,11 +478,15 @@ bool Direct3D9Renderer::beginFrame()
     return SUCCEEDED(device_->BeginScene());
 }
 
-void Direct3D9Renderer::endFrame()
+template <class Api>
+void Direct3DRenderer<Api>::endFrame()
 {
     if (device_)
         device_->EndScene();
     framePending_ = true;
 }
+
+template class Direct3DRenderer<Direct3D9Api>;
+template class Direct3DRenderer<Direct3D8Api>;
 
 } // namespace kesto
