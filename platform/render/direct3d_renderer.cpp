@@ -1,9 +1,8 @@
 #include "platform/render/direct3d_renderer.h"
 
+#include "platform/render/dds.h"
 #include "platform/render/direct3d8_api.h"
 #include "platform/render/direct3d9_api.h"
-
-#include "platform/render/dds.h"
 #include "platform/render/display.h"
 #include "platform/render/display_mode.h"
 #include "platform/render/temp_textures.h"
