@@ -5,7 +5,7 @@
 //   COMPAT_HOST=sdl|null          the host (default sdl)
 //   COMPAT_QUIT_AFTER_FRAMES=N    close the window after N presented frames
 //   COMPAT_OS_VERSION=M.m         the Windows version reported (default 6.1)
-//   COMPAT_D3D=9ex,9              the Direct3D libraries that load (default all)
+//   COMPAT_D3D=9ex,9,8            the Direct3D libraries that load (default all)
 
 #include "app/program_resources.h"
 #include "platform/compat/locale_names.h"
@@ -31,18 +31,6 @@ int number(std::string_view text)
     int value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
-}
-
-// Whether a comma-separated list holds the name.
-bool listed(std::string_view list, std::string_view name)
-{
-    while (!list.empty()) {
-        std::size_t comma = list.find(',');
-        if (list.substr(0, comma) == name)
-            return true;
-        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-    }
-    return false;
 }
 
 // The first of the POSIX locale variables that is set, in their precedence.
@@ -80,10 +68,8 @@ void readOptions()
         options.osMinor = dot == std::string_view::npos ? 0 : static_cast<DWORD>(number(version.substr(dot + 1)));
     }
     std::string_view direct3d = variable("COMPAT_D3D");
-    if (!direct3d.empty()) {
-        options.direct3d9Ex = listed(direct3d, "9ex");
-        options.direct3d9 = listed(direct3d, "9");
-    }
+    if (!direct3d.empty())
+        compat::selectDirect3DLibraries(direct3d);
     options.uiLanguage = compat::localeIdFromName(localeName("LC_MESSAGES"));
     options.userLocale = compat::localeIdFromName(localeName("LC_CTYPE"));
     options.instanceDirectory = instanceDirectory();

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/window.h"
+#include "platform/render/direct3d8_renderer.h"
 #include "platform/render/direct3d9_renderer.h"
 #include "platform/render/direct3d9ex_renderer.h"
 #include "platform/render/renderer.h"
@@ -19,6 +20,8 @@ bool createRenderer(HWND window)
         device = Direct3D9ExRenderer::create(window);
     if (!device)
         device = Direct3D9Renderer::create(window);
+    if (!device)
+        device = Direct3D8Renderer::create(window);
     if (!device)
         return false;
     setRenderer(device);

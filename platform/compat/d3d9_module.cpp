@@ -36,9 +36,7 @@ public:
         if (adapter != D3DADAPTER_DEFAULT || !identifier || shouldFail(Fault::GetAdapterIdentifier))
             return D3DERR_INVALIDCALL;
         *identifier = {};
-        std::snprintf(identifier->Driver, sizeof identifier->Driver, "%s", "kesto-swr");
-        std::snprintf(identifier->Description, sizeof identifier->Description, "%s",
-                      options().adapterDescription.c_str());
+        describeAdapter(identifier->Driver, identifier->Description);
         std::snprintf(identifier->DeviceName, sizeof identifier->DeviceName, "%s", "\\\\.\\DISPLAY1");
         return S_OK;
     }
@@ -76,6 +74,12 @@ private:
 };
 
 } // namespace
+
+void describeAdapter(char (&driver)[512], char (&description)[512])
+{
+    std::snprintf(driver, sizeof driver, "%s", "kesto-swr");
+    std::snprintf(description, sizeof description, "%s", options().adapterDescription.c_str());
+}
 
 IDirect3D9* direct3DCreate9(UINT sdkVersion)
 {

@@ -110,6 +110,9 @@ private:
 // The rasterizer's format for a texture format; false for others.
 bool surfaceFormat(D3DFORMAT format, swr::Format& out);
 
+// The adapter's driver and description, as its identifier gives them.
+void describeAdapter(char (&driver)[512], char (&description)[512]);
+
 // The device for a window (plain, or with the 9Ex rules).
 IDirect3DDevice9Ex* createDevice(bool extended, HWND focusWindow, D3DPRESENT_PARAMETERS& parameters,
                                  const D3DDISPLAYMODEEX* fullScreenMode, HRESULT& result);

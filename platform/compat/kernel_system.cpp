@@ -1,6 +1,7 @@
 // Version, modules and their optional entry points, the program's path, the
 // working directory and the user's locales.
 
+#include "platform/compat/d3d8_module.h"
 #include "platform/compat/d3d9_module.h"
 #include "platform/compat/paths.h"
 #include "platform/compat/testing.h"
@@ -30,6 +31,7 @@ Module programModule{u""};
 Module kernel32{u"kernel32.dll"};
 Module user32{u"user32.dll"};
 Module direct3d9Library{u"d3d9.dll"};
+Module direct3d8Library{u"d3d8.dll"};
 
 bool versionAtLeast(DWORD major, DWORD minor)
 {
@@ -84,6 +86,11 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName)
             return entryPoint(&d3d9::direct3DCreate9Ex);
         return nullptr;
     }
+    if (module == reinterpret_cast<HMODULE>(&direct3d8Library) && direct3d8Library.loads > 0) {
+        if (name == "Direct3DCreate8")
+            return entryPoint(&d3d8::direct3DCreate8);
+        return nullptr;
+    }
     if (module == reinterpret_cast<HMODULE>(&user32)) {
         if (!versionAtLeast(6, 1) || !options().touchFunctions)
             return nullptr;
@@ -99,25 +106,43 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName)
 
 HMODULE LoadLibraryW(LPCWSTR fileName)
 {
-    if (!fileName || !equalsIgnoringAsciiCase(fileName, direct3d9Library.name))
+    if (!fileName)
         return nullptr;
-    if ((!options().direct3d9 && !options().direct3d9Ex) || shouldFail(Fault::LoadDirect3D9))
+    Module* library = nullptr;
+    if (equalsIgnoringAsciiCase(fileName, direct3d9Library.name)) {
+        if ((!options().direct3d9 && !options().direct3d9Ex) || shouldFail(Fault::LoadDirect3D9))
+            return nullptr;
+        library = &direct3d9Library;
+    } else if (equalsIgnoringAsciiCase(fileName, direct3d8Library.name)) {
+        if (!options().direct3d8 || shouldFail(Fault::LoadDirect3D8))
+            return nullptr;
+        library = &direct3d8Library;
+    } else {
         return nullptr;
-    ++direct3d9Library.loads;
-    return reinterpret_cast<HMODULE>(&direct3d9Library);
+    }
+    ++library->loads;
+    return reinterpret_cast<HMODULE>(library);
 }
 
 BOOL FreeLibrary(HMODULE module)
 {
-    if (module != reinterpret_cast<HMODULE>(&direct3d9Library) || direct3d9Library.loads == 0)
-        return FALSE;
-    --direct3d9Library.loads;
-    return TRUE;
+    for (Module* library : {&direct3d9Library, &direct3d8Library}) {
+        if (module == reinterpret_cast<HMODULE>(library) && library->loads > 0) {
+            --library->loads;
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 bool compat::isDirect3D9Loaded()
 {
     return direct3d9Library.loads > 0;
+}
+
+bool compat::isDirect3D8Loaded()
+{
+    return direct3d8Library.loads > 0;
 }
 
 LCID ConvertDefaultLocale(LCID locale)

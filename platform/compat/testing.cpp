@@ -49,6 +49,30 @@ Options& options()
     return current;
 }
 
+namespace {
+
+// Whether a comma-separated list holds the name.
+bool listed(std::string_view list, std::string_view name)
+{
+    while (!list.empty()) {
+        std::size_t comma = list.find(',');
+        if (list.substr(0, comma) == name)
+            return true;
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    }
+    return false;
+}
+
+} // namespace
+
+void selectDirect3DLibraries(std::string_view list)
+{
+    Options& o = options();
+    o.direct3d9Ex = listed(list, "9ex");
+    o.direct3d9 = listed(list, "9");
+    o.direct3d8 = listed(list, "8");
+}
+
 void failNext(Fault fault, int count, int after)
 {
     faultPlans()[static_cast<std::size_t>(fault)] = {after, count};

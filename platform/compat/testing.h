@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace compat {
@@ -67,6 +68,11 @@ struct Options {
     // (from Vista on) and Direct3DCreate9 as these allow.
     bool direct3d9Ex = true;
     bool direct3d9 = true;
+    // Whether "d3d8.dll" loads, and the 16-bit (R5G6B5) modes its adapter
+    // lists before the 32-bit ones: a back end must score the 32-bit modes
+    // alone.
+    bool direct3d8 = true;
+    std::vector<DisplayMode> displayModes16{{640, 480, 60}, {1024, 768, 85}, {1600, 1200, 60}};
     // The graphics adapter's description.
     std::string adapterDescription = "Kesto Software Adapter";
     // What a discarded back buffer holds after a present (a loud colour
@@ -75,6 +81,10 @@ struct Options {
 };
 
 Options& options();
+
+// Loads only the Direct3D libraries a comma-separated list names: "9ex"
+// (the 9Ex entry point), "9", "8"; any other text loads none.
+void selectDirect3DLibraries(std::string_view list);
 
 // Faults the tests can force on the next calls of a platform function.
 enum class Fault {
@@ -105,6 +115,9 @@ enum class Fault {
     Reset,
     LockRect,
     StretchRect,
+    LoadDirect3D8,
+    Direct3DCreate8,
+    CopyRects,
     Count
 };
 
@@ -180,6 +193,10 @@ bool isDirect3D9Loaded();
 // SetRenderState calls every Direct3D 9 device received so far (a back end
 // that caches its states sends only changes).
 int direct3D9RenderStateCalls();
+// Objects of the Direct3D 8 library still alive (its wrappers; what they
+// wrap counts among the Direct3D 9 objects), and whether it is loaded.
+int liveDirect3D8Objects();
+bool isDirect3D8Loaded();
 
 // The program's entry, which the program defines (WinMain) and the process
 // entry hands to runProgram.

@@ -81,6 +81,7 @@ TEST_F(ProgramFixture, WindowsBeforeXpAreRefused)
 TEST_F(ProgramFixture, NoRendererShowsTheDirectXErrorAndEndsWithZero)
 {
     compat::failNext(Fault::LoadDirect3D9, -1);
+    compat::failNext(Fault::LoadDirect3D8, -1);
     int shutdowns = 0;
     Event<EventShutdownArgListType>::connect([&](const EventShutdownArgListType&) { ++shutdowns; });
 

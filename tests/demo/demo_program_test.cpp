@@ -94,6 +94,30 @@ TEST_F(DemoProgramTest, APlayerWhoChoseGermanGetsTheGermanTexts)
     EXPECT_EQ(player.title, u"Kesto-Demo");
 }
 
+// The sessions once more where only the Direct3D 8 library loads: the
+// program falls back to it through 9Ex and 9 and shows exactly the frames it
+// shows with Direct3D 9 at every look.
+struct Direct3D8Session {
+    const char* name;
+    DemoSession (*session)();
+    bool visited;
+};
+
+class Direct3D8DemoTest : public DemoProgramTest, public ::testing::WithParamInterface<Direct3D8Session> {};
+
+TEST_P(Direct3D8DemoTest, TheSessionShowsTheSameFramesThroughDirect3D8)
+{
+    compat::selectDirect3DLibraries("8");
+    HeadlessPlayer player;
+    playAndCheck(GetParam().session(), player, GetParam().visited);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, Direct3D8DemoTest,
+                         ::testing::Values(Direct3D8Session{"ClickThrough", clickThroughSession, true},
+                                           Direct3D8Session{"CloseOnTitle", closeOnTitleSession, false},
+                                           Direct3D8Session{"EscapeOnTitle", escapeOnTitleSession, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The program itself, as scripts/run-demo.sh starts it without a display:
 // from the folder that holds the data, headless for a number of frames.
 TEST_F(DemoProgramTest, TheProgramRunsTheDemoHeadlessAndQuietly)

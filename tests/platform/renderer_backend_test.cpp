@@ -6,6 +6,7 @@
 #include "app/window.h"
 #include "platform/compat/d3d9_objects.h"
 #include "platform/render/dds.h"
+#include "platform/render/direct3d8_renderer.h"
 #include "platform/render/direct3d9_renderer.h"
 #include "platform/render/direct3d9ex_renderer.h"
 #include "platform/render/display_mode.h"
@@ -39,7 +40,27 @@ protected:
         App::setCurrentView(view, 160, 120);
         fillRect({-10, 170, -10, 130}, colour);
     }
+
+    // Nothing of either library is left alive or loaded.
+    static void expectNothingLeft()
+    {
+        EXPECT_EQ(compat::liveDirect3D9Objects(), 0);
+        EXPECT_FALSE(compat::isDirect3D9Loaded());
+        EXPECT_EQ(compat::liveDirect3D8Objects(), 0);
+        EXPECT_FALSE(compat::isDirect3D8Loaded());
+    }
 };
+
+// Parameterised over the back ends the factory reaches.
+class EachBackEndTest : public BackEndTest, public ::testing::WithParamInterface<BackEnd> {
+protected:
+    void SetUp() override { useBackEnd(GetParam()); }
+};
+
+std::string backEndParamName(const ::testing::TestParamInfo<BackEnd>& info)
+{
+    return backEndName(info.param);
+}
 
 TEST_F(BackEndTest, VistaStartsDirect3D9ExAndXpStartsPlain9)
 {
@@ -85,8 +106,7 @@ TEST_P(FallbackTest, AFailedBackEndIsDestroyedCompletelyAndTheNextIsTried)
     EXPECT_EQ(dynamic_cast<Direct3D9ExRenderer*>(renderer()), nullptr) << "9Ex failed, plain 9 runs";
     EXPECT_NE(dynamic_cast<Direct3D9Renderer*>(renderer()), nullptr);
     releaseRenderer();
-    EXPECT_EQ(compat::liveDirect3D9Objects(), 0);
-    EXPECT_FALSE(compat::isDirect3D9Loaded());
+    expectNothingLeft();
 }
 
 TEST_P(FallbackTest, WhenEveryBackEndFailsNothingIsLeft)
@@ -95,8 +115,7 @@ TEST_P(FallbackTest, WhenEveryBackEndFailsNothingIsLeft)
     compat::failNext(GetParam().fault, -1);
     EXPECT_FALSE(start());
     EXPECT_EQ(renderer(), nullptr);
-    EXPECT_EQ(compat::liveDirect3D9Objects(), 0);
-    EXPECT_FALSE(compat::isDirect3D9Loaded());
+    expectNothingLeft();
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FallbackTest,
@@ -106,6 +125,34 @@ INSTANTIATE_TEST_SUITE_P(Steps, FallbackTest,
                                            HalfwayFault{"VertexBuffer", Fault::CreateVertexBuffer}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(BackEndTest, WithOnlyTheDirect3D8LibraryTheFactoryFallsThroughTo8)
+{
+    useBackEnd(BackEnd::Direct3D8);
+    ASSERT_TRUE(start());
+    EXPECT_NE(dynamic_cast<Direct3D8Renderer*>(renderer()), nullptr);
+    EXPECT_FALSE(compat::isDirect3D9Loaded());
+    EXPECT_TRUE(compat::isDirect3D8Loaded());
+    releaseRenderer();
+    expectNothingLeft();
+}
+
+// The last back end failing at any step leaves nothing behind, and the
+// factory reports that no renderer started.
+TEST_F(BackEndTest, AFailedDirect3D8StartIsDestroyedCompletely)
+{
+    useBackEnd(BackEnd::Direct3D8);
+    ASSERT_TRUE(start());
+    const Fault faults[] = {Fault::LoadDirect3D8,        Fault::Direct3DCreate8, Fault::CreateDevice,
+                            Fault::GetAdapterIdentifier, Fault::CreateTexture,   Fault::CreateVertexBuffer};
+    for (Fault fault : faults) {
+        releaseRenderer();
+        compat::failNext(fault, 1);
+        EXPECT_FALSE(createRenderer(mainWindow()->hwnd)) << static_cast<int>(fault);
+        EXPECT_EQ(renderer(), nullptr);
+        expectNothingLeft();
+    }
+}
+
 TEST_F(BackEndTest, OnlyThePlainLibraryFallsBackFromThe9ExEntryPoint)
 {
     systemInformation().isVistaOrLater = true;
@@ -114,12 +161,12 @@ TEST_F(BackEndTest, OnlyThePlainLibraryFallsBackFromThe9ExEntryPoint)
     EXPECT_EQ(dynamic_cast<Direct3D9ExRenderer*>(renderer()), nullptr);
 }
 
-class LostDeviceTest : public BackEndTest, public ::testing::WithParamInterface<bool> {};
+class LostDeviceTest : public EachBackEndTest {};
 
 TEST_P(LostDeviceTest, ALostDeviceIsResetOnTheNextFrameAndManagedTexturesSurvive)
 {
-    systemInformation().isVistaOrLater = GetParam();
     ASSERT_TRUE(start());
+    ASSERT_TRUE(isBackEnd(GetParam()));
     std::vector<std::uint32_t> green(4 * 4, 0xFF00FF00u);
     TextureHandle texture = renderer()->createTextureFromPixels(green.data(), 4, 4);
     ASSERT_NE(texture, 0u);
@@ -150,8 +197,20 @@ TEST_P(LostDeviceTest, ALostDeviceIsResetOnTheNextFrameAndManagedTexturesSurvive
     renderer()->releaseTexture(texture);
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, LostDeviceTest, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "Direct3D9Ex" : "Direct3D9"); });
+// A plain device refuses the reset while DEFAULT-pool resources live, so
+// this also shows that the rebuild releases them first.
+TEST_P(LostDeviceTest, AFailedResetSkipsFramesUntilItSucceeds)
+{
+    ASSERT_TRUE(start());
+    compat::failNext(Fault::PresentDeviceLost);
+    compat::failNext(Fault::Reset, 2);
+    renderer()->endFrame();
+    EXPECT_FALSE(renderer()->beginFrame());
+    EXPECT_FALSE(renderer()->beginFrame());
+    EXPECT_TRUE(renderer()->beginFrame());
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, LostDeviceTest, ::testing::ValuesIn(kBackEnds), backEndParamName);
 
 class HugeEmptyPictureTest : public BackEndTest, public ::testing::WithParamInterface<bool> {
 protected:
@@ -213,20 +272,12 @@ TEST_P(HugeEmptyPictureTest, DrawingDecodesOnlyWhatIsShown)
 INSTANTIATE_TEST_SUITE_P(Devices, HugeEmptyPictureTest, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Direct3D9Ex" : "Direct3D9"); });
 
-TEST_F(BackEndTest, AFailedResetSkipsFramesUntilItSucceeds)
-{
-    ASSERT_TRUE(start());
-    compat::failNext(Fault::PresentDeviceLost);
-    compat::failNext(Fault::Reset, 2);
-    renderer()->endFrame();
-    EXPECT_FALSE(renderer()->beginFrame());
-    EXPECT_FALSE(renderer()->beginFrame());
-    EXPECT_TRUE(renderer()->beginFrame());
-}
+class CaptureTest : public EachBackEndTest {};
 
-TEST_F(BackEndTest, CaptureGivesTheTopLeftOfTheBackBufferInTheMiddleOfAFrame)
+TEST_P(CaptureTest, CaptureGivesTheTopLeftOfTheBackBufferInTheMiddleOfAFrame)
 {
     ASSERT_TRUE(start());
+    ASSERT_TRUE(isBackEnd(GetParam()));
     fill(0xFF000000);
     fillRect({0, 5, 0, 3}, 0xFFFFFFFF);
     std::vector<std::uint32_t> pixels(8 * 6, 0);
@@ -236,6 +287,60 @@ TEST_F(BackEndTest, CaptureGivesTheTopLeftOfTheBackBufferInTheMiddleOfAFrame)
             bool inside = x < 5 && y < 3;
             EXPECT_EQ(pixels[static_cast<std::size_t>(y) * 8 + x] & 0xFFFFFFu, inside ? 0xFFFFFFu : 0u)
                 << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, CaptureTest, ::testing::ValuesIn(kBackEnds), backEndParamName);
+
+// Direct3D 8 captures through two copies, from the back buffer into the
+// render target and from there into system memory; either failing fails the
+// capture and leaves no surface held.
+TEST_F(BackEndTest, Direct3D8CapturesThroughTwoCopies)
+{
+    useBackEnd(BackEnd::Direct3D8);
+    ASSERT_TRUE(start());
+    fill(0xFF000000);
+    fillRect({0, 3, 0, 2}, 0xFFFFFFFF);
+    std::vector<std::uint32_t> pixels(4 * 4, 0);
+    int liveBefore = compat::liveDirect3D8Objects();
+    for (int passed : {0, 1}) {
+        compat::failNext(Fault::CopyRects, 1, passed);
+        EXPECT_FALSE(renderer()->captureDisplay(pixels.data(), 4, 4)) << "copy " << passed + 1 << " failed";
+        EXPECT_EQ(compat::liveDirect3D8Objects(), liveBefore);
+    }
+    ASSERT_TRUE(renderer()->captureDisplay(pixels.data(), 4, 4));
+    EXPECT_EQ(pixels[0] & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_EQ(pixels[3 * 4 + 3] & 0xFFFFFFu, 0u);
+}
+
+// Direct3D 8's adapter lists 16-bit modes beside the 32-bit ones (a larger
+// and a faster one among them): only the 32-bit ones take part, so both
+// back ends choose alike.
+TEST_F(BackEndTest, OnlyThe32BitModesAreScored)
+{
+    struct Case {
+        std::vector<compat::DisplayMode> modes;
+        int width;
+        unsigned refresh;
+    };
+    const Case cases[] = {
+        {{{800, 600, 75}, {1280, 1024, 60}}, 1280, 60},
+        {{{640, 480, 60}}, 0, 0},
+    };
+    ASSERT_FALSE(compat::options().displayModes16.empty());
+    ASSERT_TRUE(start());
+    for (const Case& c : cases) {
+        compat::options().displayModes = c.modes;
+        for (BackEnd backEnd : {BackEnd::Direct3D9, BackEnd::Direct3D8}) {
+            releaseRenderer();
+            useBackEnd(backEnd);
+            windowSettings().fullScreenModeWidth = 0;
+            windowSettings().fullScreenModeRefresh = 0;
+            ASSERT_TRUE(createRenderer(mainWindow()->hwnd));
+            ASSERT_TRUE(isBackEnd(backEnd));
+            EXPECT_EQ(windowSettings().fullScreenModeWidth, c.width) << backEndName(backEnd);
+            EXPECT_EQ(windowSettings().fullScreenModeRefresh, c.refresh) << backEndName(backEnd);
         }
     }
 }
@@ -284,14 +389,19 @@ TEST_F(BackEndTest, NoCaptureOnTheKnownBrokenAdapterOrMaker)
         {"Kesto Software Adapter", "Pineapple Computers", true},
     };
     ASSERT_TRUE(start());
-    for (const Case& c : cases) {
-        releaseRenderer();
-        compat::options().adapterDescription = c.adapter;
-        std::snprintf(systemInformation().manufacturer, sizeof systemInformation().manufacturer, "%s",
-                      c.manufacturer);
-        ASSERT_TRUE(createRenderer(mainWindow()->hwnd));
-        std::vector<std::uint32_t> pixels(4, 0);
-        EXPECT_EQ(renderer()->captureDisplay(pixels.data(), 2, 2), c.captures) << c.adapter << ", " << c.manufacturer;
+    for (BackEnd backEnd : kBackEnds) {
+        useBackEnd(backEnd);
+        for (const Case& c : cases) {
+            releaseRenderer();
+            compat::options().adapterDescription = c.adapter;
+            std::snprintf(systemInformation().manufacturer, sizeof systemInformation().manufacturer, "%s",
+                          c.manufacturer);
+            ASSERT_TRUE(createRenderer(mainWindow()->hwnd));
+            ASSERT_TRUE(isBackEnd(backEnd));
+            std::vector<std::uint32_t> pixels(4, 0);
+            EXPECT_EQ(renderer()->captureDisplay(pixels.data(), 2, 2), c.captures)
+                << backEndName(backEnd) << ": " << c.adapter << ", " << c.manufacturer;
+        }
     }
 }
 

@@ -6,8 +6,11 @@
 #include "app/window.h"
 #include "core/array_allocation.h"
 #include "platform/render/dds.h"
+#include "platform/render/direct3d8_renderer.h"
+#include "platform/render/direct3d9ex_renderer.h"
 #include "platform/render/temp_textures.h"
 #include "scene/containers/container_view.h"
+#include "platform/system_info.h"
 #include "scene/containers/current_view.h"
 
 #include <cstdio>
@@ -15,6 +18,41 @@
 #include <filesystem>
 
 namespace kesto::test {
+
+const char* backEndName(BackEnd backEnd)
+{
+    switch (backEnd) {
+    case BackEnd::Direct3D9Ex:
+        return "Direct3D9Ex";
+    case BackEnd::Direct3D9:
+        return "Direct3D9";
+    case BackEnd::Direct3D8:
+        return "Direct3D8";
+    }
+    return "";
+}
+
+void useBackEnd(BackEnd backEnd)
+{
+    systemInformation().isVistaOrLater = true;
+    const char* libraries = backEnd == BackEnd::Direct3D9Ex ? "9ex" : backEnd == BackEnd::Direct3D9 ? "9" : "8";
+    compat::selectDirect3DLibraries(libraries);
+}
+
+bool isBackEnd(BackEnd backEnd)
+{
+    Renderer* device = renderer();
+    switch (backEnd) {
+    case BackEnd::Direct3D9Ex:
+        return dynamic_cast<Direct3D9ExRenderer*>(device) != nullptr;
+    case BackEnd::Direct3D9:
+        return dynamic_cast<Direct3D9Renderer*>(device) != nullptr &&
+               dynamic_cast<Direct3D9ExRenderer*>(device) == nullptr;
+    case BackEnd::Direct3D8:
+        return dynamic_cast<Direct3D8Renderer*>(device) != nullptr;
+    }
+    return false;
+}
 
 RendererFixture::RendererFixture() : pictureFolder_(std::filesystem::current_path().string())
 {

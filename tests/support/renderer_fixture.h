@@ -13,6 +13,17 @@
 
 namespace kesto::test {
 
+// The back ends the factory starts, each reached through the real fallback
+// on Vista or later: only its own library (or entry point) loads.
+enum class BackEnd { Direct3D9Ex, Direct3D9, Direct3D8 };
+inline constexpr BackEnd kBackEnds[] = {BackEnd::Direct3D9Ex, BackEnd::Direct3D9, BackEnd::Direct3D8};
+const char* backEndName(BackEnd backEnd);
+// Sets the compat options and the system's version for the back end; call
+// before the renderer starts.
+void useBackEnd(BackEnd backEnd);
+// Whether the global renderer is that back end's.
+bool isBackEnd(BackEnd backEnd);
+
 // A shown window of the given client size with the renderer the factory
 // starts for it, on virtual time; frames are presented to the null host.
 class RendererFixture : public ::testing::Test {
