@@ -19,6 +19,16 @@ std::map<std::string, std::unique_ptr<Clock>>& clocks()
     return map;
 }
 
+// Milliseconds from `from` to `to` on the clock's wrapping count. Starting
+// again keeps a recorded stop, pause or freeze, so the start can lie after
+// the moment it is measured to: that reads as no time, not as a wrapped
+// four billion.
+std::uint32_t timeBetween(std::uint32_t from, std::uint32_t to)
+{
+    std::uint32_t span = to - from;
+    return span > 0x7FFFFFFFu ? 0 : span;
+}
+
 } // namespace
 
 std::uint32_t globalTime()
@@ -125,11 +135,11 @@ std::uint32_t Timer::elapsed() const
     if (start_ == 0)
         return 0;
     if (stop_ != 0)
-        return stop_ - start_;
+        return timeBetween(start_, stop_);
     if (pauseCount_ != 0)
-        return pausedAt_ - start_;
+        return timeBetween(start_, pausedAt_);
     if (freezeLength_ != 0)
-        return freezeStart_ - start_;
+        return timeBetween(start_, freezeStart_);
     return clock_->now() - start_;
 }
 

@@ -78,6 +78,24 @@ TEST_F(ClockTest, TimerElapsedFollowsStartStopPauseAndFreeze)
     EXPECT_EQ(timer.elapsed(), 200u) << "the first stop holds";
 }
 
+TEST_F(ClockTest, TimerStartedAgainAfterItsStopPauseOrFreezeReadsNoTime)
+{
+    advance(10);
+    Timer stopped(0, 0, nullptr, true);
+    Timer paused(0, 0, nullptr, true);
+    Timer frozen(0, 0, nullptr, true);
+    advance(100);
+    stopped.stop();
+    paused.pause();
+    frozen.freeze(10000);
+    advance(100);
+    for (Timer* timer : {&stopped, &paused, &frozen}) {
+        timer->start();
+        advance(50);
+        EXPECT_EQ(timer->elapsed(), 0u) << "the stop, pause or freeze is kept, and lies before the start";
+    }
+}
+
 TEST(GameClock, FreezeEndsAtTheFirstTickPastItsLengthAndFiresOnce)
 {
     test::HeadlessApp app;
