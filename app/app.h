@@ -26,6 +26,14 @@ void beginExit();
 void shutdown();
 void layoutView();
 void setFullscreen(bool on);
+// Before the window exists, the full-screen state it will start in.
+bool isFullscreen();
+// The stored windowed client size; before the window exists, the size it
+// will start with.
+void windowedSize(int& width, int& height);
+// Set while the client area is wider than 5/4, cleared once it is narrower
+// than 4/5; true before the first layout.
+bool isLandscape();
 void requestExit(bool byUser);
 void setAppFocus(bool gained);
 void runHelpActions();

@@ -4,6 +4,7 @@
 #include "core/app_events.h"
 #include "core/app_lifetime.h"
 #include "core/config_events.h"
+#include "core/display_hooks.h"
 #include "core/event.h"
 #include "core/startup_hooks.h"
 #include "scene/input/keyboard_focus.h"
@@ -85,6 +86,7 @@ void connectStartupHooks()
     connectForProcess<EventSetWindowedSizeArgListType>(onSetWindowedSize);
     connectForProcess<EventExitRequestArgListType>(
         [](const EventExitRequestArgListType& args) { requestExit(args.byUser); });
+    registerDisplayHooks({setFullscreen, isFullscreen, windowedSize, isLandscape});
 }
 
 } // namespace App
