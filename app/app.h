@@ -61,6 +61,10 @@ void readOrientation(const XmlElement* sysRoot);
 // The element "video" of the user configuration: window size, position and
 // states.
 void writeVideoConfig(XmlWriter& writer);
+// The element "language": the string table's current language, so that a
+// language the player chose is the one the next start asks for. Nothing
+// while the table has no language.
+void writeLanguageConfig(XmlWriter& writer);
 
 // Connects the application's configuration readers and writer and its scene
 // listeners (layer transition, sprite destruction, windowed size, the

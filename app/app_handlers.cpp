@@ -81,6 +81,8 @@ void connectStartupHooks()
         [](const EventLoadConfigArgListType& args) { readConfig(args.sysRoot, args.userRoot); });
     connectForProcess<EventSaveConfigArgListType>(
         [](const EventSaveConfigArgListType& args) { writeVideoConfig(*args.writer); });
+    connectForProcess<EventSaveConfigArgListType>(
+        [](const EventSaveConfigArgListType& args) { writeLanguageConfig(*args.writer); });
     connectForProcess<EventLayerTransitionArgListType>(onLayerTransition);
     connectForProcess<EventDestroyingSpriteArgListType>(onSpriteDestroyed);
     connectForProcess<EventSetWindowedSizeArgListType>(onSetWindowedSize);
