@@ -277,10 +277,13 @@ void playQuietDemoSession(const DemoSession& session, SessionPlayer& player)
     EXPECT_EQ(output, "") << "the program prints nothing";
 }
 
-std::string expectedDemoConfig()
+std::string expectedDemoConfig(const std::string& language)
 {
     return "<config>\n"
            "\t<video width=\"800\" height=\"600\" x=\"0\" y=\"0\" fullscreen=\"0\" maximized=\"0\"/>\n"
+           "\t<language code=\"" +
+           language +
+           "\"/>\n"
            "\t<system_settings/>\n"
            "</config>\n";
 }

@@ -103,8 +103,9 @@ void expectSessionPlayed(const DemoSession& session, const SessionEnd& end, cons
 // nothing.
 void playQuietDemoSession(const DemoSession& session, SessionPlayer& player);
 
-// The configuration every session leaves behind as config.kgc.
-std::string expectedDemoConfig();
+// The configuration every session leaves behind as config.kgc, with the
+// language the player ended in.
+std::string expectedDemoConfig(const std::string& language = "en");
 // The profiles every session leaves behind, as `kesto-pack unscramble` gives
 // profiles.kvs: the one player the first title made, with the flag
 // "visited", the second screen's two suns found, and the star and the
