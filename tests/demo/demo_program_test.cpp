@@ -38,11 +38,12 @@ protected:
     // Plays the session and checks what every session must hold: it shows
     // its looks, ends on its last input with exit code 0 and prints nothing,
     // and leaves the configuration and the player's profile behind.
-    void playAndCheck(const DemoSession& session, HeadlessPlayer& player, bool visited)
+    void playAndCheck(const DemoSession& session, HeadlessPlayer& player, bool visited,
+                      const std::string& language = "en")
     {
         playQuietDemoSession(session, player);
         EXPECT_TRUE(compat::messageBoxes().empty());
-        EXPECT_EQ(folder_.read("config.kgc"), expectedDemoConfig());
+        EXPECT_EQ(folder_.read("config.kgc"), expectedDemoConfig(language));
         EXPECT_EQ(unscrambledProfiles(folder_), expectedDemoProfiles(visited));
     }
 
@@ -91,6 +92,13 @@ TEST_F(DemoProgramTest, APlayerWhoChoseGermanGetsTheGermanTexts)
     compat::options().quitAfterFrames = 10;
     compat::onPresent([&player](int frame) { player.framePresented(frame, 0); });
     EXPECT_EQ(compat::runProgram(WinMain), 0);
+    EXPECT_EQ(player.title, u"Kesto-Demo");
+}
+
+TEST_F(DemoProgramTest, TheLanguageButtonSwitchesToGermanAndTheChoiceIsKept)
+{
+    HeadlessPlayer player;
+    playAndCheck(languageSession(), player, false, "de");
     EXPECT_EQ(player.title, u"Kesto-Demo");
 }
 

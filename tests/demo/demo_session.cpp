@@ -32,6 +32,9 @@ constexpr int kSpinnerY = 297;
 constexpr int kPlayY = 380;
 constexpr int kQuitY = 460;
 constexpr int kBackY = 525;
+// The language button, beside "Play" and "Quit".
+constexpr int kLanguageX = 660;
+constexpr int kLanguageY = 420;
 
 // The pointer comes to rest on a button, which shows its "over" image three
 // ticks later; it presses, and the "down" image shows three ticks after
@@ -48,10 +51,10 @@ constexpr int kScreenChange = 40;
 // greeted by name and the arrow cursor at the resting place;
 // the second screen first shown, its two suns not yet found, with the arrow
 // where "Play" was clicked, the star and the one token the spinner gave.
-constexpr std::uint64_t kTitleFrame = 0x0f5753cb36207d30ull;
+constexpr std::uint64_t kTitleFrame = 0x425480e7874f3534ull;
 constexpr std::uint64_t kSecondFrame = 0x61b8eaf7a95e778eull;
 // The title of a later run, which welcomes the player it saved back by name.
-constexpr std::uint64_t kWelcomeBackFrame = 0xed153bedee00df73ull;
+constexpr std::uint64_t kWelcomeBackFrame = 0xf14881f98118346bull;
 // The second screen shown again once both suns were found, in the same run
 // or a later one: the suns glow and the line says they were found, the
 // arrow is where "Play" was clicked and the sky on the same frame, as the
@@ -168,19 +171,19 @@ DemoSession clickThroughSession()
     session.looks = {
         {kLookSplash, "KestoSplash", kSplashFrameHash},
         {kTitleShown, "title", kTitleFrame},
-        {kPlayClicked + kHoverTicks, "title", 0x3fe392a2e8d45a26ull},
-        {kPlayClicked + kHoverTicks + kPressTicks, "title", 0xc1e0ed6bb2e7ee10ull},
+        {kPlayClicked + kHoverTicks, "title", 0x291da616dbe1873eull},
+        {kPlayClicked + kHoverTicks + kPressTicks, "title", 0xc9dd9fbb4d9d1f28ull},
         {kSecondFading, "second", 0xc83cc9a9e6346557ull},
         {kSecondShown, "second", kSecondFrame},
         {kOneSunFound, "second", 0xaab962dddb48ed4aull},
         {kBothSunsFound, "second", 0xa99602851f4ade4bull},
-        {kTitleByEscape, "title", 0x8e75305d3af6c15dull},
-        {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0x81c9ac6b95cc0a73ull},
+        {kTitleByEscape, "title", 0x2e155da228293a09ull},
+        {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0x03574efe40cc5677ull},
         {kSecondAgain, "second", kSecondFoundFrame},
         {kSecondAgain + kHoverTicks, "second", 0x80c8380479a0f175ull},
-        {kTitleByBack, "title", 0x6ecc1d105acf6106ull},
-        {kTitleByBack + kHoverTicks, "title", 0xb79fa7145e1047daull},
-        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0xe6bb598256ec0fb3ull},
+        {kTitleByBack, "title", 0x51ea0601d46affeeull},
+        {kTitleByBack + kHoverTicks, "title", 0x55fb9e686b865872ull},
+        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0xf0f847ce490cce9bull},
     };
     return session;
 }
@@ -209,6 +212,25 @@ DemoSession welcomeBackSession()
     clickAt(session, kTitleShown, kButtonX, kPlayY);
     session.inputs.push_back({kSecondShown, SessionInput::Close});
     session.looks = {{kTitleShown, "title", kWelcomeBackFrame}, {kSecondShown, "second", kSecondFoundFrame}};
+    return session;
+}
+
+DemoSession languageSession()
+{
+    constexpr int kLanguageClicked = kTitleShown + kHoverTicks + kPressTicks;
+    // The string table reloads within a few ticks; the texts show at once.
+    constexpr int kGermanShown = kLanguageClicked + 20;
+    DemoSession session = sessionFromRest();
+    clickAt(session, kTitleShown, kLanguageX, kLanguageY);
+    session.inputs.push_back({kGermanShown, SessionInput::Close});
+    // The frames: the title in English with "Deutsch" on the language button
+    // under the pointer and held down; the title in German, "English" on the
+    // button under the pointer.
+    session.looks = {
+        {kTitleShown + kHoverTicks, "title", 0xa543c2210d4d3e3full},
+        {kLanguageClicked, "title", 0x194d494bde857c4aull},
+        {kGermanShown, "title", 0xaa0f56bce58c65f4ull},
+    };
     return session;
 }
 

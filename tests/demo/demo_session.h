@@ -56,6 +56,10 @@ DemoSession escapeOnTitleSession();
 // the profile kept; the window closed.
 DemoSession welcomeBackSession();
 
+// The title shown, its language button clicked: the title shows the German
+// texts; the window closed.
+DemoSession languageSession();
+
 // The player's side of the session, as one host delivers it: input goes
 // through the host to the program's window, frames come back from it.
 class SessionPlayer {
