@@ -24,6 +24,12 @@
 #include "actions/sprite_property_actions.h"
 #include "actions/sprite_set_actions.h"
 #include "actions/string_actions.h"
+#include "actions/display_actions.h"
+#include "actions/system_flag_actions.h"
+#include "actions/control_actions.h"
+#include "actions/clock_actions.h"
+#include "actions/advertisement_actions.h"
+#include "actions/system_actions.h"
 
 namespace kesto {
 
@@ -55,6 +61,12 @@ void registerSceneActions()
     registerSpriteSetActions();
     registerStringActions();
     registerFlipbookActions();
+    registerDisplayActions();
+    registerSystemFlagActions();
+    registerControlActions();
+    registerClockActions();
+    registerAdvertisementActions();
+    registerSystemActions();
 }
 
 } // namespace kesto

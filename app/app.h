@@ -26,6 +26,14 @@ void beginExit();
 void shutdown();
 void layoutView();
 void setFullscreen(bool on);
+// Before the window exists, the full-screen state it will start in.
+bool isFullscreen();
+// The stored windowed client size; before the window exists, the size it
+// will start with.
+void windowedSize(int& width, int& height);
+// Set while the client area is wider than 5/4, cleared once it is narrower
+// than 4/5; true before the first layout.
+bool isLandscape();
 void requestExit(bool byUser);
 void setAppFocus(bool gained);
 void runHelpActions();
@@ -53,6 +61,10 @@ void readOrientation(const XmlElement* sysRoot);
 // The element "video" of the user configuration: window size, position and
 // states.
 void writeVideoConfig(XmlWriter& writer);
+// The element "language": the string table's current language, so that a
+// language the player chose is the one the next start asks for. Nothing
+// while the table has no language.
+void writeLanguageConfig(XmlWriter& writer);
 
 // Connects the application's configuration readers and writer and its scene
 // listeners (layer transition, sprite destruction, windowed size, the

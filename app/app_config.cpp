@@ -158,4 +158,14 @@ void writeVideoConfig(XmlWriter& writer)
     writer.endElement();
 }
 
+void writeLanguageConfig(XmlWriter& writer)
+{
+    const std::string& code = StringTable::instance().currentCode();
+    if (code.empty())
+        return;
+    writer.beginElement("language");
+    writer.writeParsedTextAttribute("code", code);
+    writer.endElement();
+}
+
 } // namespace kesto::App

@@ -4,6 +4,7 @@
 #include "core/app_events.h"
 #include "core/app_lifetime.h"
 #include "core/config_events.h"
+#include "core/display_hooks.h"
 #include "core/event.h"
 #include "core/startup_hooks.h"
 #include "scene/input/keyboard_focus.h"
@@ -80,11 +81,14 @@ void connectStartupHooks()
         [](const EventLoadConfigArgListType& args) { readConfig(args.sysRoot, args.userRoot); });
     connectForProcess<EventSaveConfigArgListType>(
         [](const EventSaveConfigArgListType& args) { writeVideoConfig(*args.writer); });
+    connectForProcess<EventSaveConfigArgListType>(
+        [](const EventSaveConfigArgListType& args) { writeLanguageConfig(*args.writer); });
     connectForProcess<EventLayerTransitionArgListType>(onLayerTransition);
     connectForProcess<EventDestroyingSpriteArgListType>(onSpriteDestroyed);
     connectForProcess<EventSetWindowedSizeArgListType>(onSetWindowedSize);
     connectForProcess<EventExitRequestArgListType>(
         [](const EventExitRequestArgListType& args) { requestExit(args.byUser); });
+    registerDisplayHooks({setFullscreen, isFullscreen, windowedSize, isLandscape});
 }
 
 } // namespace App

@@ -114,6 +114,24 @@ void setFullscreen(bool on)
     fireEvent<EventUpdateCheckboxArgListType>(findCheckboxValue("fullscreen"));
 }
 
+bool isFullscreen()
+{
+    const Window* window = mainWindow();
+    return window ? window->fullScreen : windowSettings().startFullScreen;
+}
+
+void windowedSize(int& width, int& height)
+{
+    const Window* window = mainWindow();
+    width = window ? window->restoredWidth : windowSettings().clientWidth;
+    height = window ? window->restoredHeight : windowSettings().clientHeight;
+}
+
+bool isLandscape()
+{
+    return appState().landscape;
+}
+
 void onSetWindowedSize(const EventSetWindowedSizeArgListType& args)
 {
     Window* window = mainWindow();

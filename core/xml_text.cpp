@@ -1,6 +1,7 @@
 #include "core/xml_text.h"
 
 #include "core/number_parse.h"
+#include "platform/compat/u16.h"
 
 namespace kesto {
 namespace {
@@ -143,6 +144,11 @@ std::u16string widenString(std::string_view text)
     for (char c : text)
         wide += static_cast<char16_t>(static_cast<std::int16_t>(static_cast<signed char>(c)));
     return wide;
+}
+
+std::string utf16ToUtf8(std::u16string_view text)
+{
+    return compat::utf16ToUtf8(text);
 }
 
 } // namespace kesto

@@ -31,6 +31,10 @@ const char* decodeUtf8Char(const char* text, std::uint32_t& codePoint);
 // become 0xFF80 to 0xFFFF.
 std::u16string widenString(std::string_view text);
 
+// The UTF-8 form of a 16-bit text: a surrogate pair becomes one code point,
+// a lone surrogate U+FFFD.
+std::string utf16ToUtf8(std::u16string_view text);
+
 // A '|'-separated list of words: the results of parseWord for every piece
 // (empty pieces included) ORed together; an empty text gives 0.
 template <class WordParser>

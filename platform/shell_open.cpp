@@ -2,15 +2,14 @@
 
 #include "platform/compat/win32.h"
 
-#include <cstdio>
-
 namespace kesto {
 
 void openWithShell(const std::string& target)
 {
-    char parameters[512];
-    std::snprintf(parameters, sizeof parameters, "%s,%s %s", "url.dll", "FileProtocolHandler", target.c_str());
-    ShellExecuteA(nullptr, "open", "rundll32.exe", parameters, nullptr, SW_SHOWNORMAL);
+    // Built to the target's own length: a cut target would open another
+    // address than the one asked for.
+    std::string parameters = "url.dll,FileProtocolHandler " + target;
+    ShellExecuteA(nullptr, "open", "rundll32.exe", parameters.c_str(), nullptr, SW_SHOWNORMAL);
 }
 
 } // namespace kesto

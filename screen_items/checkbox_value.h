@@ -7,6 +7,8 @@
 
 namespace kesto {
 
+class Sprite;
+
 // A named bool setting that checkboxes can show and change.
 struct CheckboxValue {
     std::string name;
@@ -25,6 +27,13 @@ const CheckboxValue* checkboxValueById(unsigned id);
 struct EventUpdateCheckboxArgListType {
     using Policy = Dispatcher;
     unsigned id = 0;
+};
+
+// Fired by the scripts to toggle every checkbox that shows the sprite, as a
+// click on it would.
+struct EventToggleCheckboxArgListType {
+    using Policy = Dispatcher;
+    Sprite* sprite = nullptr;
 };
 
 } // namespace kesto

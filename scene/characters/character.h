@@ -126,7 +126,8 @@ public:
     // Every queued walk and place command goes to its finished stage.
     void interruptMoves();
     // Stores the targets and lists, the name the body is bound to its anchor
-    // under, and takes over the body's drag start, move and end.
+    // under, and takes over the body's drag start, move and end; the body
+    // becomes draggable. Without targets the body's dragging is switched off.
     void setDropTargets(std::vector<CharacterDropTarget> targets, CharacterDragLists lists, std::string bodyBindName);
 
     // The direction sector of a vector, y growing downwards: 0 north, then

@@ -36,6 +36,15 @@ void Character::setDropTargets(std::vector<CharacterDropTarget> targets, Charact
     currentDropTarget = CharacterDropTarget{};
     if (!body)
         return;
+    // Without targets there is nothing to drop on: the body is not dragged.
+    if (dropTargets.empty()) {
+        body->dragMode = 0;
+        body->onDragStart = nullptr;
+        body->onDragMove = nullptr;
+        body->onDragEnd = nullptr;
+        return;
+    }
+    body->dragMode |= kDragMove;
     body->onDragStart = [this](Sprite*) { onBodyDragStart(); };
     body->onDragMove = [this](Sprite*) { onBodyDragMove(); };
     body->onDragEnd = [this](Sprite*) { onBodyDragEnd(); };

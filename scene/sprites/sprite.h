@@ -32,6 +32,10 @@ struct GesturePattern;
 struct SpriteImage;
 struct XmlElement;
 
+namespace screenItems {
+class RadioGroup;
+}
+
 // The transform of a sprite's last draw; all zero when there is none.
 struct DrawnTransform {
     float originX = 0.0f;
@@ -228,6 +232,9 @@ public:
     bool enabled = true;
     // Set by radio groups and item lists.
     bool selected = false;
+    // The radio group the sprite is a member of; the group clears it when
+    // it goes.
+    screenItems::RadioGroup* radioGroup = nullptr;
     // When false the glow is cut away where the sprite is opaque.
     bool glowInside = true;
     std::uint32_t color = 0xFFFFFFFF;

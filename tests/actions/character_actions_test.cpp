@@ -4,10 +4,12 @@
 // coupling set.
 
 #include "actions/character_actions.h"
+#include "actions/control_actions.h"
 #include "core/event.h"
 #include "scene/characters/character_events.h"
 #include "scene/characters/navigation_network.h"
 #include "scene/sprites/flipbook_sprite.h"
+#include "scene/sprites/sprite_set.h"
 #include "script/action_list.h"
 #include "script/action_runs.h"
 #include "tests/support/character_scene.h"
@@ -163,6 +165,28 @@ TEST_F(CharacterActionsTest, AddingACharacterHandsTheListenerItsAnchorAndContain
     ASSERT_TRUE(tickUntil([&] { return walker->body != nullptr; })) << "it loads";
     ASSERT_NE(findCharacter("ghost"), nullptr);
     EXPECT_EQ(findCharacter("ghost")->space.get(), nullptr);
+}
+
+TEST_F(CharacterActionsTest, DropTargetsArmTheBodyAndNoTargetsDisarmIt)
+{
+    registerControlActions();
+    Character* hero = addHero(a, {"idle"}, 10.0f);
+    SpriteSet* spots = room->addSpriteSet("spots");
+    spots->addSprite(c, room);
+    spots->addSprite(d, room);
+    runInRoom(R"(<set_drop_targets character="nobody" drop_targets="spots"/>)");
+    EXPECT_EQ(hero->body->dragMode, 0);
+
+    runInRoom(R"(<set_drop_targets character="hero" drop_targets="spots" bind_name="rider"/>)");
+    ASSERT_EQ(hero->dropTargets.size(), 2u);
+    EXPECT_EQ(hero->dropTargets[1].sprite.get(), d);
+    EXPECT_EQ(hero->bindName, "rider");
+    EXPECT_NE(hero->body->dragMode & kDragMove, 0);
+
+    runInRoom(R"(<set_drop_targets character="hero"/>)");
+    EXPECT_TRUE(hero->dropTargets.empty());
+    EXPECT_EQ(hero->body->dragMode, 0);
+    EXPECT_FALSE(hero->body->onDragEnd);
 }
 
 } // namespace

@@ -185,6 +185,29 @@ TEST_F(FlipbookActionsTest, LoadingPagesHoldTheListOrWithWaitZeroLetItGoOn)
     EXPECT_EQ(player().mode, kPlayModeLoop);
 }
 
+TEST_F(FlipbookActionsTest, CacheObjectHoldsTheListUntilThePagesAreInAndLockKeepsThem)
+{
+    compat::setFileIoMode(compat::FileIoMode::Deferred, 3);
+    test::writePageDocument(folder, "objects", "gate", "<pages><page/><page/></pages>");
+    test::writePageDocument(folder, "props", "vase", "<pages><page/></pages>");
+    EXPECT_FALSE(play(R"(<cache_object object="gate"/><test_mark tag="in"/>)")) << "the pages are loading";
+    int ticks = 0;
+    for (; takeMarks().empty() && ticks < 50; ++ticks)
+        frame(10);
+    EXPECT_GT(ticks, 0);
+    EXPECT_FALSE(getFlipbook("objects", "gate")->isLoading());
+    EXPECT_TRUE(play(R"(<cache_object object="gate"/>)")) << "loaded: no pause";
+
+    play(R"(<cache_object path="props" object="vase" lock="1"/><test_mark tag="vase"/>)");
+    for (ticks = 0; takeMarks().empty() && ticks < 50; ++ticks)
+        frame(10);
+    const Flipbook* vase = getFlipbook("props", "vase").get();
+    EXPECT_TRUE(play("<purge_object_cache/>"));
+    EXPECT_EQ(flipbookCache().entries.count("props\\vase"), 1u) << "a locked flipbook survives the purge";
+    EXPECT_EQ(flipbookCache().entries.count("objects\\gate"), 0u);
+    EXPECT_EQ(getFlipbook("props", "vase").get(), vase);
+}
+
 TEST_F(FlipbookActionsTest, ASpriteDestroyedWhileItsPagesLoadEndsTheWait)
 {
     compat::setFileIoMode(compat::FileIoMode::Deferred, 3);

@@ -38,11 +38,12 @@ protected:
     // Plays the session and checks what every session must hold: it shows
     // its looks, ends on its last input with exit code 0 and prints nothing,
     // and leaves the configuration and the player's profile behind.
-    void playAndCheck(const DemoSession& session, HeadlessPlayer& player, bool visited)
+    void playAndCheck(const DemoSession& session, HeadlessPlayer& player, bool visited,
+                      const std::string& language = "en")
     {
         playQuietDemoSession(session, player);
         EXPECT_TRUE(compat::messageBoxes().empty());
-        EXPECT_EQ(folder_.read("config.kgc"), expectedDemoConfig());
+        EXPECT_EQ(folder_.read("config.kgc"), expectedDemoConfig(language));
         EXPECT_EQ(unscrambledProfiles(folder_), expectedDemoProfiles(visited));
     }
 
@@ -117,6 +118,13 @@ INSTANTIATE_TEST_SUITE_P(Sessions, Direct3D8DemoTest,
                                            Direct3D8Session{"CloseOnTitle", closeOnTitleSession, false},
                                            Direct3D8Session{"EscapeOnTitle", escapeOnTitleSession, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DemoProgramTest, TheLanguageButtonSwitchesToGermanAndTheChoiceIsKept)
+{
+    HeadlessPlayer player;
+    playAndCheck(languageSession(), player, false, "de");
+    EXPECT_EQ(player.title, u"Kesto-Demo");
+}
 
 // The program itself, as scripts/run-demo.sh starts it without a display:
 // from the folder that holds the data, headless for a number of frames.

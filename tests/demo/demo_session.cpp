@@ -32,6 +32,9 @@ constexpr int kSpinnerY = 297;
 constexpr int kPlayY = 380;
 constexpr int kQuitY = 460;
 constexpr int kBackY = 525;
+// The language button, beside "Play" and "Quit".
+constexpr int kLanguageX = 660;
+constexpr int kLanguageY = 420;
 
 // The pointer comes to rest on a button, which shows its "over" image three
 // ticks later; it presses, and the "down" image shows three ticks after
@@ -49,11 +52,11 @@ constexpr int kScreenChange = 40;
 // the second screen first shown, its two suns not yet found, with the arrow
 // where "Play" was clicked, the star and the one token the spinner gave,
 // and the level's goal.
-constexpr std::uint64_t kTitleFrame = 0x0f5753cb36207d30ull;
+constexpr std::uint64_t kTitleFrame = 0x425480e7874f3534ull;
 constexpr std::uint64_t kSecondFrame = 0x50365b455e24ffb2ull;
 // The title of a later run, which welcomes the player it saved back by name
 // and says the level the first run passed was cleared.
-constexpr std::uint64_t kWelcomeBackFrame = 0x3790ebe7b7c9e8fbull;
+constexpr std::uint64_t kWelcomeBackFrame = 0xc47fb001c7431233ull;
 // The second screen shown again once both suns were found, in the same run
 // or a later one: the suns glow and the line says they were found, the
 // arrow is where "Play" was clicked and the sky on the same frame, as the
@@ -171,19 +174,19 @@ DemoSession clickThroughSession()
     session.looks = {
         {kLookSplash, "KestoSplash", kSplashFrameHash},
         {kTitleShown, "title", kTitleFrame},
-        {kPlayClicked + kHoverTicks, "title", 0x3fe392a2e8d45a26ull},
-        {kPlayClicked + kHoverTicks + kPressTicks, "title", 0xc1e0ed6bb2e7ee10ull},
+        {kPlayClicked + kHoverTicks, "title", 0x291da616dbe1873eull},
+        {kPlayClicked + kHoverTicks + kPressTicks, "title", 0xc9dd9fbb4d9d1f28ull},
         {kSecondFading, "second", 0x8fb90c4db40cd8edull},
         {kSecondShown, "second", kSecondFrame},
         {kOneSunFound, "second", 0x09e8f738f6a1df44ull},
         {kBothSunsFound, "second", 0xe60954cf80dd05a5ull},
-        {kTitleByEscape, "title", 0x8e75305d3af6c15dull},
-        {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0x81c9ac6b95cc0a73ull},
+        {kTitleByEscape, "title", 0x2e155da228293a09ull},
+        {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0x03574efe40cc5677ull},
         {kSecondAgain, "second", kSecondFoundFrame},
         {kSecondAgain + kHoverTicks, "second", 0xaa71ecbe37bc5c93ull},
-        {kTitleByBack, "title", 0x1b4f04feb2fb045eull},
-        {kTitleByBack + kHoverTicks, "title", 0x092430929df85146ull},
-        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0x9e54b1b1a38e3ebbull},
+        {kTitleByBack, "title", 0x490fb9ef0fd58586ull},
+        {kTitleByBack + kHoverTicks, "title", 0x697f8599ba77abdeull},
+        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0x2a98951b89b94623ull},
     };
     return session;
 }
@@ -212,6 +215,25 @@ DemoSession welcomeBackSession()
     clickAt(session, kTitleShown, kButtonX, kPlayY);
     session.inputs.push_back({kSecondShown, SessionInput::Close});
     session.looks = {{kTitleShown, "title", kWelcomeBackFrame}, {kSecondShown, "second", kSecondFoundFrame}};
+    return session;
+}
+
+DemoSession languageSession()
+{
+    constexpr int kLanguageClicked = kTitleShown + kHoverTicks + kPressTicks;
+    // The string table reloads within a few ticks; the texts show at once.
+    constexpr int kGermanShown = kLanguageClicked + 20;
+    DemoSession session = sessionFromRest();
+    clickAt(session, kTitleShown, kLanguageX, kLanguageY);
+    session.inputs.push_back({kGermanShown, SessionInput::Close});
+    // The frames: the title in English with "Deutsch" on the language button
+    // under the pointer and held down; the title in German, "English" on the
+    // button under the pointer.
+    session.looks = {
+        {kTitleShown + kHoverTicks, "title", 0xa543c2210d4d3e3full},
+        {kLanguageClicked, "title", 0x194d494bde857c4aull},
+        {kGermanShown, "title", 0x683aab6fb29d9713ull},
+    };
     return session;
 }
 
@@ -280,10 +302,13 @@ void playQuietDemoSession(const DemoSession& session, SessionPlayer& player)
     EXPECT_EQ(output, "") << "the program prints nothing";
 }
 
-std::string expectedDemoConfig()
+std::string expectedDemoConfig(const std::string& language)
 {
     return "<config>\n"
            "\t<video width=\"800\" height=\"600\" x=\"0\" y=\"0\" fullscreen=\"0\" maximized=\"0\"/>\n"
+           "\t<language code=\"" +
+           language +
+           "\"/>\n"
            "\t<system_settings/>\n"
            "</config>\n";
 }

@@ -56,6 +56,10 @@ DemoSession escapeOnTitleSession();
 // found, and the star and the token the profile kept; the window closed.
 DemoSession welcomeBackSession();
 
+// The title shown, its language button clicked: the title shows the German
+// texts; the window closed.
+DemoSession languageSession();
+
 // The player's side of the session, as one host delivers it: input goes
 // through the host to the program's window, frames come back from it.
 class SessionPlayer {
@@ -103,8 +107,9 @@ void expectSessionPlayed(const DemoSession& session, const SessionEnd& end, cons
 // nothing.
 void playQuietDemoSession(const DemoSession& session, SessionPlayer& player);
 
-// The configuration every session leaves behind as config.kgc.
-std::string expectedDemoConfig();
+// The configuration every session leaves behind as config.kgc, with the
+// language the player ended in.
+std::string expectedDemoConfig(const std::string& language = "en");
 // The profiles every session leaves behind, as `kesto-pack unscramble` gives
 // profiles.kvs: the one player the first title made, with the flag
 // "visited", the second screen's two suns found, and the star and the

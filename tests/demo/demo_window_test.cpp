@@ -202,7 +202,7 @@ private:
 // Plays the session in the window and checks that it shows the looks of the
 // headless run and ends the same way, quietly. A restart plays the
 // click-through session first, in the same folder.
-void playInWindow(const DemoSession& session, bool restart = false)
+void playInWindow(const DemoSession& session, bool restart = false, const std::string& language = "en")
 {
     DemoFolder folder;
     folder.enter();
@@ -227,7 +227,7 @@ void playInWindow(const DemoSession& session, bool restart = false)
     ASSERT_TRUE(player.connected()) << "no X display";
 
     playQuietDemoSession(session, player);
-    EXPECT_EQ(folder.read("config.kgc"), expectedDemoConfig());
+    EXPECT_EQ(folder.read("config.kgc"), expectedDemoConfig(language));
     EXPECT_EQ(player.topLevelMaps(), 1) << "the program's window is the one window ever shown, and once";
 }
 
@@ -244,6 +244,11 @@ TEST(DemoWindow, ClosingTheWindowOnTheTitleEndsTheProgram)
 TEST(DemoWindow, EscapeOnTheTitleEndsTheProgram)
 {
     playInWindow(escapeOnTitleSession());
+}
+
+TEST(DemoWindow, TheLanguageButtonSwitchesToGerman)
+{
+    playInWindow(languageSession(), false, "de");
 }
 
 TEST(DemoWindow, ASecondRunWelcomesTheSavedPlayerBack)

@@ -74,15 +74,17 @@ std::string demangledClassName(const Action& action)
     return name;
 }
 
-// The script engine's own names are all registered, and every registered
-// name builds the class its name gives.
-TEST(ActionRegistration, EveryNameBuildsItsClassAndTheScriptEnginesNamesAreAllThere)
+// The names of the script engine, of the scene and system actions and of the
+// game state are all registered, and every registered name builds the class
+// its name gives.
+TEST(ActionRegistration, EveryNameBuildsItsClassAndTheBuiltOwnersNamesAreAllThere)
 {
+    const std::set<std::string> complete = {"script engine", "scene and system actions", "game state"};
     std::set<std::string> registered;
     for (const std::string& name : registeredActionNames())
         registered.insert(name);
     for (const test::ActionName& entry : test::actionNameManifest()) {
-        bool ours = std::string(entry.owner) == "script engine";
+        bool ours = complete.count(entry.owner) != 0;
         EXPECT_TRUE(!ours || registered.count(entry.name)) << "not registered: " << entry.name;
     }
 
