@@ -30,6 +30,8 @@ protected:
         folder_.enter();
         compat::useUserFolders(folder_.pathOf("user"));
     }
+    // The present callback holds this fixture: it must not outlive it.
+    ~ProgramFixture() override { compat::onPresent(nullptr); }
 
     // The system configuration the program reads at start-up.
     void writeSysConfig(std::string_view text) { folder_.write("kesto_win/sysconfig.kgc", scrambledDocument(text)); }
