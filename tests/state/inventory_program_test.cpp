@@ -46,13 +46,6 @@ protected:
         TestPicture::registerKind();
         markLog().clear();
     }
-    static bool marked(const std::string& tag)
-    {
-        for (const std::string& mark : markLog())
-            if (mark == tag)
-                return true;
-        return false;
-    }
 };
 
 TEST_F(InventoryProgramTest, ABoughtItemAndTheTokensAndChargesComeBackWithTheProfile)
@@ -64,7 +57,7 @@ TEST_F(InventoryProgramTest, ABoughtItemAndTheTokensAndChargesComeBackWithThePro
     bool reloaded = false;
     for (int frame = 1; frame < 400; ++frame) {
         at(frame, [&, frame] {
-            if (readyAt == 0 && marked("ready") && !pointerList().empty()) {
+            if (readyAt == 0 && wasMarked("ready") && !pointerList().empty()) {
                 readyAt = frame;
             }
             if (readyAt != 0 && frame == readyAt + 28)
@@ -73,7 +66,7 @@ TEST_F(InventoryProgramTest, ABoughtItemAndTheTokensAndChargesComeBackWithThePro
                 compat::injectMouseButton(0, true);
             if (readyAt != 0 && frame == readyAt + 31)
                 compat::injectMouseButton(0, false);
-            if (boughtAt == 0 && marked("bought")) {
+            if (boughtAt == 0 && wasMarked("bought")) {
                 boughtAt = frame;
                 saved = unscrambledProfiles(folder());
                 activeSection<profileSections::Inventory>()->slots.clear();
@@ -82,7 +75,7 @@ TEST_F(InventoryProgramTest, ABoughtItemAndTheTokensAndChargesComeBackWithThePro
                 runActionList(Context{}, nullptr, nullptr, listFromText("<load_profile/><test_mark tag=\"loaded\"/>"),
                               nullptr);
             }
-            if (!reloaded && marked("loaded")) {
+            if (!reloaded && wasMarked("loaded")) {
                 reloaded = true;
                 const auto* inventory = activeSection<profileSections::Inventory>();
                 ASSERT_NE(inventory, nullptr);

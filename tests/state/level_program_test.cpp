@@ -78,13 +78,6 @@ protected:
         TestPicture::registerKind();
         markLog().clear();
     }
-    static bool marked(const std::string& tag)
-    {
-        for (const std::string& mark : markLog())
-            if (mark == tag)
-                return true;
-        return false;
-    }
     static const profileSections::Levels& levels() { return *activeSection<profileSections::Levels>(); }
 };
 
@@ -99,7 +92,7 @@ TEST_F(LevelProgramTest, AClickedSlotSelectsItsLevelAtTheNextDispatchAndTheLevel
     for (int frame = 1; frame < 300; ++frame) {
         at(frame, [&, frame] {
             SpriteContainer* layer = LayerStack::findByName("levels");
-            if (readyAt == 0 && marked("ready") && layer && !pointerList().empty()) {
+            if (readyAt == 0 && wasMarked("ready") && layer && !pointerList().empty()) {
                 readyAt = frame;
                 std::vector<screenItems::LevelSlot> slots(2);
                 slots[0].name = layer->spritesByName.at("one");
@@ -114,16 +107,16 @@ TEST_F(LevelProgramTest, AClickedSlotSelectsItsLevelAtTheNextDispatchAndTheLevel
                 compat::injectMouseButton(0, false);
             if (clickedAt == 0 && LevelProbe::runs != 0) {
                 clickedAt = frame;
-                selected = marked("second selected in levels");
+                selected = wasMarked("second selected in levels");
                 EXPECT_EQ(levels().currentLevel, 1);
                 EXPECT_EQ(App::gameClock()->limit, 90000);
                 EXPECT_EQ(App::gameClock()->fast, 30000);
                 EXPECT_FALSE(App::gameClock()->isStarted()) << "readied, not started";
-                EXPECT_FALSE(marked("first selected"));
+                EXPECT_FALSE(wasMarked("first selected"));
                 runActionList(Context{}, nullptr, nullptr, listFromText("<start_level/><test_mark tag=\"started\"/>"),
                               nullptr);
             }
-            if (!started && marked("started")) {
+            if (!started && wasMarked("started")) {
                 started = true;
                 EXPECT_TRUE(App::gameClock()->isStarted());
                 EXPECT_EQ(App::gameClock()->limit, 90000);

@@ -8,6 +8,7 @@
 #include "script/record_pool.h"
 #include "tests/support/xml_documents.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace kesto::test {
@@ -165,6 +166,12 @@ std::vector<std::string>& markLog()
 {
     static std::vector<std::string> log;
     return log;
+}
+
+bool wasMarked(const std::string& tag)
+{
+    const std::vector<std::string>& log = markLog();
+    return std::find(log.begin(), log.end(), tag) != log.end();
 }
 
 std::vector<std::string> takeMarks()

@@ -123,6 +123,8 @@ SharedPtr<ActionList> listOf(std::vector<Action*> actions, std::map<std::string,
 //   <test_if holds="1">...    a conditional whose test is the flag
 void registerTestActions();
 std::vector<std::string>& markLog();
+// Whether the log holds the mark `tag`.
+bool wasMarked(const std::string& tag);
 // The marks logged since the last call; the log is emptied.
 std::vector<std::string> takeMarks();
 // A list of the child elements written as text (registered names only),
