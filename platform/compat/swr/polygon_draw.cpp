@@ -187,6 +187,17 @@ bool PolygonDraw::gradientsOf(const ScreenPoint* p, Gradients& g)
 void PolygonDraw::drawRow(std::int64_t row, std::int64_t first, int count)
 {
     std::uint32_t* out = target_.pixels() + row * target_.width() + first;
+    storeRow(row, first, out, count);
+    // The requested blend decides, not the one the pixels were stored
+    // through: an opaque source alpha blended still has its alpha factored
+    // out.
+    if (state_.targetAlpha == TargetAlpha::ZeroWhereBlended && state_.blend != Blend::Off)
+        for (int i = 0; i < count; ++i)
+            out[i] &= 0x00FFFFFFu;
+}
+
+void PolygonDraw::storeRow(std::int64_t row, std::int64_t first, std::uint32_t* out, int count)
+{
     if (!texels_) {
         blend_(out, scratch_.data(), nullptr, 0, count, state_.constant);
         return;
