@@ -5,6 +5,7 @@
 #include "platform/compat/d3d10_objects.h"
 #include "platform/compat/host.h"
 #include "platform/compat/machine_info.h"
+#include "platform/compat/swr/row_ops.h"
 #include "platform/compat/testing.h"
 #include "platform/compat/u16.h"
 #include "platform/compat/window_records.h"
@@ -154,13 +155,14 @@ public:
         if (syncInterval > 4 || flags != 0)
             return DXGI_ERROR_INVALID_CALL;
         swr::Surface& pixels = buffer_->pixels();
-        // The buffer's alpha is not shown.
+        // The buffer's alpha is not shown; its contents are given up after
+        // the present, so it is made opaque in place.
         if (!window_->minimized) {
-            const std::uint32_t* from = pixels.pixels();
-            shown_.resize(static_cast<std::size_t>(pixels.width()) * static_cast<std::size_t>(pixels.height()));
-            for (std::size_t i = 0; i < shown_.size(); ++i)
-                shown_[i] = from[i] | 0xFF000000u;
-            host().present(*window_, shown_.data(), pixels.width(), pixels.height());
+            std::uint32_t* shown = pixels.pixels();
+            const swr::RowOps& ops = swr::rowOps();
+            for (int row = 0; row < pixels.height(); ++row)
+                ops.setAlpha(shown + static_cast<std::size_t>(row) * pixels.width(), pixels.width(), 0xFF);
+            host().present(*window_, shown, pixels.width(), pixels.height());
         }
         pixels.discard(options().discardFill | 0xFF000000u);
         return S_OK;
@@ -277,7 +279,6 @@ private:
     // when the focus leaves full screen.
     int windowedWidth_ = 0;
     int windowedHeight_ = 0;
-    std::vector<std::uint32_t> shown_;
 };
 
 } // namespace

@@ -192,8 +192,7 @@ void PolygonDraw::drawRow(std::int64_t row, std::int64_t first, int count)
     // through: an opaque source alpha blended still has its alpha factored
     // out.
     if (state_.targetAlpha == TargetAlpha::ZeroWhereBlended && state_.blend != Blend::Off)
-        for (int i = 0; i < count; ++i)
-            out[i] &= 0x00FFFFFFu;
+        ops_.setAlpha(out, count, 0);
 }
 
 void PolygonDraw::storeRow(std::int64_t row, std::int64_t first, std::uint32_t* out, int count)
