@@ -9,5 +9,8 @@ namespace kesto::test {
 // picture at pixel centres. The headless run and the screenshot of the
 // desktop run match it.
 inline constexpr std::uint64_t kSplashFrameHash = 0x398d3dde3822c048ull;
+// The same frame from the Direct3D 9 and 8 back ends, which sample pixels at
+// their corners.
+inline constexpr std::uint64_t kSplashFrameHashAtCorners = 0x88c5e9435e62fbeull;
 
 } // namespace kesto::test

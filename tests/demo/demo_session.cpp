@@ -18,6 +18,20 @@
 namespace kesto::test {
 namespace {
 
+// A frame's hash where pixels are sampled at their centres (Direct3D 10)
+// and at their corners (Direct3D 9 and 8).
+struct FrameHashes {
+    std::uint64_t centres;
+    std::uint64_t corners;
+};
+
+constexpr FrameHashes kSplashFrame{kSplashFrameHash, kSplashFrameHashAtCorners};
+
+SessionLook look(Sampling sampling, int tick, const char* screen, const FrameHashes& hashes)
+{
+    return {tick, screen, sampling == Sampling::PixelCentres ? hashes.centres : hashes.corners};
+}
+
 // The game runs 60 ticks a second of virtual time; the splash shows for
 // 1.4 s while the game data loads, then the title loads behind the loading
 // screen. A screen change takes about half a second.
@@ -49,16 +63,16 @@ constexpr int kScreenChange = 40;
 // the second screen first shown, its two suns not yet found, with the arrow
 // where "Play" was clicked, the star and the one token the spinner gave,
 // and the level's goal.
-constexpr std::uint64_t kTitleFrame = 0x0f5753cb36207d30ull;
-constexpr std::uint64_t kSecondFrame = 0x50365b455e24ffb2ull;
+constexpr FrameHashes kTitleFrame{0x056980c4dd090687ull, 0x0f5753cb36207d30ull};
+constexpr FrameHashes kSecondFrame{0x888505432500d4ceull, 0x50365b455e24ffb2ull};
 // The title of a later run, which welcomes the player it saved back by name
 // and says the level the first run passed was cleared.
-constexpr std::uint64_t kWelcomeBackFrame = 0x3790ebe7b7c9e8fbull;
+constexpr FrameHashes kWelcomeBackFrame{0xa4fd76a9fabd9122ull, 0x3790ebe7b7c9e8fbull};
 // The second screen shown again once both suns were found, in the same run
 // or a later one: the suns glow and the line says they were found, the
 // arrow is where "Play" was clicked and the sky on the same frame, as the
 // screen loads anew and the sky's loop starts once its frames are in.
-constexpr std::uint64_t kSecondFoundFrame = 0x1c3a9e3e1ad52560ull;
+constexpr FrameHashes kSecondFoundFrame{0x14cc0c4b40d44e14ull, 0x1c3a9e3e1ad52560ull};
 
 // Where the pointer rests from the splash on, over no button: every host
 // then has it inside the window at the same place, wherever the player's
@@ -127,7 +141,7 @@ void send(SessionPlayer& player, const SessionInput& input)
 
 } // namespace
 
-DemoSession clickThroughSession()
+DemoSession clickThroughSession(Sampling sampling)
 {
     // The spinner is clicked first; "Play" as the spinner is let go.
     constexpr int kPlayClicked = kTitleShown + kHoverTicks + kPressTicks;
@@ -169,49 +183,50 @@ DemoSession clickThroughSession()
     // button. The second screen's hint line is hidden until the pointer is
     // over "Back".
     session.looks = {
-        {kLookSplash, "KestoSplash", kSplashFrameHash},
-        {kTitleShown, "title", kTitleFrame},
-        {kPlayClicked + kHoverTicks, "title", 0x3fe392a2e8d45a26ull},
-        {kPlayClicked + kHoverTicks + kPressTicks, "title", 0xc1e0ed6bb2e7ee10ull},
-        {kSecondFading, "second", 0x8fb90c4db40cd8edull},
-        {kSecondShown, "second", kSecondFrame},
-        {kOneSunFound, "second", 0x09e8f738f6a1df44ull},
-        {kBothSunsFound, "second", 0xe60954cf80dd05a5ull},
-        {kTitleByEscape, "title", 0x8e75305d3af6c15dull},
-        {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0x81c9ac6b95cc0a73ull},
-        {kSecondAgain, "second", kSecondFoundFrame},
-        {kSecondAgain + kHoverTicks, "second", 0xaa71ecbe37bc5c93ull},
-        {kTitleByBack, "title", 0x1b4f04feb2fb045eull},
-        {kTitleByBack + kHoverTicks, "title", 0x092430929df85146ull},
-        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0x9e54b1b1a38e3ebbull},
+        look(sampling, kLookSplash, "KestoSplash", kSplashFrame),
+        look(sampling, kTitleShown, "title", kTitleFrame),
+        look(sampling, kPlayClicked + kHoverTicks, "title", {0x6eb0f412399721cbull, 0x3fe392a2e8d45a26ull}),
+        look(sampling, kPlayClicked + kHoverTicks + kPressTicks, "title", {0x4011bda0ef6ae3b5ull, 0xc1e0ed6bb2e7ee10ull}),
+        look(sampling, kSecondFading, "second", {0xbe85b6c86c517cb3ull, 0x8fb90c4db40cd8edull}),
+        look(sampling, kSecondShown, "second", kSecondFrame),
+        look(sampling, kOneSunFound, "second", {0x9ffb91d58695e191ull, 0x09e8f738f6a1df44ull}),
+        look(sampling, kBothSunsFound, "second", {0x595a9e911f12298cull, 0xe60954cf80dd05a5ull}),
+        look(sampling, kTitleByEscape, "title", {0x4e6967a3da33e652ull, 0x8e75305d3af6c15dull}),
+        look(sampling, kTitleByEscape + kHoverTicks + kPressTicks, "title", {0xc114e7d994bf113full, 0x81c9ac6b95cc0a73ull}),
+        look(sampling, kSecondAgain, "second", kSecondFoundFrame),
+        look(sampling, kSecondAgain + kHoverTicks, "second", {0xdc73cf0183cbcdd1ull, 0xaa71ecbe37bc5c93ull}),
+        look(sampling, kTitleByBack, "title", {0xb0d89ef94693bb4full, 0x1b4f04feb2fb045eull}),
+        look(sampling, kTitleByBack + kHoverTicks, "title", {0x11cdc18030fa0aefull, 0x092430929df85146ull}),
+        look(sampling, kTitleByBack + kHoverTicks + kPressTicks, "title", {0xf5ca4fb505f0d0b8ull, 0x9e54b1b1a38e3ebbull}),
     };
     return session;
 }
 
-DemoSession closeOnTitleSession()
+DemoSession closeOnTitleSession(Sampling sampling)
 {
     DemoSession session = sessionFromRest();
     session.inputs.push_back({kTitleShown, SessionInput::Close});
-    session.looks = {{kTitleShown, "title", kTitleFrame}};
+    session.looks = {look(sampling, kTitleShown, "title", kTitleFrame)};
     return session;
 }
 
-DemoSession escapeOnTitleSession()
+DemoSession escapeOnTitleSession(Sampling sampling)
 {
     DemoSession session = sessionFromRest();
     session.inputs.push_back({kTitleShown, SessionInput::EscapeDown});
     session.inputs.push_back({kTitleShown + 2, SessionInput::EscapeUp});
-    session.looks = {{kTitleShown, "title", kTitleFrame}};
+    session.looks = {look(sampling, kTitleShown, "title", kTitleFrame)};
     return session;
 }
 
-DemoSession welcomeBackSession()
+DemoSession welcomeBackSession(Sampling sampling)
 {
     constexpr int kSecondShown = kTitleShown + kHoverTicks + kPressTicks + kScreenChange;
     DemoSession session = sessionFromRest();
     clickAt(session, kTitleShown, kButtonX, kPlayY);
     session.inputs.push_back({kSecondShown, SessionInput::Close});
-    session.looks = {{kTitleShown, "title", kWelcomeBackFrame}, {kSecondShown, "second", kSecondFoundFrame}};
+    session.looks = {look(sampling, kTitleShown, "title", kWelcomeBackFrame),
+                     look(sampling, kSecondShown, "second", kSecondFoundFrame)};
     return session;
 }
 
