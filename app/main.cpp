@@ -5,7 +5,7 @@
 //   COMPAT_HOST=sdl|null          the host (default sdl)
 //   COMPAT_QUIT_AFTER_FRAMES=N    close the window after N presented frames
 //   COMPAT_OS_VERSION=M.m         the Windows version reported (default 6.1)
-//   COMPAT_D3D=9ex,9,8            the Direct3D libraries that load (default all)
+//   COMPAT_D3D=10,9ex,9,8         the Direct3D libraries that load (default all)
 
 #include "app/program_resources.h"
 #include "platform/compat/locale_names.h"

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/window.h"
+#include "platform/render/direct3d10_renderer.h"
 #include "platform/render/direct3d8_renderer.h"
 #include "platform/render/direct3d9_renderer.h"
 #include "platform/render/direct3d9ex_renderer.h"
@@ -17,6 +18,8 @@ bool createRenderer(HWND window)
     setDeviceStatesResetHandler(resetRenderStateCache);
     Renderer* device = nullptr;
     if (systemInformation().isVistaOrLater)
+        device = Direct3D10Renderer::create(window);
+    if (!device && systemInformation().isVistaOrLater)
         device = Direct3D9ExRenderer::create(window);
     if (!device)
         device = Direct3D9Renderer::create(window);

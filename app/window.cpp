@@ -51,7 +51,18 @@ void windowSetTitle(const std::u16string& title)
         Window::updateTitle(theWindow);
 }
 
-const DisplayWindow windowAsDisplay{windowIsFullScreen, windowClientSize, windowSetTitle};
+bool windowSuspendFullScreen()
+{
+    return Window::suspendFullScreen(theWindow);
+}
+
+bool windowResumeFullScreen()
+{
+    return Window::resumeFullScreen(theWindow);
+}
+
+const DisplayWindow windowAsDisplay{windowIsFullScreen, windowClientSize, windowSetTitle, windowSuspendFullScreen,
+                                    windowResumeFullScreen};
 
 } // namespace
 

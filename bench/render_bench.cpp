@@ -96,6 +96,7 @@ void BM_ReferenceScene(benchmark::State& state, const char* libraries)
                                                      benchmark::Counter::kIsRate);
     state.SetLabel(compat::swr::rowOpsFor(compat::swr::VectorWidth::Avx2) ? "AVX2" : "SSE2");
 }
+BENCHMARK_CAPTURE(BM_ReferenceScene, Direct3D10, "10")->Arg(3)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_ReferenceScene, Direct3D9Ex, "9ex")->Arg(3)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_ReferenceScene, Direct3D9, "9")->Arg(3)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_ReferenceScene, Direct3D8, "8")->Arg(3)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -447,7 +447,7 @@ private:
             state.cull = swr::Cull::None;
             break;
         }
-        state.pixelCentre = 0.0f;
+        state.pixelCentre = options().direct3d9PixelCentres ? 0.5f : 0.0f;
         return true;
     }
 

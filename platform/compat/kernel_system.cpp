@@ -1,6 +1,7 @@
 // Version, modules and their optional entry points, the program's path, the
 // working directory and the user's locales.
 
+#include "platform/compat/d3d10_module.h"
 #include "platform/compat/d3d8_module.h"
 #include "platform/compat/d3d9_module.h"
 #include "platform/compat/paths.h"
@@ -32,6 +33,7 @@ Module kernel32{u"kernel32.dll"};
 Module user32{u"user32.dll"};
 Module direct3d9Library{u"d3d9.dll"};
 Module direct3d8Library{u"d3d8.dll"};
+Module direct3d10Library{u"d3d10.dll"};
 
 bool versionAtLeast(DWORD major, DWORD minor)
 {
@@ -91,6 +93,13 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName)
             return entryPoint(&d3d8::direct3DCreate8);
         return nullptr;
     }
+    if (module == reinterpret_cast<HMODULE>(&direct3d10Library) && direct3d10Library.loads > 0) {
+        if (name == "D3D10CreateDeviceAndSwapChain")
+            return entryPoint(&d3d10::createDeviceAndSwapChain);
+        if (name == "D3D10CreateEffectFromMemory")
+            return entryPoint(&d3d10::createEffectFromMemory);
+        return nullptr;
+    }
     if (module == reinterpret_cast<HMODULE>(&user32)) {
         if (!versionAtLeast(6, 1) || !options().touchFunctions)
             return nullptr;
@@ -117,6 +126,10 @@ HMODULE LoadLibraryW(LPCWSTR fileName)
         if (!options().direct3d8 || shouldFail(Fault::LoadDirect3D8))
             return nullptr;
         library = &direct3d8Library;
+    } else if (equalsIgnoringAsciiCase(fileName, direct3d10Library.name)) {
+        if (!options().direct3d10 || shouldFail(Fault::LoadDirect3D10))
+            return nullptr;
+        library = &direct3d10Library;
     } else {
         return nullptr;
     }
@@ -126,7 +139,7 @@ HMODULE LoadLibraryW(LPCWSTR fileName)
 
 BOOL FreeLibrary(HMODULE module)
 {
-    for (Module* library : {&direct3d9Library, &direct3d8Library}) {
+    for (Module* library : {&direct3d9Library, &direct3d8Library, &direct3d10Library}) {
         if (module == reinterpret_cast<HMODULE>(library) && library->loads > 0) {
             --library->loads;
             return TRUE;
@@ -143,6 +156,11 @@ bool compat::isDirect3D9Loaded()
 bool compat::isDirect3D8Loaded()
 {
     return direct3d8Library.loads > 0;
+}
+
+bool compat::isDirect3D10Loaded()
+{
+    return direct3d10Library.loads > 0;
 }
 
 LCID ConvertDefaultLocale(LCID locale)

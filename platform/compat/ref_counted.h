@@ -23,6 +23,8 @@ public:
 
 protected:
     ~RefCounted() override = default;
+    // For objects whose rules depend on outstanding references.
+    ULONG referenceCount() const { return count_; }
 
 private:
     ULONG count_ = 1;

@@ -71,6 +71,7 @@ void selectDirect3DLibraries(std::string_view list)
     o.direct3d9Ex = listed(list, "9ex");
     o.direct3d9 = listed(list, "9");
     o.direct3d8 = listed(list, "8");
+    o.direct3d10 = listed(list, "10");
 }
 
 void failNext(Fault fault, int count, int after)

@@ -73,6 +73,12 @@ struct Options {
     // alone.
     bool direct3d8 = true;
     std::vector<DisplayMode> displayModes16{{640, 480, 60}, {1024, 768, 85}, {1600, 1200, 60}};
+    // Whether "d3d10.dll" loads (its DXGI output lists the monitor's 60 Hz
+    // modes at 59940/1000).
+    bool direct3d10 = true;
+    // Direct3D 9 devices sample pixels at their centres, as Direct3D 10
+    // does: only for comparing the two back ends' frames.
+    bool direct3d9PixelCentres = false;
     // The graphics adapter's description.
     std::string adapterDescription = "Kesto Software Adapter";
     // What a discarded back buffer holds after a present (a loud colour
@@ -82,8 +88,8 @@ struct Options {
 
 Options& options();
 
-// Loads only the Direct3D libraries a comma-separated list names: "9ex"
-// (the 9Ex entry point), "9", "8"; any other text loads none.
+// Loads only the Direct3D libraries a comma-separated list names: "10",
+// "9ex" (the 9Ex entry point), "9", "8"; any other text loads none.
 void selectDirect3DLibraries(std::string_view list);
 
 // Faults the tests can force on the next calls of a platform function.
@@ -118,6 +124,13 @@ enum class Fault {
     LoadDirect3D8,
     Direct3DCreate8,
     CopyRects,
+    LoadDirect3D10,
+    CreateDeviceAndSwapChain,
+    CreateEffect,
+    CreateTexture2D,
+    Map,
+    // The output's mode list grows between the count and the list.
+    DisplayModeListChanged,
     Count
 };
 
@@ -197,6 +210,11 @@ int direct3D9RenderStateCalls();
 // wrap counts among the Direct3D 9 objects), and whether it is loaded.
 int liveDirect3D8Objects();
 bool isDirect3D8Loaded();
+// Objects of the Direct3D 10 library (DXGI's included) still alive, whether
+// it is loaded, and the flags the last MakeWindowAssociation gave.
+int liveDirect3D10Objects();
+bool isDirect3D10Loaded();
+UINT dxgiWindowAssociation();
 
 // The program's entry, which the program defines (WinMain) and the process
 // entry hands to runProgram.

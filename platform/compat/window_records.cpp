@@ -1,5 +1,7 @@
 #include "platform/compat/window_records.h"
 
+#include <utility>
+
 namespace compat {
 namespace {
 
@@ -80,6 +82,12 @@ void reportMove(WindowRecord& window)
 
 void reportActivation(WindowRecord& window, bool active)
 {
+    if (!active && window.onDeactivating) {
+        // Once: the hook may set itself again.
+        std::function<void()> hook = std::move(window.onDeactivating);
+        window.onDeactivating = nullptr;
+        hook();
+    }
     sendToWindow(window, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
     sendToWindow(window, WM_NCACTIVATE, active ? TRUE : FALSE, 0);
     sendToWindow(window, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);

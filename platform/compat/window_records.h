@@ -5,6 +5,7 @@
 
 #include "platform/compat/win32.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ struct WindowRecord {
     bool invalid = false;
     bool touchRegistered = false;
     bool trackingLeave = false;
+    // Run once as the window loses the focus, before it hears of it (a
+    // full-screen swap chain leaves full screen then).
+    std::function<void()> onDeactivating;
 
     HWND handle() { return reinterpret_cast<HWND>(this); }
 };

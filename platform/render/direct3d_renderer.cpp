@@ -1,5 +1,6 @@
 #include "platform/render/direct3d_renderer.h"
 
+#include "platform/render/capture_support.h"
 #include "platform/render/dds.h"
 #include "platform/render/direct3d8_api.h"
 #include "platform/render/direct3d9_api.h"
@@ -44,14 +45,10 @@ UINT powerOfTwoAtLeast(UINT value)
     return side;
 }
 
-// Machines whose capture path is known to be broken get no capture.
 template <class Identifier>
-bool captureWorks(const Identifier& identifier)
+std::string_view descriptionOf(const Identifier& identifier)
 {
-    std::string_view description(identifier.Description,
-                                 strnlen(identifier.Description, sizeof identifier.Description));
-    return description.find("G31 Express Chipset") == std::string_view::npos &&
-           std::strncmp(systemInformation().manufacturer, "Apple", 5) != 0;
+    return {identifier.Description, strnlen(identifier.Description, sizeof identifier.Description)};
 }
 
 template <class Texture>
@@ -142,7 +139,7 @@ bool Direct3DRenderer<Api>::createAndInitialise()
     typename Api::AdapterIdentifier identifier{};
     if (FAILED(direct3d_->GetAdapterIdentifier(D3DADAPTER_DEFAULT, 0, &identifier)))
         return false;
-    captureSupported_ = captureWorks(identifier);
+    captureSupported_ = captureWorks(descriptionOf(identifier));
     setFixedStates();
     return createSizeDependent() && createQuad();
 }

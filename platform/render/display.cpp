@@ -20,6 +20,16 @@ bool isDisplayFullScreen()
     return displayWindow && displayWindow->isFullScreen();
 }
 
+bool suspendDisplayFullScreen()
+{
+    return displayWindow && displayWindow->suspendFullScreen();
+}
+
+bool resumeDisplayFullScreen()
+{
+    return displayWindow && displayWindow->resumeFullScreen();
+}
+
 void setDisplayTitle(const std::u16string& title)
 {
     if (displayWindow)

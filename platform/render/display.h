@@ -14,11 +14,18 @@ struct DisplayWindow {
     void (*clientSize)(int& width, int& height);
     // Shows the title in the window's caption.
     void (*setTitle)(const std::u16string& title);
+    // Leaves full screen for a window the player switched away from, and
+    // returns to it; false when there was nothing to do.
+    bool (*suspendFullScreen)();
+    bool (*resumeFullScreen)();
 };
 
 // Null when there is no window.
 void setDisplayWindow(const DisplayWindow* window);
 bool isDisplayFullScreen();
+// The window's full screen suspended or resumed; false without a window.
+bool suspendDisplayFullScreen();
+bool resumeDisplayFullScreen();
 // Gives the window its title; nothing when there is no window.
 void setDisplayTitle(const std::u16string& title);
 // Shows or hides the system's own mouse cursor over the window.

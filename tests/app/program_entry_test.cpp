@@ -80,6 +80,7 @@ TEST_F(ProgramFixture, WindowsBeforeXpAreRefused)
 
 TEST_F(ProgramFixture, NoRendererShowsTheDirectXErrorAndEndsWithZero)
 {
+    compat::failNext(Fault::LoadDirect3D10, -1);
     compat::failNext(Fault::LoadDirect3D9, -1);
     compat::failNext(Fault::LoadDirect3D8, -1);
     int shutdowns = 0;
@@ -180,9 +181,11 @@ TEST_F(ProgramFixture, DecliningTheSpecificationQuestionEndsInOrderWithZero)
     EXPECT_EQ(question.type, MB_YESNO);
     EXPECT_EQ(narrow(question.text), "Your system does not meet the recommended specifications for this product:\n\n"
                                      "     CPU speed: 1.5 GHz (recommended: 2.4 GHz)\n"
-                                     "     Main Memory: 1.5 GB (recommended: 2.0 GB)\n\n"
+                                     "     Main Memory: 1.5 GB (recommended: 2.0 GB)\n"
+                                     "     Video Memory: 768 MB (rcommended: 0 MB)\n\n"
                                      "You may experience performance problems running this product, do you want "
-                                     "to continue?");
+                                     "to continue?")
+        << "Direct3D 10 tells the video memory: the software adapter shares half the main memory";
     EXPECT_EQ(shutdowns, 1);
     EXPECT_EQ(compat::presentedFrames(), 0) << "the window is never shown";
 }

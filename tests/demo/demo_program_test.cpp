@@ -95,12 +95,21 @@ TEST_F(DemoProgramTest, APlayerWhoChoseGermanGetsTheGermanTexts)
     EXPECT_EQ(player.title, u"Kesto-Demo");
 }
 
+// With Direct3D 10 kept from loading the program starts 9Ex, which shows
+// the frames of the back ends that sample pixels at their corners.
+TEST_F(DemoProgramTest, WithoutDirect3D10TheClickThroughShowsTheDirect3D9Frames)
+{
+    compat::selectDirect3DLibraries("9ex,9,8");
+    HeadlessPlayer player;
+    playAndCheck(clickThroughSession(Sampling::PixelCorners), player, true);
+}
+
 // The sessions once more where only the Direct3D 8 library loads: the
 // program falls back to it through 9Ex and 9 and shows exactly the frames it
 // shows with Direct3D 9 at every look.
 struct Direct3D8Session {
     const char* name;
-    DemoSession (*session)();
+    DemoSession (*session)(Sampling);
     bool visited;
 };
 
@@ -110,7 +119,7 @@ TEST_P(Direct3D8DemoTest, TheSessionShowsTheSameFramesThroughDirect3D8)
 {
     compat::selectDirect3DLibraries("8");
     HeadlessPlayer player;
-    playAndCheck(GetParam().session(), player, GetParam().visited);
+    playAndCheck(GetParam().session(Sampling::PixelCorners), player, GetParam().visited);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, Direct3D8DemoTest,

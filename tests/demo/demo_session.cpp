@@ -18,6 +18,20 @@
 namespace kesto::test {
 namespace {
 
+// A frame's hash where pixels are sampled at their centres (Direct3D 10)
+// and at their corners (Direct3D 9 and 8).
+struct FrameHashes {
+    std::uint64_t centres;
+    std::uint64_t corners;
+};
+
+constexpr FrameHashes kSplashFrame{kSplashFrameHash, kSplashFrameHashAtCorners};
+
+SessionLook look(Sampling sampling, int tick, const char* screen, const FrameHashes& hashes)
+{
+    return {tick, screen, sampling == Sampling::PixelCentres ? hashes.centres : hashes.corners};
+}
+
 // The game runs 60 ticks a second of virtual time; the splash shows for
 // 1.4 s while the game data loads, then the title loads behind the loading
 // screen. A screen change takes about half a second.
@@ -52,16 +66,16 @@ constexpr int kScreenChange = 40;
 // the second screen first shown, its two suns not yet found, with the arrow
 // where "Play" was clicked, the star and the one token the spinner gave,
 // and the level's goal.
-constexpr std::uint64_t kTitleFrame = 0x425480e7874f3534ull;
-constexpr std::uint64_t kSecondFrame = 0x50365b455e24ffb2ull;
+constexpr FrameHashes kTitleFrame{0xf32b65caea31be2full, 0x425480e7874f3534ull};
+constexpr FrameHashes kSecondFrame{0x888505432500d4ceull, 0x50365b455e24ffb2ull};
 // The title of a later run, which welcomes the player it saved back by name
 // and says the level the first run passed was cleared.
-constexpr std::uint64_t kWelcomeBackFrame = 0xc47fb001c7431233ull;
+constexpr FrameHashes kWelcomeBackFrame{0xa44af4cd95b3fb5eull, 0xc47fb001c7431233ull};
 // The second screen shown again once both suns were found, in the same run
 // or a later one: the suns glow and the line says they were found, the
 // arrow is where "Play" was clicked and the sky on the same frame, as the
 // screen loads anew and the sky's loop starts once its frames are in.
-constexpr std::uint64_t kSecondFoundFrame = 0x1c3a9e3e1ad52560ull;
+constexpr FrameHashes kSecondFoundFrame{0x14cc0c4b40d44e14ull, 0x1c3a9e3e1ad52560ull};
 
 // Where the pointer rests from the splash on, over no button: every host
 // then has it inside the window at the same place, wherever the player's
@@ -130,7 +144,7 @@ void send(SessionPlayer& player, const SessionInput& input)
 
 } // namespace
 
-DemoSession clickThroughSession()
+DemoSession clickThroughSession(Sampling sampling)
 {
     // The spinner is clicked first; "Play" as the spinner is let go.
     constexpr int kPlayClicked = kTitleShown + kHoverTicks + kPressTicks;
@@ -172,53 +186,54 @@ DemoSession clickThroughSession()
     // button. The second screen's hint line is hidden until the pointer is
     // over "Back".
     session.looks = {
-        {kLookSplash, "KestoSplash", kSplashFrameHash},
-        {kTitleShown, "title", kTitleFrame},
-        {kPlayClicked + kHoverTicks, "title", 0x291da616dbe1873eull},
-        {kPlayClicked + kHoverTicks + kPressTicks, "title", 0xc9dd9fbb4d9d1f28ull},
-        {kSecondFading, "second", 0x8fb90c4db40cd8edull},
-        {kSecondShown, "second", kSecondFrame},
-        {kOneSunFound, "second", 0x09e8f738f6a1df44ull},
-        {kBothSunsFound, "second", 0xe60954cf80dd05a5ull},
-        {kTitleByEscape, "title", 0x2e155da228293a09ull},
-        {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0x03574efe40cc5677ull},
-        {kSecondAgain, "second", kSecondFoundFrame},
-        {kSecondAgain + kHoverTicks, "second", 0xaa71ecbe37bc5c93ull},
-        {kTitleByBack, "title", 0x490fb9ef0fd58586ull},
-        {kTitleByBack + kHoverTicks, "title", 0x697f8599ba77abdeull},
-        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0x2a98951b89b94623ull},
+        look(sampling, kLookSplash, "KestoSplash", kSplashFrame),
+        look(sampling, kTitleShown, "title", kTitleFrame),
+        look(sampling, kPlayClicked + kHoverTicks, "title", {0x7dd1bb63dcfd97a7ull, 0x291da616dbe1873eull}),
+        look(sampling, kPlayClicked + kHoverTicks + kPressTicks, "title", {0x2c06d9cd4753bf21ull, 0xc9dd9fbb4d9d1f28ull}),
+        look(sampling, kSecondFading, "second", {0xbe85b6c86c517cb3ull, 0x8fb90c4db40cd8edull}),
+        look(sampling, kSecondShown, "second", kSecondFrame),
+        look(sampling, kOneSunFound, "second", {0x9ffb91d58695e191ull, 0x09e8f738f6a1df44ull}),
+        look(sampling, kBothSunsFound, "second", {0x595a9e911f12298cull, 0xe60954cf80dd05a5ull}),
+        look(sampling, kTitleByEscape, "title", {0xb3f1f0cfc69c840aull, 0x2e155da228293a09ull}),
+        look(sampling, kTitleByEscape + kHoverTicks + kPressTicks, "title", {0x4f1983b03492dce7ull, 0x03574efe40cc5677ull}),
+        look(sampling, kSecondAgain, "second", kSecondFoundFrame),
+        look(sampling, kSecondAgain + kHoverTicks, "second", {0xdc73cf0183cbcdd1ull, 0xaa71ecbe37bc5c93ull}),
+        look(sampling, kTitleByBack, "title", {0x3e27669faa530bb3ull, 0x490fb9ef0fd58586ull}),
+        look(sampling, kTitleByBack + kHoverTicks, "title", {0x25499a33c789c5ebull, 0x697f8599ba77abdeull}),
+        look(sampling, kTitleByBack + kHoverTicks + kPressTicks, "title", {0x01a5f01b58f76000ull, 0x2a98951b89b94623ull}),
     };
     return session;
 }
 
-DemoSession closeOnTitleSession()
+DemoSession closeOnTitleSession(Sampling sampling)
 {
     DemoSession session = sessionFromRest();
     session.inputs.push_back({kTitleShown, SessionInput::Close});
-    session.looks = {{kTitleShown, "title", kTitleFrame}};
+    session.looks = {look(sampling, kTitleShown, "title", kTitleFrame)};
     return session;
 }
 
-DemoSession escapeOnTitleSession()
+DemoSession escapeOnTitleSession(Sampling sampling)
 {
     DemoSession session = sessionFromRest();
     session.inputs.push_back({kTitleShown, SessionInput::EscapeDown});
     session.inputs.push_back({kTitleShown + 2, SessionInput::EscapeUp});
-    session.looks = {{kTitleShown, "title", kTitleFrame}};
+    session.looks = {look(sampling, kTitleShown, "title", kTitleFrame)};
     return session;
 }
 
-DemoSession welcomeBackSession()
+DemoSession welcomeBackSession(Sampling sampling)
 {
     constexpr int kSecondShown = kTitleShown + kHoverTicks + kPressTicks + kScreenChange;
     DemoSession session = sessionFromRest();
     clickAt(session, kTitleShown, kButtonX, kPlayY);
     session.inputs.push_back({kSecondShown, SessionInput::Close});
-    session.looks = {{kTitleShown, "title", kWelcomeBackFrame}, {kSecondShown, "second", kSecondFoundFrame}};
+    session.looks = {look(sampling, kTitleShown, "title", kWelcomeBackFrame),
+                     look(sampling, kSecondShown, "second", kSecondFoundFrame)};
     return session;
 }
 
-DemoSession languageSession()
+DemoSession languageSession(Sampling sampling)
 {
     constexpr int kLanguageClicked = kTitleShown + kHoverTicks + kPressTicks;
     // The string table reloads within a few ticks; the texts show at once.
@@ -230,9 +245,9 @@ DemoSession languageSession()
     // under the pointer and held down; the title in German, "English" on the
     // button under the pointer.
     session.looks = {
-        {kTitleShown + kHoverTicks, "title", 0xa543c2210d4d3e3full},
-        {kLanguageClicked, "title", 0x194d494bde857c4aull},
-        {kGermanShown, "title", 0x683aab6fb29d9713ull},
+        look(sampling, kTitleShown + kHoverTicks, "title", {0x4e6ce071ab2013aaull, 0xa543c2210d4d3e3full}),
+        look(sampling, kLanguageClicked, "title", {0x8dfb882ca1c3cd05ull, 0x194d494bde857c4aull}),
+        look(sampling, kGermanShown, "title", {0x1340206d99656a86ull, 0x683aab6fb29d9713ull}),
     };
     return session;
 }

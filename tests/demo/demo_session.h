@@ -35,6 +35,10 @@ struct DemoSession {
     std::vector<SessionLook> looks;
 };
 
+// Where the back end samples pixels, which the frames show: at their centres
+// (Direct3D 10, the first back end), or at their corners (Direct3D 9 and 8).
+enum class Sampling { PixelCentres, PixelCorners };
+
 // Every session first brings the pointer into the window during the splash,
 // to a place over no button.
 //
@@ -45,20 +49,20 @@ struct DemoSession {
 // to the title; "Play" again, and the second screen's "Back" button passes
 // the game's level and returns to the title, which now says the level was
 // cleared, and whose "Quit" button ends the program.
-DemoSession clickThroughSession();
+DemoSession clickThroughSession(Sampling sampling = Sampling::PixelCentres);
 // The title shown, the window closed.
-DemoSession closeOnTitleSession();
+DemoSession closeOnTitleSession(Sampling sampling = Sampling::PixelCentres);
 // The title shown, Escape pressed: the title's escape list ends the program.
-DemoSession escapeOnTitleSession();
+DemoSession escapeOnTitleSession(Sampling sampling = Sampling::PixelCentres);
 // A second run in the folder of a session that saw the second screen: the
 // title welcomes the saved player back and says the level was cleared;
 // "Play" shows the second screen with the suns the first run found still
 // found, and the star and the token the profile kept; the window closed.
-DemoSession welcomeBackSession();
+DemoSession welcomeBackSession(Sampling sampling = Sampling::PixelCentres);
 
 // The title shown, its language button clicked: the title shows the German
 // texts; the window closed.
-DemoSession languageSession();
+DemoSession languageSession(Sampling sampling = Sampling::PixelCentres);
 
 // The player's side of the session, as one host delivers it: input goes
 // through the host to the program's window, frames come back from it.

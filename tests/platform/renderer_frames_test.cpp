@@ -396,5 +396,48 @@ TEST_P(BackEndParity, EveryReferenceSceneGivesTheSameFrame)
 INSTANTIATE_TEST_SUITE_P(BackEnds, BackEndParity, ::testing::ValuesIn(kBackEnds),
                          [](const auto& info) { return std::string(backEndName(info.param)); });
 
+// Direct3D 10 samples pixels at their centres, the other back ends at their
+// corners: its frames are those of Direct3D 9 sampling at the centres too
+// (which shows every other mapping the same: techniques, texture formats,
+// blending, colours), and those of plain Direct3D 9 where the convention
+// cannot show.
+class CentredParity : public BackEndParity {};
+
+TEST_P(CentredParity, EveryReferenceSceneGivesTheSameFrame)
+{
+    struct Scene {
+        const char* name;
+        const compat::Frame& (BackEndParity::*draw)();
+        std::uint64_t hash;
+    };
+    // The solid rectangle and the opaque sprite keep plain Direct3D 9's
+    // frames: whole-pixel edges, texels drawn at their size. The letterbox
+    // scene's background has half-pixel edges.
+    const Scene scenes[] = {
+        {"solid_rectangle", &BackEndParity::solidRectangleScene, 0x854810404e4a2b7dull},
+        {"opaque_sprite", &BackEndParity::opaqueSpriteScene, 0xd0b83d79c079437dull},
+        {"alpha_quad", &BackEndParity::alphaQuadScene, 0x26d2b3c76bfe1496ull},
+        {"additive_quad", &BackEndParity::additiveQuadScene, 0xc6aff631103735b9ull},
+        {"rotated_sprite", &BackEndParity::rotatedSpriteScene, 0xa15ff72b1743ffb2ull},
+        {"block_formats", &BackEndParity::blockFormatsScene, 0xd9727f6053b0625full},
+        {"text", &BackEndParity::textScene, 0x984906f2eb50d69ull},
+        {"colour_only", &BackEndParity::colourOnlyScene, 0xdfdd8522dbaf24b3ull},
+        {"capture", &BackEndParity::captureScene, 0xd3080a7f0d8c706aull},
+        {"benchmark_scene", &BackEndParity::benchmarkScene, 0x285d557a4fc69cd5ull},
+        {"letterbox_bars", &BackEndParity::letterboxScene, 0xe7bf5132425bae15ull},
+        {"lost_focus_tint", &BackEndParity::lostFocusScene, 0xe215164faa5f1d95ull},
+    };
+    for (const Scene& scene : scenes) {
+        resetRenderStateCache();
+        if (scene.draw != &BackEndParity::lostFocusScene)
+            useClientView();
+        expectHash((this->*scene.draw)(), scene.hash, std::string(backEndName(GetParam())) + "_" + scene.name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PixelCentres, CentredParity,
+                         ::testing::Values(BackEnd::Direct3D10, BackEnd::Direct3D9Centred),
+                         [](const auto& info) { return std::string(backEndName(info.param)); });
+
 } // namespace
 } // namespace kesto::test

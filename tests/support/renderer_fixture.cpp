@@ -6,6 +6,7 @@
 #include "app/window.h"
 #include "core/array_allocation.h"
 #include "platform/render/dds.h"
+#include "platform/render/direct3d10_renderer.h"
 #include "platform/render/direct3d8_renderer.h"
 #include "platform/render/direct3d9ex_renderer.h"
 #include "platform/render/temp_textures.h"
@@ -28,6 +29,10 @@ const char* backEndName(BackEnd backEnd)
         return "Direct3D9";
     case BackEnd::Direct3D8:
         return "Direct3D8";
+    case BackEnd::Direct3D10:
+        return "Direct3D10";
+    case BackEnd::Direct3D9Centred:
+        return "Direct3D9Centred";
     }
     return "";
 }
@@ -36,7 +41,12 @@ void useBackEnd(BackEnd backEnd)
 {
     systemInformation().isVistaOrLater = true;
     const char* libraries = backEnd == BackEnd::Direct3D9Ex ? "9ex" : backEnd == BackEnd::Direct3D9 ? "9" : "8";
+    if (backEnd == BackEnd::Direct3D10)
+        libraries = "10";
+    if (backEnd == BackEnd::Direct3D9Centred)
+        libraries = "9";
     compat::selectDirect3DLibraries(libraries);
+    compat::options().direct3d9PixelCentres = backEnd == BackEnd::Direct3D9Centred;
 }
 
 bool isBackEnd(BackEnd backEnd)
@@ -50,12 +60,19 @@ bool isBackEnd(BackEnd backEnd)
                dynamic_cast<Direct3D9ExRenderer*>(device) == nullptr;
     case BackEnd::Direct3D8:
         return dynamic_cast<Direct3D8Renderer*>(device) != nullptr;
+    case BackEnd::Direct3D10:
+        return dynamic_cast<Direct3D10Renderer*>(device) != nullptr;
+    case BackEnd::Direct3D9Centred:
+        return isBackEnd(BackEnd::Direct3D9) && compat::options().direct3d9PixelCentres;
     }
     return false;
 }
 
 RendererFixture::RendererFixture() : pictureFolder_(std::filesystem::current_path().string())
 {
+    // Frames keep the hashes they had before Direct3D 10 came first: a test
+    // that wants it asks for it (useBackEnd).
+    compat::options().direct3d10 = false;
     installProgramResources();
     compat::useVirtualTime(1000);
 }

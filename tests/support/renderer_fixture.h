@@ -15,7 +15,9 @@ namespace kesto::test {
 
 // The back ends the factory starts, each reached through the real fallback
 // on Vista or later: only its own library (or entry point) loads.
-enum class BackEnd { Direct3D9Ex, Direct3D9, Direct3D8 };
+// Direct3D9Centred is plain Direct3D 9 whose device samples pixels at their
+// centres as Direct3D 10 does, to compare the two.
+enum class BackEnd { Direct3D9Ex, Direct3D9, Direct3D8, Direct3D10, Direct3D9Centred };
 inline constexpr BackEnd kBackEnds[] = {BackEnd::Direct3D9Ex, BackEnd::Direct3D9, BackEnd::Direct3D8};
 const char* backEndName(BackEnd backEnd);
 // Sets the compat options and the system's version for the back end; call

@@ -24,7 +24,8 @@ void drawStrip(Surface& target, const DrawState& state, const Vertex (&strip)[4]
     if (target.isBlockCompressed())
         return;
     const Surface* texture = state.texture;
-    bool textured = state.combine == Combine::Modulate && texture && texture->width() > 0 && texture->height() > 0;
+    bool textured = state.combine != Combine::ConstantOnly && texture && texture->width() > 0 &&
+                    texture->height() > 0;
     const auto& m = state.transform;
     const auto& t = state.uvTransform;
     // Texel i's centre is at i + 0.5 of the coordinate, and the bilinear
@@ -66,7 +67,7 @@ void drawStrip(Surface& target, const DrawState& state, const Vertex (&strip)[4]
     if ((state.cull == Cull::CounterClockwise && area < 0) || (state.cull == Cull::Clockwise && area > 0))
         return;
 
-    Texels texels = textured ? texelsOf(*texture) : Texels{};
+    Texels texels = textured ? texelsOf(*texture, state.combine == Combine::ModulateExchanged) : Texels{};
     Blend blend = storedBlend(state, textured ? texture : nullptr);
     PolygonDraw polygon(target, state, textured ? &texels : nullptr, blend);
     const ScreenPoint& a = points[0];

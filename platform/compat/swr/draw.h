@@ -21,11 +21,15 @@ struct Vertex {
 
 enum class Filter { Point, Linear };
 enum class Address { Wrap, Clamp };
-// Source colour: texel x constant (both channels and alpha), or the constant.
-enum class Combine { Modulate, ConstantOnly };
+// Source colour: texel x constant (both channels and alpha), the same with the
+// texel's red and blue exchanged, or the constant.
+enum class Combine { Modulate, ModulateExchanged, ConstantOnly };
 // Off stores the source; Alpha is source x alpha + target x (1 - alpha);
 // Add is source x alpha + target.
 enum class Blend { Off, Alpha, Add };
+// The alpha stored in the target: always 255, or (as a blend whose alpha
+// factors are both zero gives) 0 on every pixel a blended draw covers.
+enum class TargetAlpha { Opaque, ZeroWhereBlended };
 // Which winding on screen is not drawn.
 enum class Cull { None, Clockwise, CounterClockwise };
 
@@ -41,13 +45,15 @@ struct DrawState {
     Combine combine = Combine::Modulate;
     std::uint32_t constant = 0xFFFFFFFF;
     Blend blend = Blend::Off;
+    TargetAlpha targetAlpha = TargetAlpha::Opaque;
     Cull cull = Cull::None;
     // Where in its square a pixel is sampled: 0 at the integer corner
     // (Direct3D 9 and 8), 0.5 at the centre.
     float pixelCentre = 0.0f;
 };
 
-// Draws the strip into a 32-bit target (the stored alpha byte is set to 255).
+// Draws the strip into a 32-bit 0xAARRGGBB target (the stored alpha byte is
+// set as targetAlpha says).
 // Pixels whose sample point lies on a shared edge are drawn once (top-left
 // rule). Vertices with w <= 0, beyond a million pixels off the target, or not
 // finite leave the target untouched.

@@ -187,6 +187,16 @@ bool PolygonDraw::gradientsOf(const ScreenPoint* p, Gradients& g)
 void PolygonDraw::drawRow(std::int64_t row, std::int64_t first, int count)
 {
     std::uint32_t* out = target_.pixels() + row * target_.width() + first;
+    storeRow(row, first, out, count);
+    // The requested blend decides, not the one the pixels were stored
+    // through: an opaque source alpha blended still has its alpha factored
+    // out.
+    if (state_.targetAlpha == TargetAlpha::ZeroWhereBlended && state_.blend != Blend::Off)
+        ops_.setAlpha(out, count, 0);
+}
+
+void PolygonDraw::storeRow(std::int64_t row, std::int64_t first, std::uint32_t* out, int count)
+{
     if (!texels_) {
         blend_(out, scratch_.data(), nullptr, 0, count, state_.constant);
         return;

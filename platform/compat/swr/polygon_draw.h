@@ -88,6 +88,8 @@ private:
     // False when the texture would be sampled too steeply to step exactly.
     static bool gradientsOf(const ScreenPoint* p, Gradients& g);
     void drawRow(std::int64_t row, std::int64_t first, int count);
+    // The row's pixels sampled and stored through the blend.
+    void storeRow(std::int64_t row, std::int64_t first, std::uint32_t* out, int count);
 
     Surface& target_;
     const DrawState& state_;

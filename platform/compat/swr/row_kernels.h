@@ -96,10 +96,11 @@ struct RowConstants {
     typename L::Vector weight128;
     typename L::Vector colourWide;
     typename L::Vector opaque;
+    typename L::Vector alpha;
 
-    RowConstants(std::uint32_t weight, std::uint32_t colour)
+    RowConstants(std::uint32_t weight, std::uint32_t colour, std::uint32_t alphaByte = 0)
         : weight128(L::splat16(static_cast<int>(weight) * 128)), colourWide(L::splatWide(colour)),
-          opaque(L::splat32(0xFF000000u))
+          opaque(L::splat32(0xFF000000u)), alpha(L::splat32(alphaByte << 24))
     {
     }
 };
@@ -168,6 +169,21 @@ SWR_VECTOR_STEP void overRow(std::uint32_t* out, const std::uint32_t* a, const s
         out[i + j] = lastOut[j];
 }
 
+// One alpha in every pixel, the colours kept.
+template <class L>
+SWR_VECTOR_STEP void setAlphaVector(std::uint32_t* out, const std::uint32_t*, const std::uint32_t*,
+                                    const RowConstants<L>& k)
+{
+    L::store(out, L::bitOr(L::bitAnd(L::load(out), L::splat32(0x00FFFFFFu)), k.alpha));
+}
+
+template <class L>
+void setAlphaRow(std::uint32_t* out, int count, std::uint32_t alpha)
+{
+    RowConstants<L> k(0, 0, alpha);
+    overRow<L, setAlphaVector<L>>(out, out, out, count, k);
+}
+
 template <class L>
 void lerpRow(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight, int count)
 {
@@ -198,7 +214,8 @@ constexpr RowOps rowOpsOver(SampleInside bilinearInside)
             bilinearInside,
             {{blendRow<L, Blend::Off, false>, blendRow<L, Blend::Off, true>},
              {blendRow<L, Blend::Alpha, false>, blendRow<L, Blend::Alpha, true>},
-             {blendRow<L, Blend::Add, false>, blendRow<L, Blend::Add, true>}}};
+             {blendRow<L, Blend::Add, false>, blendRow<L, Blend::Add, true>}},
+            setAlphaRow<L>};
 }
 
 #undef SWR_VECTOR_STEP

@@ -17,6 +17,9 @@ using LerpRow = void (*)(std::uint32_t* out, const std::uint32_t* a, const std::
 using BlendRow = void (*)(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight,
                           int count, std::uint32_t colour);
 
+// The alpha byte given in each of count pixels, their colours kept.
+using SetAlphaRow = void (*)(std::uint32_t* out, int count, std::uint32_t alpha);
+
 // Bilinear samples inside the texture along a span (bilinear_inside.h).
 using SampleInside = void (*)(const Texels& t, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv,
                               int count, std::uint32_t* out);
@@ -26,6 +29,7 @@ struct RowOps {
     SampleInside bilinearInside;
     // By Blend, then 1 for a white colour (no multiplication), 0 otherwise.
     BlendRow blend[3][2];
+    SetAlphaRow setAlpha;
 };
 
 enum class VectorWidth { Sse2, Avx2 };

@@ -70,6 +70,7 @@ void Surface::fillDiscarded() const
         std::fill(store_.begin(), store_.end(), fill_);
         forgetDecoded();
         opacity_ = Opacity::Unknown;
+        exchangedValid_ = false;
     }
 }
 
@@ -85,10 +86,26 @@ void Surface::forgetDecoded() const
 
 const std::uint32_t* Surface::argb() const
 {
+    if (format_ == Format::Rgba8888)
+        return exchangedRedBlue();
     if (!isBlockCompressed())
         return pixels();
     decodeArea(0, 0, width_ - 1, height_ - 1);
     return decodedStore();
+}
+
+const std::uint32_t* Surface::exchangedRedBlue() const
+{
+    if (exchangedValid_)
+        return exchanged_.data();
+    // Rgba8888 words are the exchanged colours of what they store.
+    const std::uint32_t* source = format_ == Format::Rgba8888 || !isBlockCompressed() ? pixels() : argb();
+    std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    exchanged_.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        exchanged_[i] = exchangeRedBlue(source[i]);
+    exchangedValid_ = true;
+    return exchanged_.data();
 }
 
 const std::uint32_t* Surface::decodedStore() const
@@ -154,13 +171,38 @@ void Surface::decodeTile(int blockRow, int tile) const
         ++opaqueTileCount_;
 }
 
+namespace {
+
+bool isByteOrderPair(Format a, Format b)
+{
+    return (a == Format::Argb8888 && b == Format::Rgba8888) || (a == Format::Rgba8888 && b == Format::Argb8888);
+}
+
+void copyExchanging(const Surface& from, const Rect& source, Surface& to, int x, int y)
+{
+    for (int row = source.top; row < source.bottom; ++row) {
+        const std::uint32_t* in = from.pixels() + static_cast<std::size_t>(row) * from.width() + source.left;
+        std::uint32_t* out = to.pixels() + static_cast<std::size_t>(y + row - source.top) * to.width() + x;
+        for (int i = 0; i < source.right - source.left; ++i)
+            out[i] = exchangeRedBlue(in[i]);
+    }
+    to.touch();
+}
+
+} // namespace
+
 bool copyRect(const Surface& from, const Rect& source, Surface& to, int x, int y)
 {
-    if (from.format() != to.format() || !insideSurface(from, source))
+    bool exchanging = isByteOrderPair(from.format(), to.format());
+    if ((from.format() != to.format() && !exchanging) || !insideSurface(from, source))
         return false;
     Rect target{x, y, x + source.right - source.left, y + source.bottom - source.top};
     if (!insideSurface(to, target))
         return false;
+    if (exchanging) {
+        copyExchanging(from, source, to, x, y);
+        return true;
+    }
     int rowBytes = (source.right - source.left) * 4;
     int rows = source.bottom - source.top;
     int fromOffset = source.top * from.pitch() + source.left * 4;

@@ -11,7 +11,10 @@
 
 namespace compat::swr {
 
-enum class Format { Argb8888, Xrgb8888, Bc1, Bc2, Bc3 };
+// Argb8888 and Xrgb8888 hold 0xAARRGGBB words (bytes blue, green, red,
+// alpha); Rgba8888 holds the bytes red, green, blue, alpha, so its words read
+// as 0xAABBGGRR.
+enum class Format { Argb8888, Xrgb8888, Bc1, Bc2, Bc3, Rgba8888 };
 
 // Right and bottom are exclusive.
 struct Rect {
@@ -44,6 +47,7 @@ public:
         fillDiscarded();
         // The caller may write through the pointer.
         opacity_ = Opacity::Unknown;
+        exchangedValid_ = false;
         return store_.data();
     }
     const std::uint32_t* pixels() const
@@ -70,9 +74,14 @@ public:
     {
         forgetDecoded();
         opacity_ = Opacity::Unknown;
+        exchangedValid_ = false;
     }
     // width x height pixels as 0xAARRGGBB, row after row, every one decoded.
     const std::uint32_t* argb() const;
+    // The same pixels with red and blue exchanged: a copy kept until the
+    // next write, for the rare draws that sample a texture in the other
+    // byte order (an Rgba8888 store read as 0xAARRGGBB is already that).
+    const std::uint32_t* exchangedRedBlue() const;
 
     // Block formats decode on demand, by tiles of 4 rows and kTileTexels
     // columns, so that drawing a corner of a huge picture decodes that
@@ -118,15 +127,25 @@ private:
     mutable std::size_t opaqueTileCount_ = 0;
     mutable Opacity opacity_ = Opacity::Unknown;
     mutable bool discarded_ = false;
+    mutable std::vector<std::uint32_t> exchanged_;
+    mutable bool exchangedValid_ = false;
     std::uint32_t fill_ = 0;
 };
+
+// 0xAARRGGBB with red and blue exchanged (0xAABBGGRR), and back.
+inline std::uint32_t exchangeRedBlue(std::uint32_t pixel)
+{
+    return (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+}
 
 // Decodes the blocks [firstBlock, endBlock) of one row of blocks of a
 // block-compressed surface into `out`, width x height pixels row after row.
 void decodeBlockRun(const Surface& surface, int blockRow, int firstBlock, int endBlock, std::uint32_t* out);
 
-// Copies a rectangle of `from` to `to` at (x, y). Both have one format; block
-// formats copy whole blocks (the rectangle and position on block bounds).
+// Copies a rectangle of `from` to `to` at (x, y). Both have one format, or are
+// Argb8888 and Rgba8888 (the pixels keep their colours, so red and blue
+// bytes change places); block formats copy whole blocks (the rectangle and
+// position on block bounds).
 // False, and nothing copied, when it does not fit.
 bool copyRect(const Surface& from, const Rect& source, Surface& to, int x, int y);
 

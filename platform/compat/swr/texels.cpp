@@ -49,12 +49,17 @@ int addressed(TexelRange r, int size, Address address, TexelRange out[2])
 
 } // namespace
 
-Texels texelsOf(const Surface& texture)
+Texels texelsOf(const Surface& texture, bool exchangeRedBlue)
 {
     Texels t;
-    t.data = texture.decodedStore();
-    if (!texture.isFullyDecoded())
-        t.undecoded = &texture;
+    // An Rgba8888 store read as words holds the exchanged colours.
+    if (exchangeRedBlue != (texture.format() == Format::Rgba8888)) {
+        t.data = texture.exchangedRedBlue();
+    } else {
+        t.data = texture.decodedStore();
+        if (!texture.isFullyDecoded())
+            t.undecoded = &texture;
+    }
     t.width = texture.width();
     t.height = texture.height();
     auto isPowerOfTwo = [](int n) { return (n & (n - 1)) == 0; };

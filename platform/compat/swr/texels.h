@@ -35,8 +35,9 @@ struct Texels {
     }
 };
 
-// The texels of a texture with at least one texel.
-Texels texelsOf(const Surface& texture);
+// The texels of a texture with at least one texel, as 0xAARRGGBB colours or
+// with red and blue exchanged.
+Texels texelsOf(const Surface& texture, bool exchangeRedBlue = false);
 
 // Readies, in a texture that decodes on demand, every texel that `count`
 // pixels from (u, v) stepping (du, dv) may read, bilinear neighbours and
