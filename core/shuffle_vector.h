@@ -9,7 +9,11 @@
 namespace kesto {
 
 // Reorders the elements with the stream: each step moves the element at
-// (draw mod remaining count) to a new vector, until the old one is empty.
+// (draw mod remaining count) to a new vector, until the old one is empty, so
+// n elements take exactly n draws and an empty vector none. The draws are the
+// stream's own step, whose product is taken at full width before the
+// remainder; a product wrapped at 32 bits first would give other orders, and
+// every pinned order is computed with the step as built.
 template <class T>
 void shuffleVector(std::vector<T>& elements, RandomStream& stream)
 {

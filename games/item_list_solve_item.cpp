@@ -12,6 +12,7 @@
 #include "state/profile.h"
 
 #include <string>
+#include <utility>
 
 namespace kesto::solveItems {
 namespace {
@@ -28,13 +29,15 @@ struct CandidateLists {
 };
 
 // The sprite paths a child names: one per member of its "sprite_set", else
-// its "sprite".
+// its "sprite"; none when it names neither, or a set that is not there.
 std::vector<std::string> candidatePaths(const XmlElement* child, const Context& inLayer)
 {
     std::vector<std::string> paths;
     std::string setText = child->readText("sprite_set");
     if (setText.empty()) {
-        paths.push_back(child->readText("sprite"));
+        std::string spritePath = child->readText("sprite");
+        if (!spritePath.empty())
+            paths.push_back(std::move(spritePath));
         return paths;
     }
     if (SpriteSet* set = SpriteSetRef(setText).resolve(inLayer))

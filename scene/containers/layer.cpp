@@ -1,10 +1,12 @@
 #include "scene/containers/layer.h"
 
 #include "core/element_registries.h"
+#include "core/float_convert.h"
 #include "scene/characters/navigation_network.h"
 #include "scene/containers/solve_display.h"
 #include "scene/sprites/sprite_set.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace kesto {
@@ -107,15 +109,16 @@ void Layer::collectUnsolved(std::vector<Sprite*>& out)
 
 namespace {
 
-// A figure summed over the secondary states that have been evaluated.
+// A figure summed over the secondary states that have been evaluated; the
+// states' figures come from the documents, so the sum stops at the int limits.
 template <class Figure>
 int sumOverEvaluated(const std::vector<Layer::SecondarySolveState>& records, Figure figure)
 {
-    int sum = 0;
+    std::int64_t sum = 0;
     for (const Layer::SecondarySolveState& secondary : records)
         if (secondary.baseline != -1)
-            sum += figure(secondary);
-    return sum;
+            sum = saturate(sum + figure(secondary));
+    return static_cast<int>(sum);
 }
 
 } // namespace

@@ -1,18 +1,21 @@
 // The solve check over the stack: every container's solve state brought up
 // to date, the progress shown per container and summed over the stack.
 
+#include "core/float_convert.h"
 #include "scene/containers/layer_stack.h"
 #include "scene/containers/solve_display.h"
 #include "scene/containers/sprite_container.h"
 #include "script/action_runs.h"
 #include "script/context.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace kesto {
 namespace {
 
-// Totals, counts and baselines of the containers that have a baseline.
+// Totals, counts and baselines of the containers that have a baseline. The
+// figures come from the documents, so the sums stop at the int limits.
 struct Progress {
     int total = 0;
     int count = 0;
@@ -22,9 +25,9 @@ struct Progress {
     {
         if (moreBaseline == -1)
             return;
-        total += moreTotal;
-        count += moreCount;
-        baseline += moreBaseline;
+        total = saturate(std::int64_t{total} + moreTotal);
+        count = saturate(std::int64_t{count} + moreCount);
+        baseline = saturate(std::int64_t{baseline} + moreBaseline);
     }
 };
 

@@ -472,6 +472,11 @@ const std::vector<RegisteredName> kManifest = {
     {"profile field", "current_level"},
     {"profile field", "name"},
     {"layer element", "item_list"},
+    {"layer element", "flag_cleared"},
+    {"layer element", "flag_set"},
+    {"layer element", "flipbook_mode"},
+    {"layer element", "hidden"},
+    {"layer element", "shown"},
 };
 
 TEST(RegistrationManifest, EngineRegistersExactlyTheManifestOnce)

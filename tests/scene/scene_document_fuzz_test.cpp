@@ -2,7 +2,8 @@
 // document and random mutations of it. Each must load within a bounded
 // number of steps, and the layer or game data must then update, check its
 // solve state, draw and go away without reading or writing outside a buffer
-// (the sanitizer build runs this too).
+// (the sanitizer build runs this too). The layer's solve sections hold every
+// simple solve item kind.
 
 #include "core/deferred_call_queue.h"
 #include "games/solve_state.h"
@@ -42,6 +43,11 @@ const std::string kLayerDocument =
     "<action_set name=\"a\"/><action_list name=\"l\"><test_wait runs=\"1\"/></action_list>"
     "<sprite_set name=\"set\" action_set=\"a\"><sprite name=\"key\"/><sprite name=\"door~x\" action_set=\"*key\"/>"
     "<other name=\"set\"/></sprite_set>"
+    "<secondary_solve_state name=\"kinds\"><shown sprite=\"key\"/><hidden sprite_set=\"set\"/>"
+    "<shown layer=\"(layer)\" sprite=\"door\"/><flipbook_mode flipbook=\"door\" mode=\"page\" name=\"(layer)\" page=\"2\"/>"
+    "<flag_set flag=\"(layer)_seen\"/><flag_cleared flag=\"f\"/>"
+    "<item_list action_set=\"a\" found=\"l\" key=\"1\"><i sprite=\"key\"/><i sprite_set=\"set\" nameless=\"1\"/><i/>"
+    "</item_list></secondary_solve_state>"
     "<action_sequence name=\"seq\" auto=\"1\" loop=\"1\" setup_actions=\"l\" stop_actions=\":l\">"
     "<s actions=\"l\"/><s auto=\"1\"><goto label=\"end\"/></s><s/></action_sequence>"
     "<shown_actions/><hidden_actions/>"
@@ -107,7 +113,8 @@ TEST_F(SceneDocumentFuzzTest, DamagedLayerDocuments)
     LayerStack::insert(whole, nullptr);
     loadBounded(whole);
     EXPECT_EQ(whole->solveState->items.size(), 1u);
-    EXPECT_EQ(whole->secondaryStates.size(), 1u);
+    ASSERT_EQ(whole->secondaryStates.size(), 2u);
+    EXPECT_EQ(whole->secondaryStates[1].state->items.size(), 7u);
     EXPECT_NE(whole->findSpriteSet("set"), nullptr);
     EXPECT_EQ(whole->actionSequences["seq"]->steps.size(), 3u);
     EXPECT_NE(whole->navigationNetwork(), nullptr);

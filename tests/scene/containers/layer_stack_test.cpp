@@ -515,5 +515,22 @@ TEST_F(SolveCheckTest, EveryContainerIsBroughtUpToDateAndTheProgressSummed)
     EXPECT_EQ(checks, 3);
 }
 
+TEST_F(SolveCheckTest, SumsOfHugeFiguresStopAtTheIntLimit)
+{
+    constexpr int kHuge = 2147483647;
+    LayerStack::State& lists = LayerStack::state();
+    DisplaySprite total(8);
+    lists.solveDisplay = &total;
+    Layer* hall = layerWith("hall", kHuge, kHuge);
+    layerWith("room", 3, 3);
+    for (const char* name : {"a", "b"})
+        hall->addSecondaryState(name)->items.push_back(new TestSolveItem("", kHuge, kHuge));
+    EXPECT_TRUE(LayerStack::checkSolveState());
+    EXPECT_EQ(hall->blockTotal(), kHuge);
+    EXPECT_EQ(hall->blockCount(), kHuge);
+    EXPECT_EQ(hall->blockBaseline(), kHuge);
+    EXPECT_EQ(total.page(), 0u) << "the summed count stays at its summed baseline";
+}
+
 } // namespace
 } // namespace kesto
