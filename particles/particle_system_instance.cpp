@@ -14,6 +14,10 @@
 namespace kesto::ParticleSys {
 namespace {
 
+// A damaged "max" must not claim gigabytes; far more particles than any
+// system draws in a frame.
+constexpr std::uint32_t kMaxPoolParticles = 65536;
+
 // The middle of a span in integer division, as the emitter's geometry takes it.
 std::int64_t spanMiddle(int low, int high)
 {
@@ -57,9 +61,10 @@ bool ParticleSystemInstance::ensurePool()
     if (definition->poll())
         return true;
     poolReady = true;
-    if (definition->max > 0) {
-        pool = std::make_unique<Particle[]>(definition->max);
-        for (std::uint32_t i = 0; i + 1 < definition->max; ++i)
+    std::uint32_t size = std::min(definition->max, kMaxPoolParticles);
+    if (size > 0) {
+        pool = std::make_unique<Particle[]>(size);
+        for (std::uint32_t i = 0; i + 1 < size; ++i)
             pool[i].next = &pool[i + 1];
         free = &pool[0];
     }

@@ -49,7 +49,8 @@ public:
     ParticleSystemInstance(const ParticleSystemInstance&) = delete;
     ParticleSystemInstance& operator=(const ParticleSystemInstance&) = delete;
 
-    // Makes the pool once the definition has been read; true while it loads.
+    // Makes the pool once the definition has been read (at most 65,536
+    // particles); true while it loads.
     bool ensurePool();
     // The tick's step: lifetime and restart, motion and emission.
     void refresh();

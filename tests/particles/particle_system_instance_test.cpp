@@ -39,6 +39,7 @@ TEST_F(InstanceTest, EmissionFollowsTheRate)
         {R"(<particles max="5" lifetime="10" generate_rate="0"/>)", {0, 0, 0}},
         {R"(<particles max="50" lifetime="10" generate_rate="15"/>)", {1, 3, 4, 6}}, // the fractions carry
         {R"(<particles max="2" lifetime="10" generate_rate="1000"/>)", {2, 2}},
+        {R"(<particles max="4294967295" lifetime="10"/>)", {65536}}, // the pool's bound
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.particles);
