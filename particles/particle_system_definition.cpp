@@ -18,7 +18,7 @@
 namespace kesto {
 namespace {
 
-std::map<std::string, std::unique_ptr<ParticleSystemDefinition>>& definitions()
+std::map<std::string, std::unique_ptr<ParticleSystemDefinition>>& particleSystemDefinitions()
 {
     static std::map<std::string, std::unique_ptr<ParticleSystemDefinition>> table;
     return table;
@@ -52,7 +52,7 @@ std::uint32_t readParticleColor(const XmlElement& element, std::uint32_t& varian
     return readColor(element, "color", Context{}, 0);
 }
 
-void readScale(const XmlElement* element, float& scale, std::uint32_t& variance)
+void readParticleScale(const XmlElement* element, float& scale, std::uint32_t& variance)
 {
     if (!element)
         return;
@@ -60,7 +60,7 @@ void readScale(const XmlElement* element, float& scale, std::uint32_t& variance)
     element->readUnsigned("variance", variance, 0);
 }
 
-void readFade(const XmlElement* element, std::uint32_t& time, std::uint32_t& variance)
+void readParticleFade(const XmlElement* element, std::uint32_t& time, std::uint32_t& variance)
 {
     if (!element)
         return;
@@ -93,6 +93,10 @@ void ParticleSystemDefinition::requestDocument()
 
 bool ParticleSystemDefinition::poll()
 {
+    // Every refresh and emission asks; a ready definition answers without
+    // building its path.
+    if (!pending)
+        return false;
     // A document that cannot be read or parsed leaves the defaults.
     return receivePendingDocument(documentPath().c_str(), pending, [this](const XmlElement* root) { read(root); });
 }
@@ -111,8 +115,8 @@ void ParticleSystemDefinition::read(const XmlElement* root)
     }
     if (const XmlElement* restart = root->findChild("restart"))
         restart->readMilliseconds("time", restartTime, 0);
-    readFade(root->findChild("fade_in"), fadeInTime, fadeInVariance);
-    readFade(root->findChild("fade_out"), fadeOutTime, fadeOutVariance);
+    readParticleFade(root->findChild("fade_in"), fadeInTime, fadeInVariance);
+    readParticleFade(root->findChild("fade_out"), fadeOutTime, fadeOutVariance);
     if (const XmlElement* attractor = root->findChild("attractor")) {
         attractor->readFloat("direction", attractorDirection, 0.0f);
         attractor->readFloat("weight", attractorWeight, 0.0f);
@@ -136,8 +140,8 @@ void ParticleSystemDefinition::read(const XmlElement* root)
     endColor = startColor;
     if (const XmlElement* end = root->findChild("end_color"))
         endColor = readParticleColor(*end, endColorVariance);
-    readScale(root->findChild("start_scale"), startScale, startScaleVariance);
-    readScale(root->findChild("end_scale"), endScale, endScaleVariance);
+    readParticleScale(root->findChild("start_scale"), startScale, startScaleVariance);
+    readParticleScale(root->findChild("end_scale"), endScale, endScaleVariance);
     if (const XmlElement* roll = root->findChild("roll")) {
         roll->readFloat("rate", rollRate, 0.0f);
         rollRandomStart = getBoolAttribute(roll, "random_start", false);
@@ -159,13 +163,13 @@ void ParticleSystemDefinition::read(const XmlElement* root)
 
 ParticleSystemDefinition* findParticleSystemDefinition(const std::string& templateName)
 {
-    auto found = definitions().find(templateName);
-    return found == definitions().end() ? nullptr : found->second.get();
+    auto found = particleSystemDefinitions().find(templateName);
+    return found == particleSystemDefinitions().end() ? nullptr : found->second.get();
 }
 
 ParticleSystemDefinition* createParticleSystemDefinition(const std::string& templateName)
 {
-    std::unique_ptr<ParticleSystemDefinition>& slot = definitions()[templateName];
+    std::unique_ptr<ParticleSystemDefinition>& slot = particleSystemDefinitions()[templateName];
     if (!slot) {
         slot = std::make_unique<ParticleSystemDefinition>(templateName);
         slot->requestDocument();
@@ -175,7 +179,7 @@ ParticleSystemDefinition* createParticleSystemDefinition(const std::string& temp
 
 void clearParticleSystemDefinitions()
 {
-    definitions().clear();
+    particleSystemDefinitions().clear();
 }
 
 } // namespace kesto
