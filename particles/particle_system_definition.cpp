@@ -18,10 +18,12 @@
 namespace kesto {
 namespace {
 
+// Emptied by the shutdown clean-up, never by static destruction: the
+// particle sprites' pictures belong to a cache that may already be gone then.
 std::map<std::string, std::unique_ptr<ParticleSystemDefinition>>& particleSystemDefinitions()
 {
-    static std::map<std::string, std::unique_ptr<ParticleSystemDefinition>> table;
-    return table;
+    static auto* table = new std::map<std::string, std::unique_ptr<ParticleSystemDefinition>>;
+    return *table;
 }
 
 // "modulate", "flipflop" and "rotate", exactly; anything else is none.
