@@ -103,6 +103,7 @@ void connectStartupHooks()
     SystemSettings::connectStartupHooks();
     connectAdvertisementHooks();
     connectPlatformExit();
+    connectParticleHooks();
 }
 
 } // namespace kesto

@@ -1,8 +1,10 @@
 #include "particles/particle_registration.h"
 
+#include "core/app_events.h"
+#include "core/startup_hooks.h"
 #include "particles/emitter_instance.h"
 #include "particles/particle_field.h"
-#include "particles/particle_system_template.h"
+#include "particles/particle_system_definition.h"
 #include "scene/containers/particle_field_hooks.h"
 #include "scene/script/existence_kinds.h"
 #include "scene/sprites/emitter_speed.h"
@@ -27,13 +29,20 @@ void registerFieldHooks()
 void registerParticleNames()
 {
     registerExistenceKind(ExistenceKind::kParticleSystem, [](const std::string& name) {
-        return findParticleSystemTemplate(name) != nullptr;
+        return findParticleSystemDefinition(name) != nullptr;
     });
     registerFieldHooks();
     registerEmitterSpeedLookup([](const AttachedObject* record) -> float* {
         EmitterInstance* emitter = emitterInstanceOf(record);
         return emitter ? &emitter->speed : nullptr;
     });
+}
+
+void connectParticleHooks()
+{
+    // By shutdown the layers and their sprites, with every instance, are gone.
+    connectForProcess<EventShutdownArgListType>(
+        [](const EventShutdownArgListType&) { clearParticleSystemDefinitions(); });
 }
 
 } // namespace kesto

@@ -6,5 +6,7 @@ namespace kesto {
 // of a name is loaded, the layers' particle fields and the speed of an
 // emitter instance hung on a sprite.
 void registerParticleNames();
+// Connects the shutdown clean-up of the particle system definitions.
+void connectParticleHooks();
 
 } // namespace kesto
