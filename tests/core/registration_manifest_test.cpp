@@ -472,6 +472,13 @@ const std::vector<RegisteredName> kManifest = {
     {"profile field", "current_level"},
     {"profile field", "name"},
     {"layer element", "item_list"},
+    {"layer element", "towers_display"},
+    {"layer element", "token_display"},
+    {"layer element", "profile_display"},
+    {"layer element", "charges_display"},
+    {"layer element", "attribute_display"},
+    {"layer element", "game_time_display"},
+    {"layer element", "credits_roll"},
 };
 
 TEST(RegistrationManifest, EngineRegistersExactlyTheManifestOnce)
