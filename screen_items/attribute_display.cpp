@@ -21,7 +21,7 @@ AttributeDisplay::AttributeDisplay(SpriteContainer* owningLayer, const XmlElemen
       forceInt(getBoolAttribute(element, "force_int", false))
 {
     Context inLayer{layer, nullptr, nullptr};
-    auto* text = static_cast<StringSprite*>(
+    auto* text = dynamic_cast<StringSprite*>(
         ObjectRef(element->readText("string"), StringSprite::registeredKindId()).resolveTyped(inLayer));
     sprite = text;
     const char* ownerPath = element->findAttribute("sprite");

@@ -28,8 +28,10 @@ ChargesDisplay::ChargesDisplay(SpriteContainer* owner, const XmlElement* element
     : layer(owner), type(element->readText("type"))
 {
     Context inLayer{layer, nullptr, nullptr};
-    digital = ObjectRef(element->readText("digital"), StringSprite::registeredKindId()).resolveTyped(inLayer);
-    analog = ObjectRef(element->readText("analog"), FlipbookSprite::registeredKindId()).resolveTyped(inLayer);
+    digital = dynamic_cast<StringSprite*>(
+        ObjectRef(element->readText("digital"), StringSprite::registeredKindId()).resolveTyped(inLayer));
+    analog = dynamic_cast<FlipbookSprite*>(
+        ObjectRef(element->readText("analog"), FlipbookSprite::registeredKindId()).resolveTyped(inLayer));
     Event<EventUpdateChargesArgListType>::connect(this, &ChargesDisplay::onChargesUpdated, chargesConnection_);
     Event<EventDestroyingLayerArgListType>::connect(this, &ChargesDisplay::onDestroyingLayer, layerConnection_);
     refresh();

@@ -18,7 +18,8 @@ namespace {
 
 Sprite* hiddenTemplate(const XmlElement* element, const char* key, const Context& inLayer)
 {
-    Sprite* sprite = ObjectRef(element->readText(key), StringSprite::registeredKindId()).resolveTyped(inLayer);
+    Sprite* sprite = dynamic_cast<StringSprite*>(
+        ObjectRef(element->readText(key), StringSprite::registeredKindId()).resolveTyped(inLayer));
     if (sprite)
         sprite->setVisible(false);
     return sprite;

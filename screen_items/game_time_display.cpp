@@ -116,10 +116,12 @@ GameTimeDisplay::GameTimeDisplay(SpriteContainer* owner, const XmlElement* eleme
     : layer(owner), countDown(getBoolAttribute(element, "count_down", false))
 {
     Context inLayer{layer, nullptr, nullptr};
-    digitalSprite = resolveSprite(element, "digital", StringSprite::registeredKindId(), inLayer);
+    digitalSprite = dynamic_cast<StringSprite*>(
+        resolveSprite(element, "digital", StringSprite::registeredKindId(), inLayer));
     analogSprite = resolveSprite(element, "analog", 0, inLayer);
     fastTimeSprite = resolveSprite(element, "fast_time", 0, inLayer);
-    flipbookSprite = resolveSprite(element, "flipbook", FlipbookSprite::registeredKindId(), inLayer);
+    flipbookSprite = dynamic_cast<FlipbookSprite*>(
+        resolveSprite(element, "flipbook", FlipbookSprite::registeredKindId(), inLayer));
     linearSprite = resolveSprite(element, "linear_display", 0, inLayer);
     linearStartSprite = resolveSprite(element, "linear_start", 0, inLayer);
     linearEndSprite = resolveSprite(element, "linear_end", 0, inLayer);

@@ -37,7 +37,8 @@ ProfileDisplay::ProfileDisplay(SpriteContainer* owner, const XmlElement* element
         if (field == fields.end())
             continue;
         Sprite* sprite = ObjectRef(child->readText("sprite"), field->second.spriteKind).resolveTyped(inLayer);
-        if (!sprite)
+        // The field's show operation takes the sprite for its kind.
+        if (!sprite || sprite->kindId() != field->second.spriteKind)
             continue;
         void* parameter = field->second.parse ? field->second.parse(child) : nullptr;
         bindings.push_back(Binding{field->first, sprite, parameter});

@@ -45,7 +45,7 @@ TokenDisplay::TokenDisplay(SpriteContainer* owner, const XmlElement* element)
       expertActions(element->readText("expert_actions"), true)
 {
     Context inLayer{layer, nullptr, nullptr};
-    auto* text = static_cast<StringSprite*>(
+    auto* text = dynamic_cast<StringSprite*>(
         ObjectRef(element->readText("string"), StringSprite::registeredKindId()).resolveTyped(inLayer));
     sprite = text;
     if (text)
