@@ -477,6 +477,13 @@ const std::vector<RegisteredName> kManifest = {
     {"layer element", "flipbook_mode"},
     {"layer element", "hidden"},
     {"layer element", "shown"},
+    {"layer element", "towers_display"},
+    {"layer element", "token_display"},
+    {"layer element", "profile_display"},
+    {"layer element", "charges_display"},
+    {"layer element", "attribute_display"},
+    {"layer element", "game_time_display"},
+    {"layer element", "credits_roll"},
 };
 
 TEST(RegistrationManifest, EngineRegistersExactlyTheManifestOnce)

@@ -56,6 +56,17 @@ const std::string kLayerDocument =
     "<particle_field width=\"3\" height=\"2\" min_noise=\"0.5\" max_noise=\"2\" decay_rate=\"1\" force=\"1e30\""
     " smooth_rate=\"2\"/>"
     "<if flag=\"f\"><action_list name=\"l\"/><false><sprite name=\"key\" action_set=\"\"/></false></if>"
+    "<token_display string=\"key\" type=\"gem\" suffix=\"1\" goal_actions=\"l\" expert_actions=\":l\"/>"
+    "<profile_display slot=\"2\" valid_actions=\"l\"><name sprite=\"key\"/><lifetime_tokens sprite=\"door\" type=\"t\"/>"
+    "</profile_display>"
+    "<charges_display type=\"hint\" digital=\"key\" analog=\"door\"/>"
+    "<attribute_display attribute=\"a\" string=\"key\" sprite=\"door\" force_int=\"1\" append=\"1\"/>"
+    "<towers_display btn_prefix=\"b\" correct_actions=\"a\" incorrect_actions=\"a\"><ball color=\"r\" sprite=\"key\"/>"
+    "<start_columns><c sprite_set=\"set\"/><c/></start_columns><finish_columns/></towers_display>"
+    "<game_time_display count_down=\"1\" digital=\"key\" analog=\"door\" flipbook=\"key\" linear_display=\"door\""
+    " linear_start=\"key\" linear_end=\"door\" fast_time=\"key\" time_expired_actions=\"l\" unfreeze_actions=\"l\">"
+    "<t from=\"after_fast\" time=\"1\"><test_mark tag=\"t\"/></t><t action_list=\"l\" time=\"-3\"/></game_time_display>"
+    "<credits_roll path=\"credits.txt\" center_name=\"key\" side_name=\"door\" center_actions=\"l\"/>"
     "<start_actions><test_mark tag=\"s\"/><start_action_sequence sequence=\"seq\" name=\"(layer)\" loop_count=\"2\"/>"
     "<queue_action_list action_list=\"l\" sprite_set=\"set\" sequential=\"1\" wait=\"1\"/>"
     "<queue_bound_action_list action_list=\"~x\" sprite_set=\"set\"/>"
@@ -90,6 +101,7 @@ protected:
     {
         data.folder.write("kesto_win/room/room.kel", test::scrambledDocument(kSprites));
         data.folder.write("kesto_win/GameData_extra/GameData_extra.kls", test::scrambledDocument("<r/>"));
+        data.folder.write("kesto_win/credits.txt", "[Team]\r\nAnn|Bo\nEnd");
     }
 
     static void loadBounded(SpriteContainer* container)

@@ -1,0 +1,35 @@
+#include "screen_items/screen_item_registration.h"
+
+#include "core/element_registries.h"
+#include "core/element_registry.h"
+#include "screen_items/attribute_display.h"
+#include "screen_items/charges_display.h"
+#include "screen_items/credits_roll.h"
+#include "screen_items/game_time_display.h"
+#include "screen_items/profile_display.h"
+#include "screen_items/token_display.h"
+#include "screen_items/towers_display.h"
+
+namespace kesto::screenItems {
+namespace {
+
+// Layer items are read wherever they stand and never deferred.
+void registerLayerItem(const char* name, ElementCreate create, ElementEnd end = nullptr)
+{
+    ElementRegistry::registerElement(name, layerElementRegistry(), create, nullptr, end, false);
+}
+
+} // namespace
+
+void registerScreenItems()
+{
+    registerLayerItem("towers_display", createTowersDisplay);
+    registerLayerItem("token_display", createTokenDisplay);
+    registerLayerItem("profile_display", createProfileDisplay);
+    registerLayerItem("charges_display", createChargesDisplay);
+    registerLayerItem("attribute_display", createAttributeDisplay);
+    registerLayerItem("game_time_display", createGameTimeDisplay);
+    registerLayerItem("credits_roll", createCreditsRoll, endCreditsRoll);
+}
+
+} // namespace kesto::screenItems
