@@ -39,6 +39,7 @@
 #include "scene/sprites/sprite_kind_registry.h"
 #include "scene/sprites/sprite_kinds.h"
 #include "screen_items/profile_display.h"
+#include "screen_items/screen_item_registration.h"
 #include "script/action_runs.h"
 #include "script/watched.h"
 #include "state/flags_section.h"
@@ -60,6 +61,7 @@ void registerNames()
     registerGestureRecognizers();
     registerSceneActions();
     registerGameStateNames();
+    screenItems::registerScreenItems();
     screenItems::registerProfileFields();
     registerPuzzleNames();
     registerSolveItemKinds();

@@ -470,6 +470,11 @@ const std::vector<RegisteredName> kManifest = {
     {"profile field", "lifetime_tokens"},
     {"profile field", "levels_passed"},
     {"profile field", "current_level"},
+    {"layer element", "slider"},
+    {"layer element", "checkbox"},
+    {"layer element", "action_group"},
+    {"layer element", "radio_group"},
+    {"layer element", "popup_menu"},
     {"profile field", "name"},
     {"layer element", "item_list"},
 };

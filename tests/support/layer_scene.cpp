@@ -12,6 +12,7 @@
 #include "scene/filters/item_transformer.h"
 #include "scene/script/action_registration.h"
 #include "scene/script/delayed_actions.h"
+#include "screen_items/screen_item_registration.h"
 #include "script/action_runs.h"
 #include "state/profile_manager.h"
 #include "state/state_registration.h"
@@ -29,6 +30,7 @@ LayerScene::LayerScene()
     registerSceneElements();
     registerSceneActions();
     registerGameStateNames();
+    screenItems::registerScreenItems();
     registerPuzzleNames();
     registerSolveItemKinds();
     registerParticleNames();
