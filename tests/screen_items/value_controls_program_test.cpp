@@ -81,6 +81,7 @@ TEST_F(ValueControlsProgramTest, ADraggedThumbSetsItsValueAndTheCheckboxesFlipTh
     bool fullAfterClick = false;
     bool mutedAfterClick = false;
     bool loudStillShown = false;
+    bool mutedShownOnUpdate = false;
     for (int frame = 1; frame < 300; ++frame) {
         at(frame, [&, frame] {
             if (readyAt == 0 && sprite("thumb") && !pointerList().empty()) {
@@ -108,6 +109,8 @@ TEST_F(ValueControlsProgramTest, ADraggedThumbSetsItsValueAndTheCheckboxesFlipTh
             if (step == 8) {
                 mutedAfterClick = audioMuted;
                 loudStillShown = sprite("loud")->visible;
+                fireEvent<EventUpdateCheckboxArgListType>(findCheckboxValue("mute_all"));
+                mutedShownOnUpdate = sprite("muted")->visible && !sprite("loud")->visible;
                 click(100, 100);
             }
             if (step == 10)
@@ -125,6 +128,7 @@ TEST_F(ValueControlsProgramTest, ADraggedThumbSetsItsValueAndTheCheckboxesFlipTh
     EXPECT_TRUE(fullAfterClick) << "the switch announces the change, and the sprites follow";
     EXPECT_TRUE(mutedAfterClick);
     EXPECT_TRUE(loudStillShown) << "nothing announced the mute";
+    EXPECT_TRUE(mutedShownOnUpdate) << "until its update";
 }
 
 } // namespace
