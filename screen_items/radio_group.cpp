@@ -82,7 +82,10 @@ bool RadioGroup::create(const XmlElement* element, SpriteContainer* document, Do
     SharedPtr<ActionList> noLayer = groupList(element, "no_layer_actions", context);
     LayerWalk walk(layerGroup != 0, stop);
 
-    SpriteContainer* firstContainer = nullptr;
+    // The lists run at once and may destroy the layer, and the group with it.
+    Watched<SpriteContainer> loading(document);
+    Watched<SpriteContainer> firstContainer;
+    bool firstFound = false;
     for (const XmlElement* child = element->firstChild; child; child = child->nextSibling) {
         SpriteContainer* container = nullptr;
         Sprite* member = child->findAttribute("name")
@@ -90,8 +93,10 @@ bool RadioGroup::create(const XmlElement* element, SpriteContainer* document, Do
                              : nullptr;
         if (!member)
             continue;
-        if (!firstContainer)
+        if (!firstFound) {
+            firstFound = true;
             firstContainer = container;
+        }
         // The member joins the list only after its setup, which may destroy
         // it: it is watched meanwhile.
         Watched<Sprite> watched(member);
@@ -105,13 +110,15 @@ bool RadioGroup::create(const XmlElement* element, SpriteContainer* document, Do
         } else {
             runOnMember(noLayer, container, member);
         }
+        if (loading.lost())
+            return false;
         if (watched)
             group->members.emplace_back(watched.get());
     }
     int selectFirst = 0;
     element->readInt("select_first", selectFirst, 0);
     if (selectFirst != 0 && !group->members.empty() && group->members.front())
-        group->select(Context{firstContainer, group->members.front()});
+        group->select(Context{firstContainer.get(), group->members.front()});
     return false;
 }
 
