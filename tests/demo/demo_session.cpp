@@ -35,6 +35,9 @@ constexpr int kBackY = 525;
 // The language button, beside "Play" and "Quit".
 constexpr int kLanguageX = 660;
 constexpr int kLanguageY = 420;
+// The options button, on their other side.
+constexpr int kOptionsX = 140;
+constexpr int kOptionsY = 420;
 
 // The pointer comes to rest on a button, which shows its "over" image three
 // ticks later; it presses, and the "down" image shows three ticks after
@@ -52,11 +55,11 @@ constexpr int kScreenChange = 40;
 // the second screen first shown, its two suns not yet found, with the arrow
 // where "Play" was clicked, the star and the one token the spinner gave,
 // and the level's goal.
-constexpr std::uint64_t kTitleFrame = 0x425480e7874f3534ull;
+constexpr std::uint64_t kTitleFrame = 0x62d150b89f895bb3ull;
 constexpr std::uint64_t kSecondFrame = 0x50365b455e24ffb2ull;
 // The title of a later run, which welcomes the player it saved back by name
 // and says the level the first run passed was cleared.
-constexpr std::uint64_t kWelcomeBackFrame = 0xc47fb001c7431233ull;
+constexpr std::uint64_t kWelcomeBackFrame = 0x1fc6665f61eb7c50ull;
 // The second screen shown again once both suns were found, in the same run
 // or a later one: the suns glow and the line says they were found, the
 // arrow is where "Play" was clicked and the sky on the same frame, as the
@@ -174,19 +177,19 @@ DemoSession clickThroughSession()
     session.looks = {
         {kLookSplash, "KestoSplash", kSplashFrameHash},
         {kTitleShown, "title", kTitleFrame},
-        {kPlayClicked + kHoverTicks, "title", 0x291da616dbe1873eull},
-        {kPlayClicked + kHoverTicks + kPressTicks, "title", 0xc9dd9fbb4d9d1f28ull},
+        {kPlayClicked + kHoverTicks, "title", 0xd21b4e1cf3a2d1adull},
+        {kPlayClicked + kHoverTicks + kPressTicks, "title", 0x59313d5a97d67aabull},
         {kSecondFading, "second", 0x8fb90c4db40cd8edull},
         {kSecondShown, "second", kSecondFrame},
         {kOneSunFound, "second", 0x09e8f738f6a1df44ull},
         {kBothSunsFound, "second", 0xe60954cf80dd05a5ull},
-        {kTitleByEscape, "title", 0x2e155da228293a09ull},
-        {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0x03574efe40cc5677ull},
+        {kTitleByEscape, "title", 0x4b1cfe524c582c5aull},
+        {kTitleByEscape + kHoverTicks + kPressTicks, "title", 0x705944d3825a8dfcull},
         {kSecondAgain, "second", kSecondFoundFrame},
         {kSecondAgain + kHoverTicks, "second", 0xaa71ecbe37bc5c93ull},
-        {kTitleByBack, "title", 0x490fb9ef0fd58586ull},
-        {kTitleByBack + kHoverTicks, "title", 0x697f8599ba77abdeull},
-        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0x2a98951b89b94623ull},
+        {kTitleByBack, "title", 0x708bf0d0cc39c83dull},
+        {kTitleByBack + kHoverTicks, "title", 0xfa1b7889f5f0b589ull},
+        {kTitleByBack + kHoverTicks + kPressTicks, "title", 0xc84add44f93b1d84ull},
     };
     return session;
 }
@@ -230,9 +233,41 @@ DemoSession languageSession()
     // under the pointer and held down; the title in German, "English" on the
     // button under the pointer.
     session.looks = {
-        {kTitleShown + kHoverTicks, "title", 0xa543c2210d4d3e3full},
-        {kLanguageClicked, "title", 0x194d494bde857c4aull},
-        {kGermanShown, "title", 0x683aab6fb29d9713ull},
+        {kTitleShown + kHoverTicks, "title", 0x4d64b0003746349cull},
+        {kLanguageClicked, "title", 0xcd44616151d975fdull},
+        {kGermanShown, "title", 0xf4c468ff28dfb8ceull},
+    };
+    return session;
+}
+
+DemoSession optionsSession()
+{
+    constexpr int kOptionsClicked = kTitleShown + kHoverTicks + kPressTicks;
+    constexpr int kOptionsShown = kOptionsClicked + kHoverTicks + kPressTicks + kScreenChange;
+    // The volume thumb starts at the left end of its track, 274..525 on the
+    // line y = 230, as no volume group of its name exists yet; it is held,
+    // dragged to the middle and let go.
+    constexpr int kThumbHeld = kOptionsShown + kHoverTicks;
+    constexpr int kThumbDragged = kThumbHeld + kPressTicks;
+    constexpr int kThumbLetGo = kThumbDragged + kPressTicks;
+    constexpr int kTabClicked = kThumbLetGo + kHoverTicks;
+    constexpr int kTabShown = kTabClicked + kHoverTicks + kPressTicks + 4;
+    DemoSession session = sessionFromRest();
+    clickAt(session, kTitleShown, kOptionsX, kOptionsY);
+    session.inputs.push_back({kOptionsShown, SessionInput::Move, 272, 230});
+    session.inputs.push_back({kThumbHeld, SessionInput::Press});
+    session.inputs.push_back({kThumbDragged, SessionInput::Move, 400, 230});
+    session.inputs.push_back({kThumbLetGo, SessionInput::Release});
+    clickAt(session, kTabClicked, 540, 330);
+    session.inputs.push_back({kTabShown, SessionInput::Close});
+    // The frames: the options screen with the first tab selected (its label
+    // gold, its panel line shown), the thumb at the track's left end and no
+    // fill; the thumb in the middle with the fill shown up to it; the second
+    // tab selected, its label gold and its own panel line shown.
+    session.looks = {
+        {kOptionsShown, "options", 0x03c0ecd67e89685eull},
+        {kThumbLetGo + 2, "options", 0x4015e33d742835cfull},
+        {kTabShown, "options", 0xedfc1dea7bd8319aull},
     };
     return session;
 }

@@ -60,6 +60,11 @@ DemoSession welcomeBackSession();
 // texts; the window closed.
 DemoSession languageSession();
 
+// The title shown, its options button clicked: the options screen's volume
+// thumb is dragged to the middle of its track and its second tab clicked;
+// the window closed.
+DemoSession optionsSession();
+
 // The player's side of the session, as one host delivers it: input goes
 // through the host to the program's window, frames come back from it.
 class SessionPlayer {
