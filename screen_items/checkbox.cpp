@@ -1,20 +1,45 @@
 #include "screen_items/checkbox.h"
 
 #include "core/event.h"
+#include "core/float_convert.h"
+#include "core/xml_element.h"
+#include "scene/script/object_ref.h"
 #include "scene/sprites/sprite.h"
 #include "screen_items/checkbox_value.h"
+#include "screen_items/value_table.h"
 #include "script/scene_events.h"
 
 namespace kesto::screenItems {
 namespace {
 
-// The ids of the mask, lowest first.
-template <class Visit>
-void forEachValue(unsigned values, Visit visit)
+// A sprite that stays where it is and toggles the checkbox when the pointer
+// lets go of it.
+void makeToggling(Sprite* sprite, Checkbox* checkbox)
 {
-    for (unsigned bit = 0; bit < 32; ++bit)
-        if (values & (1u << bit))
-            visit(1u << bit);
+    int x = floatToInt(sprite->location.x);
+    int y = floatToInt(sprite->location.y);
+    sprite->setDraggable(kDragMove, DragLimits{IntRect{x, x, y, y}}, [](Sprite*) {}, [](Sprite*) {},
+                         [checkbox](Sprite*) { checkbox->toggle(); });
+}
+
+// Ends a press in progress the way letting go would, then makes the sprite
+// an ordinary one again.
+void stopToggling(Sprite* sprite)
+{
+    if (!sprite)
+        return;
+    sprite->stopDragging();
+    sprite->onDragMove = nullptr;
+    sprite->onDragStart = nullptr;
+    sprite->onDragEnd = nullptr;
+}
+
+Sprite* findCheckboxSprite(const XmlElement* element, const char* attributeName, SpriteContainer* layer,
+                           SpriteContainer** outContainer)
+{
+    *outContainer = nullptr;
+    ObjectRef path(element->readText(attributeName));
+    return path.resolve(Context{layer, nullptr, nullptr}, outContainer);
 }
 
 } // namespace
@@ -27,26 +52,40 @@ Checkbox::Checkbox(SpriteContainer* layer, SpriteContainer* setLayer, Sprite* se
     Event<EventUpdateCheckboxArgListType>::connect(this, &Checkbox::onUpdate, updateConnection_);
     Event<EventToggleCheckboxArgListType>::connect(this, &Checkbox::onToggle, toggleConnection_);
     Event<EventDestroyingLayerArgListType>::connect(this, &Checkbox::onLayerDestroyed, layerConnection_);
+    if (setSprite)
+        makeToggling(setSprite, this);
+    if (clearedSprite)
+        makeToggling(clearedSprite, this);
     refresh();
 }
 
 Checkbox::~Checkbox()
 {
+    stopToggling(setSprite);
+    stopToggling(clearedSprite);
     Event<EventUpdateCheckboxArgListType>::disconnect(updateConnection_);
     Event<EventToggleCheckboxArgListType>::disconnect(toggleConnection_);
     Event<EventDestroyingLayerArgListType>::disconnect(layerConnection_);
 }
 
+bool Checkbox::create(const XmlElement* element, SpriteContainer* document, DocumentLoader*, void** userData)
+{
+    if (*userData || !element->findAttribute("value"))
+        return false;
+    SpriteContainer* setLayer = nullptr;
+    SpriteContainer* clearedLayer = nullptr;
+    Sprite* set = findCheckboxSprite(element, "set_sprite", document, &setLayer);
+    Sprite* cleared = findCheckboxSprite(element, "cleared_sprite", document, &clearedLayer);
+    *userData = new Checkbox(document, setLayer, set, clearedLayer, cleared,
+                             parseCheckboxValueList(element->readText("value")));
+    return false;
+}
+
 void Checkbox::refresh()
 {
     bool value = false;
-    for (unsigned bit = 0; bit < 32; ++bit) {
-        if (values & (1u << bit)) {
-            const CheckboxValue* entry = checkboxValueById(1u << bit);
-            value = entry && entry->get && entry->get();
-            break;
-        }
-    }
+    if (const CheckboxValue* entry = checkboxValues().first(values))
+        value = entry->get && entry->get();
     if (setSprite)
         setSprite->setVisible(value);
     if (clearedSprite)
@@ -61,10 +100,9 @@ bool Checkbox::isSet() const
 void Checkbox::toggle()
 {
     bool value = !isSet();
-    forEachValue(values, [value](unsigned id) {
-        const CheckboxValue* entry = checkboxValueById(id);
-        if (entry && entry->set)
-            entry->set(value);
+    checkboxValues().forEach(values, [value](const CheckboxValue& entry) {
+        if (entry.set)
+            entry.set(value);
     });
 }
 

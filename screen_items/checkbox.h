@@ -4,8 +4,10 @@
 
 namespace kesto {
 
+class DocumentLoader;
 class Sprite;
 class SpriteContainer;
+struct XmlElement;
 struct EventDestroyingLayerArgListType;
 struct EventToggleCheckboxArgListType;
 struct EventUpdateCheckboxArgListType;
@@ -13,7 +15,8 @@ struct EventUpdateCheckboxArgListType;
 namespace screenItems {
 
 // Shows one of two sprites for the state of named bool values (a mask of
-// checkbox value ids) and flips those values when toggled. It lives until
+// checkbox value ids) and flips those values when toggled: by a script, or
+// when the pointer lets go of either sprite (which it cannot move). It lives until
 // one of the containers it was made in or shows a sprite of is destroyed,
 // and then deletes itself.
 class Checkbox {
@@ -25,6 +28,11 @@ public:
     ~Checkbox();
     Checkbox(const Checkbox&) = delete;
     Checkbox& operator=(const Checkbox&) = delete;
+
+    // The "checkbox" layer item: builds a checkbox into the empty slot; an
+    // element without "value" builds nothing.
+    static bool create(const XmlElement* element, SpriteContainer* document, DocumentLoader* loader,
+                       void** userData);
 
     // Shows the sprite of the first bound value's state.
     void refresh();

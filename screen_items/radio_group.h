@@ -9,9 +9,11 @@
 
 namespace kesto {
 
+class DocumentLoader;
 class Sprite;
 class SpriteContainer;
 struct EventDestroyingLayerArgListType;
+struct XmlElement;
 
 namespace screenItems {
 
@@ -25,6 +27,13 @@ public:
     ~RadioGroup();
     RadioGroup(const RadioGroup&) = delete;
     RadioGroup& operator=(const RadioGroup&) = delete;
+
+    // The "radio_group" layer item: builds a group of the sprites its
+    // children name (a child that names none is skipped) into the empty slot.
+    // With "layer_group" the members take the names of the stack's layers
+    // from the bottom up, until "stop_layer" or the top.
+    static bool create(const XmlElement* element, SpriteContainer* document, DocumentLoader* loader,
+                       void** userData);
 
     void addMember(Sprite* sprite);
     // Selects the context's sprite, running the lists as new top-level runs:

@@ -4,9 +4,13 @@
 #include "core/element_registry.h"
 #include "screen_items/attribute_display.h"
 #include "screen_items/charges_display.h"
+#include "screen_items/checkbox.h"
 #include "screen_items/credits_roll.h"
 #include "screen_items/game_time_display.h"
 #include "screen_items/profile_display.h"
+#include "screen_items/radio_group.h"
+#include "screen_items/slider.h"
+#include "screen_items/sprite_groups.h"
 #include "screen_items/token_display.h"
 #include "screen_items/towers_display.h"
 
@@ -30,6 +34,11 @@ void registerScreenItems()
     registerLayerItem("attribute_display", createAttributeDisplay);
     registerLayerItem("game_time_display", createGameTimeDisplay);
     registerLayerItem("credits_roll", createCreditsRoll, endCreditsRoll);
+    registerLayerItem("slider", Slider::create);
+    registerLayerItem("checkbox", Checkbox::create);
+    registerLayerItem("action_group", createActionGroup);
+    registerLayerItem("radio_group", RadioGroup::create);
+    registerLayerItem("popup_menu", createPopupMenu);
 }
 
 } // namespace kesto::screenItems

@@ -2,7 +2,7 @@
 
 namespace kesto::screenItems {
 
-// Registers the layer items that show game state and roll the credits.
+// Registers the layer items of the screen items, in the order they joined.
 void registerScreenItems();
 
 } // namespace kesto::screenItems

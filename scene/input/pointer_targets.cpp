@@ -93,6 +93,12 @@ void Pointer::updateHover(IntPoint point)
                     fireToSprite(sprite, container, kEventOver);
                 sprite = picked.get();
             }
+        } else if (Sprite* menu = overTarget) {
+            // Off every sprite, the pointer has left the popup menu as well.
+            SpriteContainer* menuContainer = overTargetContainer;
+            overTarget = nullptr;
+            overTargetContainer = nullptr;
+            fireToSprite(menu, menuContainer, kEventOut);
         }
     }
     hoveredSprite = sprite;

@@ -484,6 +484,11 @@ const std::vector<RegisteredName> kManifest = {
     {"layer element", "attribute_display"},
     {"layer element", "game_time_display"},
     {"layer element", "credits_roll"},
+    {"layer element", "slider"},
+    {"layer element", "checkbox"},
+    {"layer element", "action_group"},
+    {"layer element", "radio_group"},
+    {"layer element", "popup_menu"},
 };
 
 TEST(RegistrationManifest, EngineRegistersExactlyTheManifestOnce)

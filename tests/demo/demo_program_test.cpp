@@ -128,6 +128,12 @@ INSTANTIATE_TEST_SUITE_P(Sessions, Direct3D8DemoTest,
                                            Direct3D8Session{"EscapeOnTitle", escapeOnTitleSession, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(DemoProgramTest, TheOptionsScreenDragsItsVolumeThumbAndSwitchesTabs)
+{
+    HeadlessPlayer player;
+    playAndCheck(optionsSession(), player, false);
+}
+
 TEST_F(DemoProgramTest, TheLanguageButtonSwitchesToGermanAndTheChoiceIsKept)
 {
     HeadlessPlayer player;

@@ -49,6 +49,9 @@ constexpr int kBackY = 525;
 // The language button, beside "Play" and "Quit".
 constexpr int kLanguageX = 660;
 constexpr int kLanguageY = 420;
+// The options button, on their other side.
+constexpr int kOptionsX = 140;
+constexpr int kOptionsY = 420;
 
 // The pointer comes to rest on a button, which shows its "over" image three
 // ticks later; it presses, and the "down" image shows three ticks after
@@ -66,11 +69,11 @@ constexpr int kScreenChange = 40;
 // the second screen first shown, its two suns not yet found, with the arrow
 // where "Play" was clicked, the star and the one token the spinner gave,
 // and the level's goal.
-constexpr FrameHashes kTitleFrame{0xf32b65caea31be2full, 0x425480e7874f3534ull};
+constexpr FrameHashes kTitleFrame{0xd92d08cc70ab63eeull, 0x62d150b89f895bb3ull};
 constexpr FrameHashes kSecondFrame{0x888505432500d4ceull, 0x50365b455e24ffb2ull};
 // The title of a later run, which welcomes the player it saved back by name
 // and says the level the first run passed was cleared.
-constexpr FrameHashes kWelcomeBackFrame{0xa44af4cd95b3fb5eull, 0xc47fb001c7431233ull};
+constexpr FrameHashes kWelcomeBackFrame{0xda0189e855f80b0bull, 0x1fc6665f61eb7c50ull};
 // The second screen shown again once both suns were found, in the same run
 // or a later one: the suns glow and the line says they were found, the
 // arrow is where "Play" was clicked and the sky on the same frame, as the
@@ -188,19 +191,19 @@ DemoSession clickThroughSession(Sampling sampling)
     session.looks = {
         look(sampling, kLookSplash, "KestoSplash", kSplashFrame),
         look(sampling, kTitleShown, "title", kTitleFrame),
-        look(sampling, kPlayClicked + kHoverTicks, "title", {0x7dd1bb63dcfd97a7ull, 0x291da616dbe1873eull}),
-        look(sampling, kPlayClicked + kHoverTicks + kPressTicks, "title", {0x2c06d9cd4753bf21ull, 0xc9dd9fbb4d9d1f28ull}),
+        look(sampling, kPlayClicked + kHoverTicks, "title", {0x5eff835f53dfb4ceull, 0xd21b4e1cf3a2d1adull}),
+        look(sampling, kPlayClicked + kHoverTicks + kPressTicks, "title", {0x4642f1c5212b4034ull, 0x59313d5a97d67aabull}),
         look(sampling, kSecondFading, "second", {0xbe85b6c86c517cb3ull, 0x8fb90c4db40cd8edull}),
         look(sampling, kSecondShown, "second", kSecondFrame),
         look(sampling, kOneSunFound, "second", {0x9ffb91d58695e191ull, 0x09e8f738f6a1df44ull}),
         look(sampling, kBothSunsFound, "second", {0x595a9e911f12298cull, 0xe60954cf80dd05a5ull}),
-        look(sampling, kTitleByEscape, "title", {0xb3f1f0cfc69c840aull, 0x2e155da228293a09ull}),
-        look(sampling, kTitleByEscape + kHoverTicks + kPressTicks, "title", {0x4f1983b03492dce7ull, 0x03574efe40cc5677ull}),
+        look(sampling, kTitleByEscape, "title", {0xc42fa404e8c724efull, 0x4b1cfe524c582c5aull}),
+        look(sampling, kTitleByEscape + kHoverTicks + kPressTicks, "title", {0x879886d925894b32ull, 0x705944d3825a8dfcull}),
         look(sampling, kSecondAgain, "second", kSecondFoundFrame),
         look(sampling, kSecondAgain + kHoverTicks, "second", {0xdc73cf0183cbcdd1ull, 0xaa71ecbe37bc5c93ull}),
-        look(sampling, kTitleByBack, "title", {0x3e27669faa530bb3ull, 0x490fb9ef0fd58586ull}),
-        look(sampling, kTitleByBack + kHoverTicks, "title", {0x25499a33c789c5ebull, 0x697f8599ba77abdeull}),
-        look(sampling, kTitleByBack + kHoverTicks + kPressTicks, "title", {0x01a5f01b58f76000ull, 0x2a98951b89b94623ull}),
+        look(sampling, kTitleByBack, "title", {0x6720363f8696af9aull, 0x708bf0d0cc39c83dull}),
+        look(sampling, kTitleByBack + kHoverTicks, "title", {0xe092ceb843b4f302ull, 0xfa1b7889f5f0b589ull}),
+        look(sampling, kTitleByBack + kHoverTicks + kPressTicks, "title", {0xeb540283696e723dull, 0xc84add44f93b1d84ull}),
     };
     return session;
 }
@@ -245,9 +248,41 @@ DemoSession languageSession(Sampling sampling)
     // under the pointer and held down; the title in German, "English" on the
     // button under the pointer.
     session.looks = {
-        look(sampling, kTitleShown + kHoverTicks, "title", {0x4e6ce071ab2013aaull, 0xa543c2210d4d3e3full}),
-        look(sampling, kLanguageClicked, "title", {0x8dfb882ca1c3cd05ull, 0x194d494bde857c4aull}),
-        look(sampling, kGermanShown, "title", {0x1340206d99656a86ull, 0x683aab6fb29d9713ull}),
+        look(sampling, kTitleShown + kHoverTicks, "title", {0xfd2ae2b0c4cc525bull, 0x4d64b0003746349cull}),
+        look(sampling, kLanguageClicked, "title", {0xd5c69a954fdb25d8ull, 0xcd44616151d975fdull}),
+        look(sampling, kGermanShown, "title", {0xabb7156b044149d9ull, 0xf4c468ff28dfb8ceull}),
+    };
+    return session;
+}
+
+DemoSession optionsSession(Sampling sampling)
+{
+    constexpr int kOptionsClicked = kTitleShown + kHoverTicks + kPressTicks;
+    constexpr int kOptionsShown = kOptionsClicked + kHoverTicks + kPressTicks + kScreenChange;
+    // The volume thumb starts at the left end of its track, 274..525 on the
+    // line y = 230, as no volume group of its name exists yet; it is held,
+    // dragged to the middle and let go.
+    constexpr int kThumbHeld = kOptionsShown + kHoverTicks;
+    constexpr int kThumbDragged = kThumbHeld + kPressTicks;
+    constexpr int kThumbLetGo = kThumbDragged + kPressTicks;
+    constexpr int kTabClicked = kThumbLetGo + kHoverTicks;
+    constexpr int kTabShown = kTabClicked + kHoverTicks + kPressTicks + 4;
+    DemoSession session = sessionFromRest();
+    clickAt(session, kTitleShown, kOptionsX, kOptionsY);
+    session.inputs.push_back({kOptionsShown, SessionInput::Move, 272, 230});
+    session.inputs.push_back({kThumbHeld, SessionInput::Press});
+    session.inputs.push_back({kThumbDragged, SessionInput::Move, 400, 230});
+    session.inputs.push_back({kThumbLetGo, SessionInput::Release});
+    clickAt(session, kTabClicked, 540, 330);
+    session.inputs.push_back({kTabShown, SessionInput::Close});
+    // The frames: the options screen with the first tab selected (its label
+    // gold, its panel line shown), the thumb at the track's left end and no
+    // fill; the thumb in the middle with the fill shown up to it; the second
+    // tab selected, its label gold and its own panel line shown.
+    session.looks = {
+        look(sampling, kOptionsShown, "options", {0xe0c7d35773070c7cull, 0x03c0ecd67e89685eull}),
+        look(sampling, kThumbLetGo + 2, "options", {0xbf5ba1ffa74ca248ull, 0x4015e33d742835cfull}),
+        look(sampling, kTabShown, "options", {0xb4a59defd5511526ull, 0xedfc1dea7bd8319aull}),
     };
     return session;
 }

@@ -64,6 +64,11 @@ DemoSession welcomeBackSession(Sampling sampling = Sampling::PixelCentres);
 // texts; the window closed.
 DemoSession languageSession(Sampling sampling = Sampling::PixelCentres);
 
+// The title shown, its options button clicked: the options screen's volume
+// thumb is dragged to the middle of its track and its second tab clicked;
+// the window closed.
+DemoSession optionsSession(Sampling sampling = Sampling::PixelCentres);
+
 // The player's side of the session, as one host delivers it: input goes
 // through the host to the program's window, frames come back from it.
 class SessionPlayer {

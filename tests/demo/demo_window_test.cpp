@@ -251,6 +251,11 @@ TEST(DemoWindow, TheLanguageButtonSwitchesToGerman)
     playInWindow(languageSession(), false, "de");
 }
 
+TEST(DemoWindow, TheOptionsScreenDragsItsVolumeThumbAndSwitchesTabs)
+{
+    playInWindow(optionsSession());
+}
+
 TEST(DemoWindow, ASecondRunWelcomesTheSavedPlayerBack)
 {
     playInWindow(welcomeBackSession(), true);

@@ -11,6 +11,7 @@
 #include "scene/containers/layer.h"
 #include "scene/containers/layer_stack.h"
 #include "scene/script/action_sequence.h"
+#include "scene/sprites/sprite.h"
 #include "script/action_runs.h"
 #include "tests/support/document_fuzz.h"
 #include "tests/support/layer_scene.h"
@@ -74,6 +75,13 @@ const std::string kLayerDocument =
     "<if_exists sprite_set=\"set\"><if_same_sprite sprite=\"key\"/><if_layer_flag flag=\"f\"/></if_exists>"
     "<advance_action_sequence sequence=\"seq\" name=\"room\"/><if_layer_exists layer=\"(parent)\"/>"
     "<stop_action_sequence sequence=\":seq\" name=\"room\"/><no_op/></start_actions>"
+    "<slider track=\"door\" fill=\"missing\" tick=\"key\" value=\"mute_all|nothing\" attribute=\"(layer)_v\""
+    " invert=\"1\"/><slider track=\"missing\" tick=\"key\" value=\"\"/>"
+    "<checkbox set_sprite=\"key\" cleared_sprite=\"missing\" value=\"fullscreen|\"/>"
+    "<action_group><s name=\"missing\"/><s name=\"key\"/><s/><s name=\"door\"/></action_group>"
+    "<popup_menu sprite=\"door\"><sprite name=\"key\"/><other name=\"set\"/><other name=\"none\"/></popup_menu>"
+    "<radio_group activate=\"l\" deactivate=\":l\" setup=\"l\" no_layer_actions=\"missing\" layer_group=\"1\""
+    " select_first=\"1\"><m name=\"key\"/><m name=\"missing\"/><m name=\"door\"/></radio_group>"
     "</layer>";
 
 const std::string kGameDataDocument =
@@ -131,6 +139,13 @@ TEST_F(SceneDocumentFuzzTest, DamagedLayerDocuments)
     EXPECT_EQ(whole->actionSequences["seq"]->steps.size(), 3u);
     EXPECT_NE(whole->navigationNetwork(), nullptr);
     EXPECT_NE(whole->particleField(), nullptr);
+    Sprite* key = whole->findSprite("room");
+    ASSERT_NE(key, nullptr) << "the first radio group member takes the layer's name";
+    EXPECT_NE(key->radioGroup, nullptr);
+    EXPECT_TRUE(key->selected);
+    EXPECT_EQ(key->menuHead, whole->findSprite("door"));
+    EXPECT_EQ(key->actionGroupHead, key);
+    EXPECT_NE(key->findAttached("slider"), nullptr);
     EXPECT_EQ(test::markLog(), (std::vector<std::string>{"created b", "loaded b", "created ", "loaded ", "s"}));
     LayerStack::removeAll();
 

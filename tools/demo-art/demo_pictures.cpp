@@ -176,6 +176,7 @@ bool makeDemoPictures(std::vector<DataFile>& files)
     files.emplace_back("kesto_win/title/backdrop.dds", opaquePictureFile(titleBackdrop()));
     files.emplace_back("kesto_win/second/backdrop.dds", opaquePictureFile(secondBackdrop()));
     files.emplace_back("kesto_win/loading/backdrop.dds", opaquePictureFile(loadingBackdrop()));
+    files.emplace_back("kesto_win/options/backdrop.dds", opaquePictureFile(loadingBackdrop()));
 
     struct ButtonState {
         const char* name;
@@ -191,7 +192,7 @@ bool makeDemoPictures(std::vector<DataFile>& files)
     };
     for (const ButtonState& state : states) {
         Canvas face = buttonFace(state.upper, state.lower, state.rim);
-        for (const char* folder : {"title", "second"}) {
+        for (const char* folder : {"title", "second", "options"}) {
             std::string stem = std::string("kesto_win/") + folder + "/button_" + state.name;
             files.emplace_back(stem + ".dds", transparentPictureFile(face));
             files.emplace_back(stem + ".kes", hitMaskFile(face));

@@ -282,6 +282,14 @@ TEST_F(PointerTest, APopupMenusHeadKeepsItsOverWhileItsItemsGetTheirOwn)
     mouse->move(50, 50);
     mouse->move(80, 50);
     EXPECT_EQ(markLog(), (Marks{"head over", "item over", "item out", "head out", "other over"}));
+
+    markLog().clear();
+    mouse->move(50, 50);
+    mouse->move(50, 90);
+    mouse->move(20, 50);
+    mouse->move(20, 90);
+    EXPECT_EQ(markLog(), (Marks{"other out", "item over", "item out", "head over", "head out"}))
+        << "an item entered from outside leaves the head alone; off every sprite the head gets its out too";
 }
 
 TEST_F(PointerTest, DraggingOverAnotherSpriteMakesItTheDropTarget)
