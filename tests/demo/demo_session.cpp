@@ -66,19 +66,21 @@ constexpr int kScreenChange = 40;
 // types it at forty letters a second, so every title shown within a second
 // of its start shows the tagline as far as it has come), the new player
 // greeted by name and the arrow cursor at the resting place;
-// the second screen first shown, its two suns not yet found, with the arrow
-// where "Play" was clicked, the star and the one token the spinner gave,
+// the second screen first shown, its two suns and three stars not yet
+// found and the star count on its first page, with the arrow where "Play"
+// was clicked, the star and the one token the spinner gave,
 // and the level's goal.
 constexpr FrameHashes kTitleFrame{0xd92d08cc70ab63eeull, 0x62d150b89f895bb3ull};
-constexpr FrameHashes kSecondFrame{0x888505432500d4ceull, 0x50365b455e24ffb2ull};
+constexpr FrameHashes kSecondFrame{0xd8889f7006fba569ull, 0xb479d53a53befb33ull};
 // The title of a later run, which welcomes the player it saved back by name
 // and says the level the first run passed was cleared.
 constexpr FrameHashes kWelcomeBackFrame{0xda0189e855f80b0bull, 0x1fc6665f61eb7c50ull};
 // The second screen shown again once both suns were found, in the same run
 // or a later one: the suns glow and the line says they were found, the
-// arrow is where "Play" was clicked and the sky on the same frame, as the
-// screen loads anew and the sky's loop starts once its frames are in.
-constexpr FrameHashes kSecondFoundFrame{0x14cc0c4b40d44e14ull, 0x1c3a9e3e1ad52560ull};
+// three stars are back to be found anew, the arrow is where "Play" was
+// clicked and the sky on the same frame, as the screen loads anew and the
+// sky's loop starts once its frames are in.
+constexpr FrameHashes kSecondFoundFrame{0xe3532a97daca9f13ull, 0x18c1fa8c142eb579ull};
 
 // Where the pointer rests from the splash on, over no button: every host
 // then has it inside the window at the same place, wherever the player's
@@ -94,6 +96,16 @@ constexpr int kSunRightY = 210;
 // A click takes this long from the move to the release, and its find shows
 // on the next tick.
 constexpr int kClickTicks = kHoverTicks + kPressTicks + 4;
+// The centres of the second screen's three stars.
+constexpr int kStar1X = 100;
+constexpr int kStar1Y = 220;
+constexpr int kStar2X = 630;
+constexpr int kStar2Y = 300;
+constexpr int kStar3X = 720;
+constexpr int kStar3Y = 380;
+// A star's click, and the star count's spinner turning to its page at ten
+// pages a second: three pages at most.
+constexpr int kStarClickTicks = kClickTicks + 20;
 
 DemoSession sessionFromRest()
 {
@@ -157,7 +169,10 @@ DemoSession clickThroughSession(Sampling sampling)
     constexpr int kSecondFading = kPlayClicked + kHoverTicks + kPressTicks + 19;
     constexpr int kOneSunFound = kSecondShown + kClickTicks;
     constexpr int kBothSunsFound = kOneSunFound + kClickTicks;
-    constexpr int kTitleByEscape = kBothSunsFound + kScreenChange;
+    constexpr int kOneStarFound = kBothSunsFound + kStarClickTicks;
+    constexpr int kTwoStarsFound = kOneStarFound + kStarClickTicks;
+    constexpr int kAllStarsFound = kTwoStarsFound + kStarClickTicks;
+    constexpr int kTitleByEscape = kAllStarsFound + kScreenChange;
     constexpr int kSecondAgain = kTitleByEscape + kHoverTicks + kPressTicks + kScreenChange;
     constexpr int kTitleByBack = kSecondAgain + kHoverTicks + kPressTicks + kScreenChange;
     DemoSession session = sessionFromRest();
@@ -165,11 +180,14 @@ DemoSession clickThroughSession(Sampling sampling)
     clickAt(session, kPlayClicked, kButtonX, kPlayY);
     clickAt(session, kSecondShown, kSunLeftX, kSunLeftY);
     clickAt(session, kOneSunFound, kSunRightX, kSunRightY);
+    clickAt(session, kBothSunsFound, kStar1X, kStar1Y);
+    clickAt(session, kOneStarFound, kStar2X, kStar2Y);
+    clickAt(session, kTwoStarsFound, kStar3X, kStar3Y);
     // Back to where "Play" is, so the title that Escape brings shows it under
     // the pointer.
-    session.inputs.push_back({kBothSunsFound, SessionInput::Move, kButtonX, kPlayY});
-    session.inputs.push_back({kBothSunsFound, SessionInput::EscapeDown});
-    session.inputs.push_back({kBothSunsFound + 2, SessionInput::EscapeUp});
+    session.inputs.push_back({kAllStarsFound, SessionInput::Move, kButtonX, kPlayY});
+    session.inputs.push_back({kAllStarsFound, SessionInput::EscapeDown});
+    session.inputs.push_back({kAllStarsFound + 2, SessionInput::EscapeUp});
     clickAt(session, kTitleByEscape, kButtonX, kPlayY);
     clickAt(session, kSecondAgain, kButtonX, kBackY);
     clickAt(session, kTitleByBack, kButtonX, kQuitY);
@@ -178,8 +196,11 @@ DemoSession clickThroughSession(Sampling sampling)
     // then held down; the second screen with its panel half faded in and its
     // heading halfway in from the left, then whole, with the star and the
     // token the spinner's click gave; the left sun found, glowing gold; both
-    // found, with the line that says so; the title again, set by the second
-    // screen's escape list, with "Play" under the pointer that rests there;
+    // found, with the line that says so; the three stars hidden one by one
+    // as they are clicked, the star count's spinner turned to its third,
+    // sixth and last page, then "Well done!" beside it; the title again, set
+    // by the second screen's escape list, with "Play" under the pointer that
+    // rests there;
     // "Play" held down again; the second screen, its suns still found and
     // the line shown, then "Back" under the pointer with the hint shown; the
     // title again, set by "Back", saying the level was cleared; "Quit" under
@@ -193,14 +214,17 @@ DemoSession clickThroughSession(Sampling sampling)
         look(sampling, kTitleShown, "title", kTitleFrame),
         look(sampling, kPlayClicked + kHoverTicks, "title", {0x5eff835f53dfb4ceull, 0xd21b4e1cf3a2d1adull}),
         look(sampling, kPlayClicked + kHoverTicks + kPressTicks, "title", {0x4642f1c5212b4034ull, 0x59313d5a97d67aabull}),
-        look(sampling, kSecondFading, "second", {0xbe85b6c86c517cb3ull, 0x8fb90c4db40cd8edull}),
+        look(sampling, kSecondFading, "second", {0xe67ee469422b971cull, 0x728a78651d1bf93bull}),
         look(sampling, kSecondShown, "second", kSecondFrame),
-        look(sampling, kOneSunFound, "second", {0x9ffb91d58695e191ull, 0x09e8f738f6a1df44ull}),
-        look(sampling, kBothSunsFound, "second", {0x595a9e911f12298cull, 0xe60954cf80dd05a5ull}),
+        look(sampling, kOneSunFound, "second", {0xaac143816218bcd6ull, 0xa06fca067220c245ull}),
+        look(sampling, kBothSunsFound, "second", {0x814878f82d99dd4full, 0xf90d26b7b339ad88ull}),
+        look(sampling, kOneStarFound, "second", {0xbe8c5973c318675full, 0x8db5ccd8e4e5e887ull}),
+        look(sampling, kTwoStarsFound, "second", {0x81359e726e60cf7eull, 0xdb6c0b58f6cbf273ull}),
+        look(sampling, kAllStarsFound, "second", {0x8e3c37d14af6a11aull, 0xdd92b7ac63a179edull}),
         look(sampling, kTitleByEscape, "title", {0xc42fa404e8c724efull, 0x4b1cfe524c582c5aull}),
         look(sampling, kTitleByEscape + kHoverTicks + kPressTicks, "title", {0x879886d925894b32ull, 0x705944d3825a8dfcull}),
         look(sampling, kSecondAgain, "second", kSecondFoundFrame),
-        look(sampling, kSecondAgain + kHoverTicks, "second", {0xdc73cf0183cbcdd1ull, 0xaa71ecbe37bc5c93ull}),
+        look(sampling, kSecondAgain + kHoverTicks, "second", {0x4a3af7520a1db11eull, 0xf0f8159e2441f186ull}),
         look(sampling, kTitleByBack, "title", {0x6720363f8696af9aull, 0x708bf0d0cc39c83dull}),
         look(sampling, kTitleByBack + kHoverTicks, "title", {0xe092ceb843b4f302ull, 0xfa1b7889f5f0b589ull}),
         look(sampling, kTitleByBack + kHoverTicks + kPressTicks, "title", {0xeb540283696e723dull, 0xc84add44f93b1d84ull}),
@@ -399,8 +423,8 @@ std::string expectedDemoProfiles(bool visited)
             text += "\t\t<section name=\"flags\">\n\t\t\t<flag name=\"visited\"/>\n\t\t</section>\n";
         else if (name == "item_list" && visited)
             text += "\t\t<section name=\"item_list\">\n\t\t\t<block name=\"suns\">\n"
-                    "\t\t\t\t<item name=\"sun_left\" found=\"1\"/>\n"
-                    "\t\t\t\t<item name=\"sun_right\" found=\"1\"/>\n\t\t\t</block>\n\t\t</section>\n";
+                    "\t\t\t\t<item name=\"sun_right\" found=\"1\"/>\n"
+                    "\t\t\t\t<item name=\"sun_left\" found=\"1\"/>\n\t\t\t</block>\n\t\t</section>\n";
         else if (name == "inventory" && visited)
             text += "\t\t<section name=\"inventory\">\n\t\t\t<item name=\"star\" count=\"1\"/>\n"
                     "\t\t\t<modifiers/>\n\t\t</section>\n";
@@ -408,7 +432,7 @@ std::string expectedDemoProfiles(bool visited)
             text += "\t\t<section name=\"inventory\">\n\t\t\t<modifiers/>\n\t\t</section>\n";
         else if (name == "levels" && visited)
             text += "\t\t<section name=\"levels\">\n"
-                    "\t\t\t<score index=\"0\" rank=\"pass\" time=\"0.68350005149841309\" score=\"0\"/>\n"
+                    "\t\t\t<score index=\"0\" rank=\"pass\" time=\"0.65050005912780762\" score=\"0\"/>\n"
                     "\t\t</section>\n";
         else if (name == "tokens" && visited)
             text += "\t\t<section name=\"tokens\" spent=\"0\" mark_spent=\"0\">\n"

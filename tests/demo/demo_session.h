@@ -45,10 +45,11 @@ enum class Sampling { PixelCentres, PixelCorners };
 // Through the screens by the buttons and the key: the title's spinner is
 // clicked, which gives the player a star and a token; the pointer rests on
 // the title's "Play" button, presses it and lets go, which takes the game to
-// the second screen; there it clicks the two hidden suns, and Escape returns
-// to the title; "Play" again, and the second screen's "Back" button passes
-// the game's level and returns to the title, which now says the level was
-// cleared, and whose "Quit" button ends the program.
+// the second screen; there it clicks the two hidden suns and the three
+// stars, and Escape returns to the title; "Play" again, and the second
+// screen's "Back" button passes the game's level and returns to the title,
+// which now says the level was cleared, and whose "Quit" button ends the
+// program.
 DemoSession clickThroughSession(Sampling sampling = Sampling::PixelCentres);
 // The title shown, the window closed.
 DemoSession closeOnTitleSession(Sampling sampling = Sampling::PixelCentres);
@@ -124,7 +125,7 @@ std::string expectedDemoConfig(const std::string& language = "en");
 // "visited", the second screen's two suns found, and the star and the
 // token that every such session's click on the spinner gave first, once
 // the second screen was shown; the token marked by the level's start there,
-// and the level passed by "Back" after 683 ms on the second visit's clock.
+// and the level passed by "Back" after 650 ms on the second visit's clock.
 std::string expectedDemoProfiles(bool visited);
 
 } // namespace kesto::test
