@@ -637,15 +637,20 @@ TEST(RasterizerRows, EachVectorWidthComputesTheScalarPixels)
                 for (std::size_t i = 0; i < a.size(); ++i)
                     ASSERT_EQ(out[i], compat::swr::lerpPixel(a[i], b[i], weight)) << count << " " << weight << " " << i;
             }
+            // Row loops that store alpha 0 do what the others do and then
+            // clear every pixel's alpha.
             for (int blend = 0; blend < 3; ++blend) {
-                for (int white = 0; white < 2; ++white) {
+                for (int variant = 0; variant < 4; ++variant) {
+                    int white = variant % 2;
+                    bool clearAlpha = variant >= 2;
                     std::uint32_t colour = white ? 0xFFFFFFFFu : random.colour();
                     std::vector<std::uint32_t> target(a.size());
                     for (std::uint32_t& pixel : target)
                         pixel = 0xFF000000u | random.bits();
                     std::vector<std::uint32_t> expected = target;
                     std::uint32_t weight = std::array{0u, 128u, 77u}[random.between(0, 2)];
-                    ops->blend[blend][white](target.data(), a.data(), b.data(), weight, count, colour);
+                    (clearAlpha ? ops->blendClearingAlpha : ops->blend)[blend][white](target.data(), a.data(),
+                                                                                      b.data(), weight, count, colour);
                     for (std::size_t i = 0; i < a.size(); ++i) {
                         std::uint32_t source = compat::swr::lerpPixel(a[i], b[i], weight);
                         if (!white)
@@ -656,7 +661,10 @@ TEST(RasterizerRows, EachVectorWidthComputesTheScalarPixels)
                             compat::swr::storePixel<Blend::Alpha>(expected[i], source);
                         else
                             compat::swr::storePixel<Blend::Add>(expected[i], source);
-                        ASSERT_EQ(target[i], expected[i]) << count << " " << blend << " " << white << " " << i;
+                        if (clearAlpha)
+                            expected[i] &= 0x00FFFFFFu;
+                        ASSERT_EQ(target[i], expected[i])
+                            << count << " " << blend << " " << white << " " << clearAlpha << " " << i;
                     }
                 }
             }
