@@ -85,6 +85,8 @@ constexpr unsigned kUvWindow = 1;
 constexpr unsigned kCentred = 2;
 // Quads turning clockwise on screen are not drawn.
 constexpr unsigned kCullClockwise = 4;
+// Blended draws store alpha 0 on every pixel they cover.
+constexpr unsigned kZeroAlpha = 8;
 
 class Random {
 public:
@@ -273,6 +275,8 @@ std::uint64_t drawCase(const DrawCase& c)
     state.combine = c.colour == Colour::Constant ? Combine::ConstantOnly : Combine::Modulate;
     state.pixelCentre = c.extras & kCentred ? 0.5f : 0.0f;
     state.cull = c.extras & kCullClockwise ? compat::swr::Cull::Clockwise : compat::swr::Cull::None;
+    if (c.extras & kZeroAlpha)
+        state.targetAlpha = compat::swr::TargetAlpha::ZeroWhereBlended;
     if (c.extras & kUvWindow) {
         // A window from (-0.75, 0.25) over 2.5 x 0.5 of the texture.
         state.uvTransform[0][0] = 2.5f;
@@ -365,6 +369,20 @@ const DrawCase kCases[] = {
      Colour::Constant, 0, 0x51cbc5f452beb539ull},
     {"constant clipped centred", Picture::Disc, Motion::Clipped, Filter::Point, Address::Clamp, Blend::Alpha,
      Colour::Constant, kCentred, 0x9d8d91cf18d2de6eull},
+    {"disc unscaled centred zero alpha", Picture::Disc, Motion::Unscaled, Filter::Linear, Address::Clamp,
+     Blend::Alpha, Colour::White, kCentred | kZeroAlpha, 0x7f8f97af50a8649bull},
+    {"disc subpixel centred zero alpha", Picture::Disc, Motion::Subpixel, Filter::Linear, Address::Clamp,
+     Blend::Alpha, Colour::Random, kCentred | kZeroAlpha, 0x416e2787fab0a8a8ull},
+    {"disc rotated zero alpha add", Picture::Disc, Motion::Rotated, Filter::Linear, Address::Clamp, Blend::Add,
+     Colour::White, kCentred | kZeroAlpha, 0x7f65b597254b0bf6ull},
+    {"noise unscaled centred zero alpha", Picture::Noise, Motion::Unscaled, Filter::Linear, Address::Clamp,
+     Blend::Alpha, Colour::Random, kCentred | kZeroAlpha, 0xfff17b86f39ea346ull},
+    {"noise scaled point zero alpha", Picture::Noise, Motion::Scaled, Filter::Point, Address::Wrap, Blend::Alpha,
+     Colour::White, kCentred | kZeroAlpha, 0xcd2284ce932cd996ull},
+    {"noise unscaled opaque zero alpha", Picture::Noise, Motion::Unscaled, Filter::Linear, Address::Clamp,
+     Blend::Off, Colour::White, kCentred | kZeroAlpha, 0x232a52db594e8acdull},
+    {"constant clipped zero alpha", Picture::Disc, Motion::Clipped, Filter::Point, Address::Clamp, Blend::Alpha,
+     Colour::Constant, kCentred | kZeroAlpha, 0x36cc5307cdcc881full},
 };
 
 TEST(RasterizerFrames, EveryLoopDrawsTheSamePixels)
@@ -380,7 +398,8 @@ TEST(RasterizerFrames, EveryLoopDrawsTheSamePixels)
 // loops: every scene is drawn both ways over a discarded target and compared
 // pixel for pixel, for each texture format, opaque and translucent, each
 // blend and colour, at whole positions (inside, clipped at each edge, over
-// the whole target) and at a fraction of a pixel.
+// the whole target) and at a fraction of a pixel, sampled at pixel corners
+// and centres, with the target's alpha kept opaque or cleared where blended.
 TEST(RasterizerFrames, TheShortcutsDrawWhatTheGeneralLoopsDraw)
 {
     struct Texture {
@@ -440,13 +459,17 @@ TEST(RasterizerFrames, TheShortcutsDrawWhatTheGeneralLoopsDraw)
             Surface texture = picture(t, opaque, random);
             for (Blend blend : {Blend::Off, Blend::Alpha, Blend::Add}) {
                 for (std::uint32_t colour : colours) {
-                    for (Filter filter : {Filter::Linear, Filter::Point}) {
+                    for (int variant = 0; variant < 8; ++variant) {
+                        Filter filter = variant % 2 ? Filter::Point : Filter::Linear;
                         DrawState state;
                         state.texture = &texture;
                         state.filter = filter;
                         state.address = Address::Clamp;
                         state.blend = blend;
                         state.constant = colour;
+                        state.pixelCentre = variant / 2 % 2 ? 0.5f : 0.0f;
+                        state.targetAlpha = variant / 4 ? compat::swr::TargetAlpha::ZeroWhereBlended
+                                                        : compat::swr::TargetAlpha::Opaque;
                         Surface drawn[2] = {{40, 30, Format::Xrgb8888}, {40, 30, Format::Xrgb8888}};
                         for (int shortcuts = 0; shortcuts < 2; ++shortcuts) {
                             compat::swr::setShortcuts(shortcuts == 1);
@@ -463,7 +486,8 @@ TEST(RasterizerFrames, TheShortcutsDrawWhatTheGeneralLoopsDraw)
                         ASSERT_EQ(std::memcmp(drawn[0].pixels(), drawn[1].pixels(), 40 * 30 * 4), 0)
                             << t.name << (opaque ? ", opaque" : ", translucent") << ", blend "
                             << static_cast<int>(blend) << ", colour " << std::hex << colour << ", filter "
-                            << static_cast<int>(filter);
+                            << static_cast<int>(filter) << ", centre " << state.pixelCentre << ", target alpha "
+                            << static_cast<int>(state.targetAlpha);
                     }
                 }
             }
@@ -613,15 +637,20 @@ TEST(RasterizerRows, EachVectorWidthComputesTheScalarPixels)
                 for (std::size_t i = 0; i < a.size(); ++i)
                     ASSERT_EQ(out[i], compat::swr::lerpPixel(a[i], b[i], weight)) << count << " " << weight << " " << i;
             }
+            // Row loops that store alpha 0 do what the others do and then
+            // clear every pixel's alpha.
             for (int blend = 0; blend < 3; ++blend) {
-                for (int white = 0; white < 2; ++white) {
+                for (int variant = 0; variant < 4; ++variant) {
+                    int white = variant % 2;
+                    bool clearAlpha = variant >= 2;
                     std::uint32_t colour = white ? 0xFFFFFFFFu : random.colour();
                     std::vector<std::uint32_t> target(a.size());
                     for (std::uint32_t& pixel : target)
                         pixel = 0xFF000000u | random.bits();
                     std::vector<std::uint32_t> expected = target;
                     std::uint32_t weight = std::array{0u, 128u, 77u}[random.between(0, 2)];
-                    ops->blend[blend][white](target.data(), a.data(), b.data(), weight, count, colour);
+                    (clearAlpha ? ops->blendClearingAlpha : ops->blend)[blend][white](target.data(), a.data(),
+                                                                                      b.data(), weight, count, colour);
                     for (std::size_t i = 0; i < a.size(); ++i) {
                         std::uint32_t source = compat::swr::lerpPixel(a[i], b[i], weight);
                         if (!white)
@@ -632,7 +661,10 @@ TEST(RasterizerRows, EachVectorWidthComputesTheScalarPixels)
                             compat::swr::storePixel<Blend::Alpha>(expected[i], source);
                         else
                             compat::swr::storePixel<Blend::Add>(expected[i], source);
-                        ASSERT_EQ(target[i], expected[i]) << count << " " << blend << " " << white << " " << i;
+                        if (clearAlpha)
+                            expected[i] &= 0x00FFFFFFu;
+                        ASSERT_EQ(target[i], expected[i])
+                            << count << " " << blend << " " << white << " " << clearAlpha << " " << i;
                     }
                 }
             }

@@ -24,11 +24,20 @@ std::int64_t roundToInteger(double x)
     return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
 }
 
+// The requested blend decides whether the alpha is cleared, not the one the
+// pixels are stored through: an opaque source alpha blended still has its
+// alpha factored out.
+BlendRow blendRowFor(const RowOps& ops, const DrawState& state, Blend stored, bool white)
+{
+    bool clearAlpha = state.targetAlpha == TargetAlpha::ZeroWhereBlended && state.blend != Blend::Off;
+    return (clearAlpha ? ops.blendClearingAlpha : ops.blend)[static_cast<int>(stored)][white];
+}
+
 } // namespace
 
 PolygonDraw::PolygonDraw(Surface& target, const DrawState& state, const Texels* texels, Blend blend)
     : target_(target), state_(state), texels_(texels), ops_(rowOps()),
-      blend_(ops_.blend[static_cast<int>(blend)][!texels || state.constant == 0xFFFFFFFFu]),
+      blend_(blendRowFor(ops_, state, blend, !texels || state.constant == 0xFFFFFFFFu)),
       centre_(roundToInteger(state.pixelCentre * kSubpixels))
 {
     if (texels)
@@ -188,11 +197,6 @@ void PolygonDraw::drawRow(std::int64_t row, std::int64_t first, int count)
 {
     std::uint32_t* out = target_.pixels() + row * target_.width() + first;
     storeRow(row, first, out, count);
-    // The requested blend decides, not the one the pixels were stored
-    // through: an opaque source alpha blended still has its alpha factored
-    // out.
-    if (state_.targetAlpha == TargetAlpha::ZeroWhereBlended && state_.blend != Blend::Off)
-        ops_.setAlpha(out, count, 0);
 }
 
 void PolygonDraw::storeRow(std::int64_t row, std::int64_t first, std::uint32_t* out, int count)

@@ -67,8 +67,29 @@ void RectangleRows::findColumns(std::int64_t u, std::int64_t du, int count)
     };
     eachColumn(0, runBegin_);
     eachColumn(runEnd_, count);
+    findDirectStart();
     for (Across& a : across_)
         a.y = -1;
+}
+
+void RectangleRows::findDirectStart()
+{
+    directStart_ = -1;
+    if (runBegin_ == runEnd_ || (filter_ == Filter::Linear && runWeight_ != 0))
+        return;
+    // Sampled at pixel centres, a sprite at a whole position at its own size
+    // reads its texels with weight 0, and its last column clamps onto the
+    // texel next in line: such columns outside the run keep the row the
+    // texture's own.
+    int start = runTexel_ - runBegin_;
+    auto inLine = [&](int c) { return weight_[c] == 0 && left_[c] == start + c; };
+    for (int c = 0; c < runBegin_; ++c)
+        if (!inLine(c))
+            return;
+    for (int c = runEnd_; c < count_; ++c)
+        if (!inLine(c))
+            return;
+    directStart_ = start;
 }
 
 const std::uint32_t* RectangleRows::across(int y, int keep)
@@ -81,8 +102,8 @@ const std::uint32_t* RectangleRows::across(int y, int keep)
     slot.y = y;
     const std::uint32_t* texels = texels_.row(y);
     // A row read texel for texel, unweighted, is the texture's own.
-    if (runBegin_ == 0 && runEnd_ == count_ && (filter_ == Filter::Point || runWeight_ == 0)) {
-        slot.pixels = texels + runTexel_;
+    if (directStart_ >= 0) {
+        slot.pixels = texels + directStart_;
         return slot.pixels;
     }
     slot.store.resize(static_cast<std::size_t>(count_));
@@ -95,7 +116,8 @@ const std::uint32_t* RectangleRows::across(int y, int keep)
     eachColumn(0, runBegin_);
     eachColumn(runEnd_, count_);
     int run = runEnd_ - runBegin_;
-    if (filter_ == Filter::Point)
+    // Weight 0 leaves the left texels as they are.
+    if (filter_ == Filter::Point || runWeight_ == 0)
         std::memcpy(out + runBegin_, texels + runTexel_, static_cast<std::size_t>(run) * sizeof *out);
     else
         ops_.lerp(out + runBegin_, texels + runTexel_, texels + runTexel_ + 1, runWeight_, run);

@@ -35,6 +35,8 @@ private:
     // Texel row `y` (after addressing) filtered across the columns.
     const std::uint32_t* across(int y, int keep);
     void findColumns(std::int64_t u, std::int64_t du, int count);
+    // Sets directStart_ for the columns found.
+    void findDirectStart();
     int address(int i, int size, int mask) const;
 
     const Texels& texels_;
@@ -55,6 +57,9 @@ private:
     int runEnd_ = 0;
     int runTexel_ = 0;
     std::uint32_t runWeight_ = 0;
+    // When every column reads texel directStart_ + column unweighted, the
+    // texture's rows serve as they are; else -1.
+    int directStart_ = -1;
     // Two texel rows filtered across; y -1 holds none.
     struct Across {
         int y = -1;

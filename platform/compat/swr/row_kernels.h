@@ -97,10 +97,11 @@ struct RowConstants {
     typename L::Vector colourWide;
     typename L::Vector opaque;
     typename L::Vector alpha;
+    typename L::Vector colourBits;
 
     RowConstants(std::uint32_t weight, std::uint32_t colour, std::uint32_t alphaByte = 0)
         : weight128(L::splat16(static_cast<int>(weight) * 128)), colourWide(L::splatWide(colour)),
-          opaque(L::splat32(0xFF000000u)), alpha(L::splat32(alphaByte << 24))
+          opaque(L::splat32(0xFF000000u)), alpha(L::splat32(alphaByte << 24)), colourBits(L::splat32(0x00FFFFFFu))
     {
     }
 };
@@ -112,26 +113,34 @@ SWR_VECTOR_STEP void lerpVector(std::uint32_t* out, const std::uint32_t* a, cons
     L::store(out, mixPacked<L, M>(L::load(a), L::load(b), k.weight128));
 }
 
-template <class L, Blend B, bool White, Mix M>
+// The stored alpha: 255, or 0 where a blend's alpha factors are both zero
+// (ClearAlpha), which also clears it where the source leaves the colours.
+template <class L, Blend B, bool White, Mix M, bool ClearAlpha>
 SWR_VECTOR_STEP void blendVector(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b,
                                  const RowConstants<L>& k)
 {
     using V = typename L::Vector;
+    auto withAlpha = [&k](V pixels) {
+        return ClearAlpha ? L::bitAnd(pixels, k.colourBits) : L::bitOr(pixels, k.opaque);
+    };
     V pa = L::load(a);
     V pb = M == Mix::None ? pa : L::load(b);
     // Sources mixed from clear pixels are clear (whatever the colour), and
-    // leave the target as it is.
-    if (B != Blend::Off && L::allAlpha(L::bitOr(pa, pb), 0))
+    // leave the target's colours as they are.
+    if (B != Blend::Off && L::allAlpha(L::bitOr(pa, pb), 0)) {
+        if constexpr (ClearAlpha)
+            L::store(out, withAlpha(L::load(out)));
         return;
+    }
     V s = mixPacked<L, M>(pa, pb, k.weight128);
     if constexpr (!White)
         s = modulatePacked<L>(s, k.colourWide);
     if constexpr (B == Blend::Off) {
-        L::store(out, L::bitOr(s, k.opaque));
+        L::store(out, withAlpha(s));
     } else {
         // Opaque sources replace the target.
         if (B == Blend::Alpha && L::allAlpha(s, 255)) {
-            L::store(out, s);
+            L::store(out, ClearAlpha ? withAlpha(s) : s);
             return;
         }
         V t = L::load(out);
@@ -139,7 +148,7 @@ SWR_VECTOR_STEP void blendVector(std::uint32_t* out, const std::uint32_t* a, con
                                                blendAlphaWide<L>(L::high(s), L::high(t)))
                                      : L::addSaturated8(t, L::pack(blendAddWide<L>(L::low(s)),
                                                                    blendAddWide<L>(L::high(s))));
-        L::store(out, L::bitOr(stored, k.opaque));
+        L::store(out, withAlpha(stored));
     }
 }
 
@@ -194,17 +203,17 @@ void lerpRow(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b,
         overRow<L, lerpVector<L, Mix::Weighted>>(out, a, b, count, k);
 }
 
-template <class L, Blend B, bool White>
+template <class L, Blend B, bool White, bool ClearAlpha = false>
 void blendRow(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weight, int count,
               std::uint32_t colour)
 {
     RowConstants<L> k(weight, colour);
     if (weight == 0)
-        overRow<L, blendVector<L, B, White, Mix::None>>(out, a, a, count, k);
+        overRow<L, blendVector<L, B, White, Mix::None, ClearAlpha>>(out, a, a, count, k);
     else if (weight == 128)
-        overRow<L, blendVector<L, B, White, Mix::Half>>(out, a, b, count, k);
+        overRow<L, blendVector<L, B, White, Mix::Half, ClearAlpha>>(out, a, b, count, k);
     else
-        overRow<L, blendVector<L, B, White, Mix::Weighted>>(out, a, b, count, k);
+        overRow<L, blendVector<L, B, White, Mix::Weighted, ClearAlpha>>(out, a, b, count, k);
 }
 
 template <class L>
@@ -215,6 +224,9 @@ constexpr RowOps rowOpsOver(SampleInside bilinearInside)
             {{blendRow<L, Blend::Off, false>, blendRow<L, Blend::Off, true>},
              {blendRow<L, Blend::Alpha, false>, blendRow<L, Blend::Alpha, true>},
              {blendRow<L, Blend::Add, false>, blendRow<L, Blend::Add, true>}},
+            {{blendRow<L, Blend::Off, false, true>, blendRow<L, Blend::Off, true, true>},
+             {blendRow<L, Blend::Alpha, false, true>, blendRow<L, Blend::Alpha, true, true>},
+             {blendRow<L, Blend::Add, false, true>, blendRow<L, Blend::Add, true, true>}},
             setAlphaRow<L>};
 }
 

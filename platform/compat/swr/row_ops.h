@@ -29,6 +29,8 @@ struct RowOps {
     SampleInside bilinearInside;
     // By Blend, then 1 for a white colour (no multiplication), 0 otherwise.
     BlendRow blend[3][2];
+    // The same, storing alpha 0 on every pixel of the row instead of 255.
+    BlendRow blendClearingAlpha[3][2];
     SetAlphaRow setAlpha;
 };
 
