@@ -70,6 +70,7 @@ public:
 
     const D3D10_TEXTURE2D_DESC& desc() const { return desc_; }
     swr::Surface& pixels() const { return *pixels_; }
+    std::shared_ptr<swr::Surface> sharedPixels() const { return pixels_; }
     bool isMapped() const { return mapped_; }
     bool isBackBuffer() const { return backBuffer_; }
     ULONG references() const { return referenceCount(); }

@@ -154,7 +154,11 @@ public:
     {
         if (syncInterval > 4 || flags != 0)
             return DXGI_ERROR_INVALID_CALL;
-        swr::Surface& pixels = buffer_->pixels();
+        // The host's present may run the program's own code, and a resize
+        // there replaces the buffer: the surface shown is held until its
+        // contents are given up.
+        std::shared_ptr<swr::Surface> shownSurface = buffer_->sharedPixels();
+        swr::Surface& pixels = *shownSurface;
         // The buffer's alpha is not shown; its contents are given up after
         // the present, so it is made opaque in place.
         if (!window_->minimized) {
