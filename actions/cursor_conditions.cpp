@@ -3,8 +3,8 @@
 #include "actions/cursor_actions.h"
 
 #include "core/bool_attribute.h"
+#include "core/machine_hooks.h"
 #include "core/xml_element.h"
-#include "platform/system_info.h"
 #include "scene/input/pointer.h"
 #include "scene/input/system_cursor.h"
 #include "scene/script/scene_object_refs.h"
@@ -19,7 +19,7 @@ bool IfSystemCursorVisible::test(Context*)
 
 bool IfMultiTouch::test(Context*)
 {
-    return isMultiTouchAvailable();
+    return Machine::isMultiTouchAvailable();
 }
 
 IfCursorMode::IfCursorMode(const XmlElement* element)

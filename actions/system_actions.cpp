@@ -3,10 +3,10 @@
 #include "core/array_allocation.h"
 #include "core/bool_attribute.h"
 #include "core/file_loader.h"
+#include "core/machine_hooks.h"
 #include "core/shared_ptr.h"
 #include "core/xml_element.h"
 #include "core/xml_text.h"
-#include "platform/shell_open.h"
 #include "platform/text/string_table.h"
 #include "scene/characters/actor_template.h"
 #include "scene/sprites/flipbook_cache.h"
@@ -77,7 +77,7 @@ int OpenUrl::run(Context* context, void** state)
             target = utf16ToUtf8(table.entry(name).text);
     }
     if (!target.empty())
-        openWithShell(target);
+        Machine::openWithShell(target);
     return kActionDone;
 }
 
@@ -110,7 +110,7 @@ int OpenUrl::finishReading(void** state)
     // The bytes carry no terminator: the text ends at the file's size.
     std::string text(static_cast<const char*>(data), size);
     freeArray(raw);
-    openWithShell(text.substr(0, text.find_first_of("\r\n")));
+    Machine::openWithShell(text.substr(0, text.find_first_of("\r\n")));
     return kActionDone;
 }
 

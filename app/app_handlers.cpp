@@ -6,7 +6,10 @@
 #include "core/config_events.h"
 #include "core/display_hooks.h"
 #include "core/event.h"
+#include "core/machine_hooks.h"
 #include "core/startup_hooks.h"
+#include "platform/shell_open.h"
+#include "platform/system_info.h"
 #include "scene/input/keyboard_focus.h"
 #include "script/action_runs.h"
 #include "script/global_handler_list.h"
@@ -89,6 +92,7 @@ void connectStartupHooks()
     connectForProcess<EventExitRequestArgListType>(
         [](const EventExitRequestArgListType& args) { requestExit(args.byUser); });
     registerDisplayHooks({setFullscreen, isFullscreen, windowedSize, isLandscape});
+    registerMachineHooks({openWithShell, isMultiTouchAvailable});
 }
 
 } // namespace App

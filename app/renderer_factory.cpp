@@ -7,6 +7,7 @@
 #include "platform/render/direct3d9_renderer.h"
 #include "platform/render/direct3d9ex_renderer.h"
 #include "platform/render/renderer.h"
+#include "platform/render/renderer_machine.h"
 #include "platform/system_info.h"
 #include "scene/sprites/sprite_drawing.h"
 
@@ -16,10 +17,12 @@ bool createRenderer(HWND window)
 {
     // The sprites' state cache forgets what a new or reset device no longer has.
     setDeviceStatesResetHandler(resetRenderStateCache);
+    const SystemInformation& info = systemInformation();
+    rendererMachine() = {info.isVistaOrLater, info.manufacturer, info.videoMemoryMB};
     Renderer* device = nullptr;
-    if (systemInformation().isVistaOrLater)
+    if (info.isVistaOrLater)
         device = Direct3D10Renderer::create(window);
-    if (!device && systemInformation().isVistaOrLater)
+    if (!device && info.isVistaOrLater)
         device = Direct3D9ExRenderer::create(window);
     if (!device)
         device = Direct3D9Renderer::create(window);

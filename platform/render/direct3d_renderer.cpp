@@ -6,9 +6,9 @@
 #include "platform/render/direct3d9_api.h"
 #include "platform/render/display.h"
 #include "platform/render/display_mode.h"
+#include "platform/render/renderer_machine.h"
 #include "platform/render/temp_textures.h"
 #include "platform/render/window_settings.h"
-#include "platform/system_info.h"
 
 #include <algorithm>
 #include <cstring>
@@ -459,8 +459,8 @@ void Direct3DRenderer<Api>::onWindowSized()
 template <class Api>
 unsigned Direct3DRenderer<Api>::videoMemory()
 {
-    const SystemInformation& info = systemInformation();
-    return info.isVistaOrLater ? 0 : info.videoMemoryMB;
+    const RendererMachine& machine = rendererMachine();
+    return machine.isVistaOrLater ? 0 : machine.videoMemoryMB;
 }
 
 template <class Api>

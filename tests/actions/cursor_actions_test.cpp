@@ -4,7 +4,9 @@
 // and the conditions on them.
 
 #include "actions/cursor_actions.h"
+#include "core/machine_hooks.h"
 #include "platform/compat/testing.h"
+#include "platform/shell_open.h"
 #include "platform/system_info.h"
 #include "scene/input/pointer.h"
 #include "scene/input/system_cursor.h"
@@ -32,6 +34,7 @@ protected:
         test::registerTestActions();
         connectActionRunHooks();
         registerCursorActions();
+        registerMachineHooks({openWithShell, isMultiTouchAvailable});
         pointerLimit() = 4;
         for (const char* name : {"arrow", "wait", "grab", "slow"})
             writeImageCursor(name);

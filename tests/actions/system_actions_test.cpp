@@ -7,9 +7,12 @@
 #include "actions/scene_action_registration.h"
 #include "core/clock.h"
 #include "core/event.h"
+#include "core/machine_hooks.h"
 #include "core/random_stream.h"
 #include "core/system_settings.h"
 #include "platform/compat/testing.h"
+#include "platform/shell_open.h"
+#include "platform/system_info.h"
 #include "platform/text/string_table.h"
 #include "scene/sprites/advertisement.h"
 #include "scene/sprites/region_sprite.h"
@@ -48,6 +51,7 @@ protected:
         registerSceneActions();
         connectWatchedHooks();
         room = pushLayer("room");
+        registerMachineHooks({openWithShell, isMultiTouchAvailable});
         compat::shellOpens().clear();
         test::markLog().clear();
     }
