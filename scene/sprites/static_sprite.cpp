@@ -5,6 +5,7 @@
 #include "scene/sprites/sprite_attribute_parsers.h"
 #include "scene/sprites/sprite_kind_registry.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace kesto {
@@ -25,17 +26,15 @@ int wrappingSum(int a, int b)
     return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
 
-// Keeps the side pair [low, high] within the window's pair, comparing as
-// unsigned: a window that lies before 0 collapses the pair onto its start.
+// Keeps the side pair [low, high] within the window's pair. Compared as signed
+// values: a crop that reaches past the picture's far side puts a window edge
+// below 0, and that must empty the pair, not read as a huge unsigned edge that
+// leaves the whole picture showing.
 void clampPair(int& low, int& high, int windowLow, int windowHigh)
 {
-    auto u = [](int value) { return static_cast<std::uint32_t>(value); };
-    if (u(windowLow) > u(low))
-        low = windowLow;
-    if (u(windowHigh) < u(high))
-        high = windowHigh;
-    if (u(low) > u(high))
-        high = low;
+    low = std::max(low, windowLow);
+    high = std::min(high, windowHigh);
+    high = std::max(high, low);
 }
 
 } // namespace
