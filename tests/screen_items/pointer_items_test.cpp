@@ -3,19 +3,14 @@
 // that stay hovered over their items, and a slider's thumb dragged through
 // its track.
 
-#include "core/clock.h"
-#include "core/startup_hooks.h"
-#include "core/view_layout.h"
-#include "platform/compat/testing.h"
 #include "scene/input/action_set.h"
-#include "scene/input/gesture_recognizers.h"
 #include "scene/input/pointer.h"
 #include "scene/sprites/sprite_set.h"
 #include "screen_items/slider.h"
 #include "screen_items/slider_value.h"
 #include "screen_items/sprite_groups.h"
+#include "tests/support/pointer_scene.h"
 #include "tests/support/test_actions.h"
-#include "tests/support/test_scene.h"
 #include "tests/support/xml_documents.h"
 
 #include <gtest/gtest.h>
@@ -29,57 +24,20 @@ namespace kesto {
 namespace {
 
 using test::markLog;
+using test::marking;
 using Marks = std::vector<std::string>;
 
 constexpr int kLeft = 1;
 
-// A set whose entries mark "<who> <event>" for each event, in every cursor mode.
-SharedPtr<ActionSet> marking(const std::string& who)
-{
-    std::string text = "<set>";
-    for (const char* event : {"over", "out", "down", "up"})
-        text += std::string("<e gesture=\"") + event + "\" cursor_mode=\"any\"><test_mark tag=\"" + who + " " +
-                event + "\"/></e>";
-    test::ParsedDocument document(text + "</set>");
-    Context context;
-    return ActionSet::create(document.get(), &context);
-}
+const std::initializer_list<const char*> kPressEvents = {"over", "out", "down", "up"};
 
-class PointerItemsTest : public test::SceneTest {
+class PointerItemsTest : public test::PointerScene {
 protected:
-    PointerItemsTest()
-    {
-        test::registerTestActions();
-        registerGestureRecognizers();
-        connectPointerHooks();
-        viewLayout().letterbox = {0, 100, 0, 100};
-        // Trackers start entries at the global time, which must not be 0.
-        compat::useVirtualTime(1000);
-        updateGlobalTime();
-        compat::advanceVirtualTime(16);
-        updateGlobalTime();
-        room = loadedContainer("room");
-        mouse = createPointer("mouse");
-        markLog().clear();
-    }
-    ~PointerItemsTest() override
-    {
-        destroyAllPointers();
-        disconnectStartupHooks();
-    }
-
     // A sprite of the room hit within 10 pixels of the point, marking the
-    // pointer events it gets.
+    // press and hover events.
     test::TestSprite* spriteAt(const std::string& name, int x, int y)
     {
-        test::TestSprite* sprite = addSprite(room, name);
-        sprite->location = {static_cast<float>(x), static_cast<float>(y)};
-        sprite->clickMode = 1;
-        sprite->maskRect = {-10, 10, -10, 10};
-        sprite->bounds = {-10, 10, -10, 10};
-        sprite->drawnTransform = {static_cast<float>(x), static_cast<float>(y), 0.0f, -1.0f, 1.0f};
-        sprite->setActionSet(marking(name));
-        return sprite;
+        return PointerScene::spriteAt(name, x, y, kPressEvents);
     }
 
     void create(bool (*item)(const XmlElement*, SpriteContainer*, DocumentLoader*, void**), const char* element)
@@ -90,15 +48,7 @@ protected:
         EXPECT_EQ(slot, nullptr);
     }
 
-    void click(int x, int y)
-    {
-        mouse->move(x, y);
-        mouse->press(kLeft);
-        mouse->release(kLeft);
-    }
-
-    SpriteContainer* room = nullptr;
-    Pointer* mouse = nullptr;
+    void click(int x, int y) { PointerScene::click(mouse, x, y); }
 };
 
 TEST_F(PointerItemsTest, APressOnAnotherGroupMemberContinuesThePress)
@@ -161,7 +111,7 @@ TEST_F(PointerItemsTest, APressOnTheTrackDragsTheThumb)
     track->maskRect = track->bounds;
     test::TestSprite* thumb = addSprite(room, "thumb");
     thumb->location = {50.0f, 50.0f};
-    thumb->setActionSet(marking("thumb"));
+    thumb->setActionSet(marking("thumb", kPressEvents));
     test::ParsedDocument document(R"(<slider track="track" tick="thumb" value="pointer_drag"/>)");
     void* slot = nullptr;
     screenItems::Slider::create(document.get(), room, nullptr, &slot);

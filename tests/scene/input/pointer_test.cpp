@@ -3,19 +3,14 @@
 // recognisers see, the trackers they drive, and the pointer list.
 
 #include "core/angles.h"
-#include "core/clock.h"
 #include "core/config_events.h"
 #include "core/event.h"
-#include "core/startup_hooks.h"
-#include "core/view_layout.h"
-#include "platform/compat/testing.h"
 #include "scene/input/action_set.h"
-#include "scene/input/gesture_recognizers.h"
 #include "scene/input/pointer.h"
 #include "script/context.h"
 #include "script/scene_events.h"
+#include "tests/support/pointer_scene.h"
 #include "tests/support/test_actions.h"
-#include "tests/support/test_scene.h"
 #include "tests/support/xml_documents.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +25,7 @@ namespace kesto {
 namespace {
 
 using test::markLog;
+using test::marking;
 using Marks = std::vector<std::string>;
 
 constexpr int kLeft = 1;
@@ -60,67 +56,19 @@ public:
     void reset() override { handlerCalls().push_back("reset"); }
 };
 
-// A set whose entries mark "<who> <event>" for each event, in every cursor mode.
-SharedPtr<ActionSet> marking(const std::string& who, std::initializer_list<const char*> events)
-{
-    std::string text = "<set>";
-    for (const char* event : events)
-        text += std::string("<e gesture=\"") + event + "\" cursor_mode=\"any\"><test_mark tag=\"" + who + " " +
-                event + "\"/></e>";
-    test::ParsedDocument document(text + "</set>");
-    Context context;
-    return ActionSet::create(document.get(), &context);
-}
-
 const std::initializer_list<const char*> kAllEvents = {"over", "out", "down", "up", "drag_over", "drag_out",
                                                        "missed"};
 
-class PointerTest : public test::SceneTest {
+class PointerTest : public test::PointerScene {
 protected:
-    PointerTest()
-    {
-        test::registerTestActions();
-        registerGestureRecognizers();
-        connectPointerHooks();
-        pointerHandlerFactories().push_back([](Pointer*) -> PointerHandler* { return new RecordingHandler; });
-        viewLayout().letterbox = {0, 100, 0, 100};
-        // Trackers start entries at the global time, which must not be 0.
-        compat::useVirtualTime(1000);
-        updateGlobalTime();
-        compat::advanceVirtualTime(16);
-        updateGlobalTime();
-        room = loadedContainer("room");
-        mouse = createPointer("mouse");
-        markLog().clear();
-    }
-    ~PointerTest() override
-    {
-        destroyAllPointers();
-        disconnectStartupHooks();
-    }
+    PointerTest() : PointerScene([](Pointer*) -> PointerHandler* { return new RecordingHandler; }) {}
 
     // A sprite of the room hit within 10 pixels of the point, marking every
     // pointer event.
     test::TestSprite* spriteAt(const std::string& name, int x, int y)
     {
-        test::TestSprite* sprite = addSprite(room, name);
-        sprite->location = {static_cast<float>(x), static_cast<float>(y)};
-        sprite->clickMode = 1;
-        sprite->maskRect = {-10, 10, -10, 10};
-        sprite->drawnTransform = {static_cast<float>(x), static_cast<float>(y), 0.0f, -1.0f, 1.0f};
-        sprite->setActionSet(marking(name, kAllEvents));
-        return sprite;
+        return PointerScene::spriteAt(name, x, y, kAllEvents);
     }
-
-    void click(Pointer* pointer, int x, int y, int button = kLeft)
-    {
-        pointer->move(x, y);
-        pointer->press(button);
-        pointer->release(button);
-    }
-
-    SpriteContainer* room = nullptr;
-    Pointer* mouse = nullptr;
 };
 
 TEST_F(PointerTest, AClickWithoutMovingFiresDownUpAndMissed)
