@@ -14,9 +14,9 @@
 namespace kesto::cards {
 namespace {
 
-// A named condition may name itself among its children; deeper trees than
-// this count as false instead of recursing without end.
-constexpr int kMaxConditionDepth = 64;
+// A named condition may name itself among its children: a test that goes
+// deeper than any tree is read counts as false instead of recursing without
+// end.
 int conditionDepth = 0;
 
 struct DepthGuard {
@@ -99,7 +99,7 @@ bool attributeAllows(const resourceItems::CardAttribute& attribute, int mode, co
 
 bool CardCondition::evaluate(const Game* game, Sprite* card, Stack* stack) const
 {
-    if (conditionDepth >= kMaxConditionDepth)
+    if (conditionDepth >= kMaxConditionNesting)
         return false;
     DepthGuard nested;
     auto isTrue = [&](const CardCondition* child) { return child->evaluate(game, card, stack); };

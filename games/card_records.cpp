@@ -63,7 +63,11 @@ void clearCardTables()
     cardTable<Trigger>().clear();
 }
 
-CardCondition* readCondition(const XmlElement* element, const std::string& registrationName)
+namespace {
+
+// Damaged documents may nest elements without bound: children below the
+// deepest level a test reaches are left out rather than read recursively.
+CardCondition* readConditionNode(const XmlElement* element, const std::string& registrationName, int depth)
 {
     if (std::strcmp(element->name, "condition") == 0)
         return findCondition(element->readText("name"));
@@ -77,10 +81,19 @@ CardCondition* readCondition(const XmlElement* element, const std::string& regis
         name = registrationName;
     CardTable<CardCondition>& table = cardTable<CardCondition>();
     CardCondition* entered = name.empty() ? table.add(std::move(node)) : table.enter(name, std::move(node));
+    if (depth >= kMaxConditionNesting)
+        return entered;
     for (const XmlElement* child = element->firstChild; child; child = child->nextSibling)
-        if (CardCondition* read = readCondition(child))
+        if (CardCondition* read = readConditionNode(child, std::string(), depth + 1))
             entered->children.push_back(read);
     return entered;
+}
+
+} // namespace
+
+CardCondition* readCondition(const XmlElement* element, const std::string& registrationName)
+{
+    return readConditionNode(element, registrationName, 1);
 }
 
 CardCondition* findCondition(const std::string& name)

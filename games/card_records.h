@@ -19,6 +19,9 @@ class Game;
 class Stack;
 struct CardEffect;
 
+// Condition trees are read and tested this many levels deep at most.
+inline constexpr int kMaxConditionNesting = 64;
+
 // A node of a card-play condition: its kind from the element name, its
 // "value", the stack it looks at and its child nodes.
 struct CardCondition {

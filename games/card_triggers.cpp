@@ -16,7 +16,7 @@
 namespace kesto::cards {
 namespace {
 
-std::unique_ptr<Trigger> readTrigger(const XmlElement* element, const Context& context)
+std::unique_ptr<Trigger> readNewTrigger(const XmlElement* element, const Context& context)
 {
     auto trigger = std::make_unique<Trigger>();
     trigger->value = element->readText("value");
@@ -54,7 +54,7 @@ Trigger* getTrigger(const XmlElement* element, const Context& context)
     if (std::strcmp(element->name, "trigger") == 0 && !name.empty())
         if (Trigger* registered = table.find(name))
             return registered;
-    std::unique_ptr<Trigger> trigger = readTrigger(element, context);
+    std::unique_ptr<Trigger> trigger = readNewTrigger(element, context);
     return name.empty() ? table.add(std::move(trigger)) : table.enter(name, std::move(trigger));
 }
 

@@ -10,6 +10,7 @@
 #include "games/card_stack.h"
 #include "games/card_tables.h"
 #include "games/card_triggers.h"
+#include "scene/containers/layer_stack.h"
 #include "script/action_runs.h"
 #include "tests/support/action_scene.h"
 #include "tests/games/card_items.h"
@@ -42,6 +43,8 @@ protected:
     {
         stacks_.clear();
         stopAllActionRuns();
+        // The records outlive the sprites that carry them, as at shutdown.
+        LayerStack::shutdown();
         cards::clearCardTables();
     }
 
@@ -305,6 +308,12 @@ TEST_F(CardRulesTest, ConditionsTestCardsStacksTokensTurnsAndValues)
         EXPECT_EQ(node->evaluate(&game, this->*c.card, field), c.expected);
     }
     EXPECT_EQ(condition("<condition name=\"none\"/>"), nullptr);
+    std::string deep;
+    for (int level = 0; level < 5000; ++level)
+        deep += "<or>";
+    for (int level = 0; level < 5000; ++level)
+        deep += "</or>";
+    EXPECT_FALSE(condition(deep)->evaluate(&game, common, field)) << "read to a bounded depth, without recursing";
 
     // The trip effects of a game's triggers test without card or stack.
     for (const char* needsOne : {"<card value=\"fire\"/>", "<stack value=\"fire\"/>", "<empty/>", "<computer_card/>",

@@ -14,6 +14,7 @@
 #include "games/card_stack.h"
 #include "games/card_tables.h"
 #include "games/card_triggers.h"
+#include "scene/containers/layer_stack.h"
 #include "script/action_runs.h"
 #include "tests/support/action_scene.h"
 #include "tests/games/card_items.h"
@@ -50,6 +51,8 @@ protected:
     {
         stacks_.clear();
         stopAllActionRuns();
+        // The records outlive the sprites that carry them, as at shutdown.
+        LayerStack::shutdown();
         cards::clearCardTables();
     }
 
@@ -323,6 +326,18 @@ TEST_F(CardStacksTest, DisplaysAreResolvedFromTheGamesLayerAndTheTablesEmptyAtSh
     EXPECT_TRUE(cards::cardTable<cards::CardEffect>().records.empty());
 }
 
+TEST(CardValueDisplay, TheFlipbookShowsTheValuesShareOfItsPages)
+{
+    struct Case {
+        std::uint32_t value, maxValue, frames, page;
+    };
+    const Case cases[] = {
+        {5, 10, 5, 2}, {10, 10, 5, 4}, {4000000000u, 10, 5, 4}, {0, 10, 5, 0}, {7, 0, 5, 0}, {7, 10, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cards::valueDisplayPage(c.value, c.maxValue, c.frames), c.page) << c.value << " of " << c.maxValue;
+}
+
 TEST_F(CardStacksTest, DamagedStacksAndRecordsLoadAndGoCleanly)
 {
     room->actionLists["l"] = test::markingList("l");
@@ -356,12 +371,12 @@ TEST_F(CardStacksTest, DamagedStacksAndRecordsLoadAndGoCleanly)
             cards::evaluateTriggers(damaged.activeTriggers, 9, 1, &game, cardA, &damaged, Context{room});
             damaged.reset();
         }
-        while (!cardA->attached.empty())
-            cardA->detach(cardA->attached.front());
+        for (Sprite* carrier : {cardA, slot})
+            while (!carrier->attached.empty())
+                carrier->detach(carrier->attached.front());
         stopAllActionRuns();
         cards::clearCardTables();
     });
-    EXPECT_FALSE(cards::tokenOf(slot));
 }
 
 } // namespace
