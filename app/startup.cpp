@@ -10,6 +10,7 @@
 #include "app/window_config.h"
 #include "core/random_stream.h"
 #include "core/user_folders.h"
+#include "games/card_registration.h"
 #include "games/puzzle_registration.h"
 #include "games/solve_item_registration.h"
 #include "particles/particle_registration.h"
@@ -103,6 +104,7 @@ void connectStartupHooks()
     connectInventoryItemHooks();
     connectLevelHooks();
     SystemSettings::connectStartupHooks();
+    connectCardGameHooks();
     connectAdvertisementHooks();
     connectPlatformExit();
     connectParticleHooks();

@@ -29,4 +29,15 @@ inline std::uint32_t multiplyColors(std::uint32_t a, std::uint32_t b)
     return result;
 }
 
+// Each channel of a times the same channel of b over 256, truncated: the tint
+// that records drawn on a sprite take from it, so that a full channel leaves
+// 255 at 254.
+inline std::uint32_t multiplyColorsBy256(std::uint32_t a, std::uint32_t b)
+{
+    std::uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        result |= ((((a >> shift) & 0xFF) * ((b >> shift) & 0xFF)) >> 8) << shift;
+    return result;
+}
+
 } // namespace kesto

@@ -2,53 +2,27 @@
 
 #include "core/bool_attribute.h"
 #include "core/xml_element.h"
+#include "games/card_effects.h"
+#include "games/card_tables.h"
+#include "games/card_triggers.h"
 
 #include <array>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <utility>
 
 namespace kesto {
+
+using cards::cardTable;
+using cards::CardTable;
+
 namespace {
-
-// The records of one kind: every record ever read, and the latest of each
-// name.
-template <class Record>
-struct CardTable {
-    std::vector<std::unique_ptr<Record>> records;
-    std::map<std::string, Record*> byName;
-
-    Record* add(std::unique_ptr<Record> record)
-    {
-        records.push_back(std::move(record));
-        return records.back().get();
-    }
-    Record* enter(const std::string& name, std::unique_ptr<Record> record)
-    {
-        Record* entered = add(std::move(record));
-        byName[name] = entered;
-        return entered;
-    }
-    Record* find(const std::string& name) const
-    {
-        auto found = byName.find(name);
-        return found == byName.end() ? nullptr : found->second;
-    }
-};
-
-template <class Record>
-CardTable<Record>& cardTable()
-{
-    static CardTable<Record> table;
-    return table;
-}
 
 cards::CardCondition::Kind conditionKind(const char* elementName)
 {
-    static constexpr std::array<const char*, 11> kNames = {
-        "and",  "or", "not", "card", "stack", "empty", "computer_card", "player_card", "common_card", "computer",
-        "player",
+    static constexpr std::array<const char*, 16> kNames = {
+        "and",      "or",     "not",    "card",           "stack",        "empty",  "computer_card", "player_card",
+        "common_card", "computer", "player", "token", "sprite", "computer_score", "player_score", "playing",
     };
     for (std::size_t i = 0; i < kNames.size(); ++i)
         if (std::strcmp(elementName, kNames[i]) == 0)
@@ -56,11 +30,44 @@ cards::CardCondition::Kind conditionKind(const char* elementName)
     return cards::CardCondition::kUnknown;
 }
 
+// The effects of a card attribute, by the names of the child elements.
+void readAttributeEffects(const XmlElement* element, resourceItems::CardAttribute& attribute)
+{
+    for (const XmlElement* child = element->firstChild; child; child = child->nextSibling) {
+        cards::CardEffect* effect = cards::getEffect(child);
+        if (std::strcmp(child->name, "activate") == 0) {
+            attribute.activate = effect;
+        } else if (std::strcmp(child->name, "place") == 0) {
+            attribute.place = effect;
+        } else if (std::strcmp(child->name, "phase") == 0) {
+            std::uint32_t number = 0;
+            child->readUnsigned("number", number, 0);
+            attribute.phases[number] = effect;
+        } else {
+            attribute.other = effect;
+        }
+    }
+}
+
 } // namespace
 
 namespace cards {
 
-CardCondition* readCondition(const XmlElement* element, const std::string& registrationName)
+void clearCardTables()
+{
+    cardTable<CardEffect>().clear();
+    cardTable<resourceItems::CardAttribute>().clear();
+    cardTable<CardCondition>().clear();
+    cardTable<resourceItems::CardDeck>().clear();
+    cardTable<resourceItems::CardToken>().clear();
+    cardTable<Trigger>().clear();
+}
+
+namespace {
+
+// Damaged documents may nest elements without bound: children below the
+// deepest level a test reaches are left out rather than read recursively.
+CardCondition* readConditionNode(const XmlElement* element, const std::string& registrationName, int depth)
 {
     if (std::strcmp(element->name, "condition") == 0)
         return findCondition(element->readText("name"));
@@ -68,15 +75,25 @@ CardCondition* readCondition(const XmlElement* element, const std::string& regis
     node->kind = conditionKind(element->name);
     node->value = element->readText("value");
     node->stack = element->readText("stack");
+    node->stackPath.parse(node->stack);
     std::string name = element->readText("name");
     if (name.empty())
         name = registrationName;
     CardTable<CardCondition>& table = cardTable<CardCondition>();
     CardCondition* entered = name.empty() ? table.add(std::move(node)) : table.enter(name, std::move(node));
+    if (depth >= kMaxConditionNesting)
+        return entered;
     for (const XmlElement* child = element->firstChild; child; child = child->nextSibling)
-        if (CardCondition* read = readCondition(child))
+        if (CardCondition* read = readConditionNode(child, std::string(), depth + 1))
             entered->children.push_back(read);
     return entered;
+}
+
+} // namespace
+
+CardCondition* readCondition(const XmlElement* element, const std::string& registrationName)
+{
+    return readConditionNode(element, registrationName, 1);
 }
 
 CardCondition* findCondition(const std::string& name)
@@ -103,6 +120,7 @@ CardAttribute* readCardAttribute(const XmlElement* element)
     auto attribute = std::make_unique<CardAttribute>();
     attribute->name = element->readText("name");
     attribute->displayRef = element->readText("display");
+    readAttributeEffects(element, *attribute);
     std::string name = attribute->name;
     return cardTable<CardAttribute>().enter(name, std::move(attribute));
 }

@@ -1,13 +1,26 @@
 #pragma once
 
+#include "scene/script/object_ref.h"
+#include "script/watched.h"
+
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace kesto {
 
+class Sprite;
 struct XmlElement;
 
 namespace cards {
+
+class Game;
+class Stack;
+struct CardEffect;
+
+// Condition trees are read and tested this many levels deep at most.
+inline constexpr int kMaxConditionNesting = 64;
 
 // A node of a card-play condition: its kind from the element name, its
 // "value", the stack it looks at and its child nodes.
@@ -25,12 +38,24 @@ struct CardCondition {
         kCommonCard = 9,
         kComputer = 10,
         kPlayer = 11,
+        kToken = 12,
+        kSprite = 13,
+        kComputerScore = 14,
+        kPlayerScore = 15,
+        kPlaying = 16,
     };
+
+    // Whether the card may be played onto the stack, or an effect applies.
+    // Kinds that look at a card or a stack are false without one: the trip
+    // effects of a game's triggers run with neither.
+    bool evaluate(const Game* game, Sprite* card, Stack* stack) const;
 
     Kind kind = kUnknown;
     std::string value;
     std::string stack;
-    // Not owned: every node lives in the card game's tables until exit.
+    // `stack` as a path, resolved from the given stack's sprite.
+    ObjectRef stackPath;
+    // Not owned: every node lives in the card game's tables until shutdown.
     std::vector<CardCondition*> children;
 };
 
@@ -52,13 +77,31 @@ struct CardToken {
     std::string displayRef;
     // Held in at most one slot.
     bool singleton = false;
+    // Resolved while at least one card game exists.
+    Watched<Sprite> display;
+    // For a singleton: the slot sprite holding it and that slot's stack.
+    Sprite* holder = nullptr;
+    cards::Stack* holderStack = nullptr;
 };
 
-// A unit of the card rules that cards carry. Its effects are read by the
-// card game's effect tables.
+// A unit of the card rules that cards carry: the effects run when a card
+// carrying it is activated, placed, resolved phase by phase and finished, and
+// a sprite drawn on the card. Effects are shared records of the effect table.
 struct CardAttribute {
     std::string name;
     std::string displayRef;
+    cards::CardEffect* activate = nullptr;
+    cards::CardEffect* place = nullptr;
+    // By phase number; phases run in increasing order.
+    std::map<std::uint32_t, cards::CardEffect*> phases;
+    cards::CardEffect* other = nullptr;
+    // Resolved while at least one card game exists.
+    Watched<Sprite> display;
+    float halfWidth = 0.0f;
+    float halfHeight = 0.0f;
+    // The display's place relative to the centre of its container.
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
 };
 
 // An ordered list of card names from which a game builds its decks.

@@ -3,9 +3,11 @@
 // number of steps, and the layer or game data must then update, check its
 // solve state, draw and go away without reading or writing outside a buffer
 // (the sanitizer build runs this too). The layer's solve sections hold every
-// simple solve item kind.
+// simple solve item kind; the game data holds the records of a card game,
+// which go with their tables.
 
 #include "core/deferred_call_queue.h"
+#include "games/card_tables.h"
 #include "games/solve_state.h"
 #include "scene/containers/game_data.h"
 #include "scene/containers/layer.h"
@@ -94,6 +96,16 @@ const std::string kGameDataDocument =
     "<transformer name=\"oven\"><r input=\"*\" time=\"-2\" time_modifier=\"/0\" tokens=\"-1\"/><r/></transformer>"
     "<if flag=\"\"><true/><false><colors/></false></if>"
     "<start_actions><test_mark tag=\"go\"/></start_actions>"
+    "<card_token name=\"coin\" display=\"hud:coin\" singleton=\"1\"/><card_token/>"
+    "<card_condition name=\"c\"><and><not/><computer_score stack=\"pile\" value=\"x\"/><condition name=\"c\"/>"
+    "<or><token value=\"coin\"/><sprite value=\"(layer):key\"/></or></and></card_condition><card_condition/>"
+    "<card_attribute name=\"fire\" display=\"flame\">"
+    "<activate type=\"score\" effect=\"m\" value=\"+2\" card_actions=\"l\"><card value=\"fire\"/></activate>"
+    "<place name=\"p\" type=\"transfer\" score=\"1\" value=\"-1\" condition=\"c\"/>"
+    "<phase number=\"3\" type=\"modify\" value=\"*2\"/><phase number=\"-1\" type=\"replace\" value=\"ice\"/>"
+    "<finish name=\"p\" type=\"end\"/></card_attribute><card_attribute name=\"fire\"/>"
+    "<card_data name=\"a\"><c name=\"fire\"/></card_data>"
+    "<card_deck name=\"d\"><c name=\"a\"/><c name=\"a\"/><c/></card_deck>"
     "</gamedata>";
 
 // The load list waits for its test action, which waits as many runs as its
@@ -176,6 +188,7 @@ TEST_F(SceneDocumentFuzzTest, DamagedGameDataDocuments)
         LayerStack::updateAll();
         LayerStack::drawAll();
         LayerStack::shutdown();
+        cards::clearCardTables();
     });
 }
 

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace kesto {
+
+// Connects the shutdown clean-up of the card game's record tables.
+void connectCardGameHooks();
+
+} // namespace kesto
