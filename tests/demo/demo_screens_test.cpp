@@ -3,11 +3,14 @@
 // screen, the title and the second screen as layers with their sections, the
 // sprites whose kinds the engine registers built from the demo's documents,
 // pictures, font and string table, and the title drawn by the layer stack
-// through the software renderer.
+// through the software renderer, with the demo's sparkle system on a button.
 
 #include "actions/scene_action_registration.h"
 #include "core/clock.h"
 #include "core/file_loader.h"
+#include "core/random_stream.h"
+#include "particles/particle_system_definition.h"
+#include "particles/particle_system_instance.h"
 #include "platform/compat/testing.h"
 #include "platform/render/image.h"
 #include "platform/text/freetype_library.h"
@@ -87,6 +90,7 @@ protected:
     void TearDown() override
     {
         LayerStack::shutdown();
+        clearParticleSystemDefinitions();
         StringTable::destroyInstance();
         releaseAllImages();
         stopFreeType();
@@ -229,6 +233,33 @@ TEST_F(DemoScreensTest, TheSecondScreensStartListLoopsTheSkyFromTheGeneratedFram
         drawAfter(0);
     expectHash(drawAfter(0), 0x056a2e9a6dea5594ull, "demo_sky_noon");
     EXPECT_EQ(background->player.current, 3u);
+}
+
+TEST_F(DemoScreensTest, TheSparkleSystemRisesFromThePlayButton)
+{
+    Layer* title = loadScreen("title");
+    Sprite* play = title->findSprite("play");
+    ASSERT_NE(play, nullptr);
+    ParticleSystemDefinition* sparkle = createParticleSystemDefinition("sparkle");
+    for (int poll = 0; poll < 50 && sparkle->poll(); ++poll) {
+    }
+    ASSERT_FALSE(sparkle->pending);
+    EXPECT_EQ(sparkle->max, 40u) << "read from the packed archive";
+    ASSERT_NE(sparkle->particleSprite, nullptr);
+    for (int poll = 0; poll < 50 && sparkle->particleSprite->isLoading(); ++poll)
+        updateActionRuns();
+    ASSERT_FALSE(sparkle->particleSprite->isLoading());
+
+    particleRandomStream().reseed(2026);
+    ParticleSys::ParticleSystemInstance* instance = createParticleSystem("sparkle", sparkle, play);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_TRUE(instance->active);
+    for (int frame = 0; frame < 9; ++frame)
+        drawAfter(50);
+    // Within half a second the sparks, each living 0.8 s, have not filled the
+    // pool of 40. They are drawn behind the button: those above it show.
+    expectHash(drawAfter(50), 0xf70006bd2927a68aull, "demo_title_sparkle");
+    EXPECT_EQ(instance->liveCount(), 32);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "tools/demo-art/canvas.h"
 #include "tools/demo-art/picture_files.h"
+#include "tools/demo-art/sparkle_picture.h"
 
 #include <algorithm>
 #include <array>
@@ -206,6 +207,7 @@ bool makeDemoPictures(std::vector<DataFile>& files)
     files.emplace_back("kesto_win/second/panel.dds", transparentPictureFile(card));
     files.emplace_back("kesto_win/second/panel.kes", hitMaskFile(card));
     files.emplace_back("kesto_win/cursors/arrow.dds", transparentPictureFile(arrowCursor()));
+    files.emplace_back("kesto_win/particlesystems/sparkle.dds", transparentPictureFile(sparklePicture()));
 
     for (int file = 0; file < (kSkyFrames + 1) / 2; ++file) {
         std::string bytes;
