@@ -1,6 +1,7 @@
 #include "tools/demo-art/demo_pictures.h"
 
 #include "tools/demo-art/canvas.h"
+#include "tools/demo-art/credits_picture.h"
 #include "tools/demo-art/picture_files.h"
 #include "tools/demo-art/sparkle_picture.h"
 
@@ -208,6 +209,7 @@ bool makeDemoPictures(std::vector<DataFile>& files)
     files.emplace_back("kesto_win/second/panel.kes", hitMaskFile(card));
     files.emplace_back("kesto_win/cursors/arrow.dds", transparentPictureFile(arrowCursor()));
     files.emplace_back("kesto_win/particlesystems/sparkle.dds", transparentPictureFile(sparklePicture()));
+    files.emplace_back("kesto_win/credits/backdrop.dds", opaquePictureFile(creditsBackdrop()));
 
     for (int file = 0; file < (kSkyFrames + 1) / 2; ++file) {
         std::string bytes;
