@@ -88,7 +88,8 @@ std::string damagedText(const std::string& text, Damage damage, StructuralDamage
 
 // Every document the demo's source holds, each with every kind of damage it
 // can take: every document has elements to cut, change, repeat and nest,
-// not every one has numbers or attributes.
+// not every one has numbers or attributes. A credits file is plain text,
+// which only the cut and the replaced bytes apply to.
 std::vector<DamageCase> damageCases()
 {
     std::vector<std::string> documents;
@@ -102,6 +103,9 @@ std::vector<DamageCase> damageCases()
         for (int kind = 0; kind <= static_cast<int>(Damage::DroppedAttribute); ++kind) {
             auto damage = static_cast<Damage>(kind);
             bool mayLack = damage == Damage::ExtremeNumber || damage == Damage::DroppedAttribute;
+            bool structural = damage >= Damage::ExtremeNumber;
+            if (structural && document.ends_with(".txt"))
+                continue;
             if (!mayLack || !structuralDamageOfShape(text, kSeed, shapeOf(damage)).empty())
                 cases.push_back({document, damage});
         }

@@ -13,11 +13,12 @@
 namespace kesto::test {
 namespace {
 
+// Credits files are plain text, not documents.
 std::vector<std::string> demoDocuments()
 {
     std::vector<std::string> documents;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(KESTO_DEMO_SOURCE "/kesto_win"))
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() && entry.path().extension() != ".txt")
             documents.push_back(entry.path().string());
     return documents;
 }

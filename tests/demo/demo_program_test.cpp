@@ -134,6 +134,26 @@ TEST_F(DemoProgramTest, TheOptionsScreenDragsItsVolumeThumbAndSwitchesTabs)
     playAndCheck(optionsSession(), player, false);
 }
 
+TEST_F(DemoProgramTest, TheCreditsScreenRollsItsFirstLinesAndEscapeReturnsToTheTitle)
+{
+    HeadlessPlayer player;
+    playAndCheck(creditsSession(), player, false);
+}
+
+TEST_F(DemoProgramTest, WithoutDirect3D10TheCreditsScreenShowsTheDirect3D9Frames)
+{
+    compat::selectDirect3DLibraries("9ex,9,8");
+    HeadlessPlayer player;
+    playAndCheck(creditsSession(Sampling::PixelCorners), player, false);
+}
+
+TEST_F(DemoProgramTest, TheCreditsScreenShowsTheSameFramesThroughDirect3D8)
+{
+    compat::selectDirect3DLibraries("8");
+    HeadlessPlayer player;
+    playAndCheck(creditsSession(Sampling::PixelCorners), player, false);
+}
+
 TEST_F(DemoProgramTest, TheLanguageButtonSwitchesToGermanAndTheChoiceIsKept)
 {
     HeadlessPlayer player;

@@ -3,11 +3,14 @@
 // screen, the title and the second screen as layers with their sections, the
 // sprites whose kinds the engine registers built from the demo's documents,
 // pictures, font and string table, and the title drawn by the layer stack
-// through the software renderer.
+// through the software renderer, with the demo's sparkle system on a button.
 
 #include "actions/scene_action_registration.h"
 #include "core/clock.h"
 #include "core/file_loader.h"
+#include "core/random_stream.h"
+#include "particles/particle_system_definition.h"
+#include "particles/particle_system_instance.h"
 #include "platform/compat/testing.h"
 #include "platform/render/image.h"
 #include "platform/text/freetype_library.h"
@@ -87,6 +90,7 @@ protected:
     void TearDown() override
     {
         LayerStack::shutdown();
+        clearParticleSystemDefinitions();
         StringTable::destroyInstance();
         releaseAllImages();
         stopFreeType();
@@ -142,12 +146,13 @@ TEST_F(DemoScreensTest, TheTitleLoadsOnTheStackWithItsSectionsAndHidesTheLoading
     EXPECT_EQ(spriteNames(*title),
               (std::vector<std::string>{"", "heading", "tagline", "greeting", "welcome", "spinner", "rider", "play",
                                         "play_label", "quit", "quit_label", "cleared", "language",
-                                        "language_label", "options", "options_label", "help"}));
+                                        "language_label", "options", "options_label", "help", "credits",
+                                        "credits_label"}));
     EXPECT_EQ(title->width, 800u) << "the size its background gives it";
     EXPECT_EQ(title->height, 600u);
     EXPECT_EQ(title->findSprite("heading")->color, kGold);
     EXPECT_EQ(title->actionLists.count("leave"), 1u) << "the title's own action list";
-    for (const char* button : {"play", "quit", "language", "options"})
+    for (const char* button : {"play", "quit", "language", "options", "credits"})
         EXPECT_TRUE(title->findSprite(button)->actionSet) << button << " takes the set its document binds to it";
 
     auto* spinner = dynamic_cast<FlipbookSprite*>(title->findSprite("spinner"));
@@ -157,10 +162,10 @@ TEST_F(DemoScreensTest, TheTitleLoadsOnTheStackWithItsSectionsAndHidesTheLoading
     EXPECT_EQ(spinner->points, (std::vector<IntPoint>{{0, -22}, {0, 22}})) << "the points of title.ked";
     EXPECT_EQ(textOf(*title, "help"), u"Escape: back to the title, or quit") << "an entry of the string table's group";
 
-    expectHash(drawAfter(0), 0x253b7d346e06b1beull, "demo_title_page_0");
+    expectHash(drawAfter(0), 0x03ce130ee3ee10e9ull, "demo_title_page_0");
     EXPECT_FALSE(gameDataLoadingScreen()->shown) << "every screen of the stack is drawn";
     EXPECT_EQ(spinner->player.current, 0u);
-    expectHash(drawAfter(400), 0xaac0b6bcac3640edull, "demo_title_page_4");
+    expectHash(drawAfter(400), 0xdb3f6dcec78b0c5eull, "demo_title_page_4");
     EXPECT_EQ(spinner->player.current, 4u);
     auto* tagline = dynamic_cast<StringSprite*>(title->findSprite("tagline"));
     ASSERT_NE(tagline, nullptr);
@@ -229,6 +234,33 @@ TEST_F(DemoScreensTest, TheSecondScreensStartListLoopsTheSkyFromTheGeneratedFram
         drawAfter(0);
     expectHash(drawAfter(0), 0x056a2e9a6dea5594ull, "demo_sky_noon");
     EXPECT_EQ(background->player.current, 3u);
+}
+
+TEST_F(DemoScreensTest, TheSparkleSystemRisesFromThePlayButton)
+{
+    Layer* title = loadScreen("title");
+    Sprite* play = title->findSprite("play");
+    ASSERT_NE(play, nullptr);
+    ParticleSystemDefinition* sparkle = createParticleSystemDefinition("sparkle");
+    for (int poll = 0; poll < 50 && sparkle->poll(); ++poll) {
+    }
+    ASSERT_FALSE(sparkle->pending);
+    EXPECT_EQ(sparkle->max, 40u) << "read from the packed archive";
+    ASSERT_NE(sparkle->particleSprite, nullptr);
+    for (int poll = 0; poll < 50 && sparkle->particleSprite->isLoading(); ++poll)
+        updateActionRuns();
+    ASSERT_FALSE(sparkle->particleSprite->isLoading());
+
+    particleRandomStream().reseed(2026);
+    ParticleSys::ParticleSystemInstance* instance = createParticleSystem("sparkle", sparkle, play);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_TRUE(instance->active);
+    for (int frame = 0; frame < 9; ++frame)
+        drawAfter(50);
+    // Within half a second the sparks, each living 0.8 s, have not filled the
+    // pool of 40. They are drawn behind the button: those above it show.
+    expectHash(drawAfter(50), 0x4955f2556c87b775ull, "demo_title_sparkle");
+    EXPECT_EQ(instance->liveCount(), 32);
 }
 
 } // namespace

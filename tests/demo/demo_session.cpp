@@ -70,11 +70,11 @@ constexpr int kScreenChange = 40;
 // found and the star count on its first page, with the arrow where "Play"
 // was clicked, the star and the one token the spinner gave,
 // and the level's goal.
-constexpr FrameHashes kTitleFrame{0xd92d08cc70ab63eeull, 0x62d150b89f895bb3ull};
+constexpr FrameHashes kTitleFrame{0x78ff96b8e7426bc5ull, 0xa0a8b03bb685813cull};
 constexpr FrameHashes kSecondFrame{0xd8889f7006fba569ull, 0xb479d53a53befb33ull};
 // The title of a later run, which welcomes the player it saved back by name
 // and says the level the first run passed was cleared.
-constexpr FrameHashes kWelcomeBackFrame{0xda0189e855f80b0bull, 0x1fc6665f61eb7c50ull};
+constexpr FrameHashes kWelcomeBackFrame{0xa7e54a6b30857738ull, 0x1fc6665f61eb7c50ull};
 // The second screen shown again once both suns were found, in the same run
 // or a later one: the suns glow and the line says they were found, the
 // three stars are back to be found anew, the arrow is where "Play" was
@@ -212,8 +212,8 @@ DemoSession clickThroughSession(Sampling sampling)
     session.looks = {
         look(sampling, kLookSplash, "KestoSplash", kSplashFrame),
         look(sampling, kTitleShown, "title", kTitleFrame),
-        look(sampling, kPlayClicked + kHoverTicks, "title", {0x5eff835f53dfb4ceull, 0xd21b4e1cf3a2d1adull}),
-        look(sampling, kPlayClicked + kHoverTicks + kPressTicks, "title", {0x4642f1c5212b4034ull, 0x59313d5a97d67aabull}),
+        look(sampling, kPlayClicked + kHoverTicks, "title", {0x12799824c7bb32cdull, 0x393508e878850102ull}),
+        look(sampling, kPlayClicked + kHoverTicks + kPressTicks, "title", {0x06039bf088a491b3ull, 0x79d311beaaeacf28ull}),
         look(sampling, kSecondFading, "second", {0xe67ee469422b971cull, 0x728a78651d1bf93bull}),
         look(sampling, kSecondShown, "second", kSecondFrame),
         look(sampling, kOneSunFound, "second", {0xaac143816218bcd6ull, 0xa06fca067220c245ull}),
@@ -221,13 +221,13 @@ DemoSession clickThroughSession(Sampling sampling)
         look(sampling, kOneStarFound, "second", {0xbe8c5973c318675full, 0x8db5ccd8e4e5e887ull}),
         look(sampling, kTwoStarsFound, "second", {0x81359e726e60cf7eull, 0xdb6c0b58f6cbf273ull}),
         look(sampling, kAllStarsFound, "second", {0x8e3c37d14af6a11aull, 0xdd92b7ac63a179edull}),
-        look(sampling, kTitleByEscape, "title", {0xc42fa404e8c724efull, 0x4b1cfe524c582c5aull}),
-        look(sampling, kTitleByEscape + kHoverTicks + kPressTicks, "title", {0x879886d925894b32ull, 0x705944d3825a8dfcull}),
+        look(sampling, kTitleByEscape, "title", {0x04b8b8db80040548ull, 0xfd8fdf30922f91bdull}),
+        look(sampling, kTitleByEscape + kHoverTicks + kPressTicks, "title", {0x980d7a3d3b0ec475ull, 0x79d706f0f4323d5full}),
         look(sampling, kSecondAgain, "second", kSecondFoundFrame),
         look(sampling, kSecondAgain + kHoverTicks, "second", {0x4a3af7520a1db11eull, 0xf0f8159e2441f186ull}),
-        look(sampling, kTitleByBack, "title", {0x6720363f8696af9aull, 0x708bf0d0cc39c83dull}),
-        look(sampling, kTitleByBack + kHoverTicks, "title", {0xe092ceb843b4f302ull, 0xfa1b7889f5f0b589ull}),
-        look(sampling, kTitleByBack + kHoverTicks + kPressTicks, "title", {0xeb540283696e723dull, 0xc84add44f93b1d84ull}),
+        look(sampling, kTitleByBack, "title", {0x00eabf11bb4419ddull, 0x1482f761dec89d66ull}),
+        look(sampling, kTitleByBack + kHoverTicks, "title", {0xf78d21e10cebf725ull, 0xe37f8fc158dd7842ull}),
+        look(sampling, kTitleByBack + kHoverTicks + kPressTicks, "title", {0x23af2fc6ed73cb32ull, 0xd0e2a67c16322fdbull}),
     };
     return session;
 }
@@ -272,9 +272,9 @@ DemoSession languageSession(Sampling sampling)
     // under the pointer and held down; the title in German, "English" on the
     // button under the pointer.
     session.looks = {
-        look(sampling, kTitleShown + kHoverTicks, "title", {0xfd2ae2b0c4cc525bull, 0x4d64b0003746349cull}),
-        look(sampling, kLanguageClicked, "title", {0xd5c69a954fdb25d8ull, 0xcd44616151d975fdull}),
-        look(sampling, kGermanShown, "title", {0xabb7156b044149d9ull, 0xf4c468ff28dfb8ceull}),
+        look(sampling, kTitleShown + kHoverTicks, "title", {0x7a62ce1079254714ull, 0x4d64b0003746349cull}),
+        look(sampling, kLanguageClicked, "title", {0xee6e957d561c16dfull, 0xcd44616151d975fdull}),
+        look(sampling, kGermanShown, "title", {0x685fdc5d08849173ull, 0xf4c468ff28dfb8ceull}),
     };
     return session;
 }
@@ -307,6 +307,33 @@ DemoSession optionsSession(Sampling sampling)
         look(sampling, kOptionsShown, "options", {0xe0c7d35773070c7cull, 0x03c0ecd67e89685eull}),
         look(sampling, kThumbLetGo + 2, "options", {0xbf5ba1ffa74ca248ull, 0x4015e33d742835cfull}),
         look(sampling, kTabShown, "options", {0xb4a59defd5511526ull, 0xedfc1dea7bd8319aull}),
+    };
+    return session;
+}
+
+DemoSession creditsSession(Sampling sampling)
+{
+    // The credits button, above the options button.
+    constexpr int kCreditsX = 140;
+    constexpr int kCreditsY = 330;
+    constexpr int kCreditsClicked = kTitleShown + kHoverTicks + kPressTicks;
+    constexpr int kCreditsShown = kCreditsClicked + kHoverTicks + kPressTicks + kScreenChange;
+    // A line a second, each rising for eight: two seconds later the first
+    // two lines are on their way up.
+    constexpr int kRolled = kCreditsShown + 120;
+    constexpr int kTitleAgain = kRolled + 2 + kScreenChange;
+    DemoSession session = sessionFromRest();
+    clickAt(session, kTitleShown, kCreditsX, kCreditsY);
+    session.inputs.push_back({kRolled, SessionInput::EscapeDown});
+    session.inputs.push_back({kRolled + 2, SessionInput::EscapeUp});
+    session.inputs.push_back({kTitleAgain, SessionInput::Close});
+    // The frames: the first line, the section "Kesto Demo", rising from the
+    // bottom; it and the line below it further up, with the blank line's gap
+    // below them; the title again, the credits label gold under the pointer.
+    session.looks = {
+        look(sampling, kCreditsShown, "credits", {0x529d4bc78baa0988ull, 0xcd94dc70960c89e7ull}),
+        look(sampling, kRolled, "credits", {0x4cd00292adc73f77ull, 0x24466c7f46052d04ull}),
+        look(sampling, kTitleAgain, "title", {0x3e4451e09149c2efull, 0x0c334ac3dd40b43cull}),
     };
     return session;
 }

@@ -70,6 +70,11 @@ DemoSession languageSession(Sampling sampling = Sampling::PixelCentres);
 // the window closed.
 DemoSession optionsSession(Sampling sampling = Sampling::PixelCentres);
 
+// The title shown, its credits button clicked: the credits screen rolls its
+// first lines up from the bottom; Escape returns to the title; the window
+// closed.
+DemoSession creditsSession(Sampling sampling = Sampling::PixelCentres);
+
 // The player's side of the session, as one host delivers it: input goes
 // through the host to the program's window, frames come back from it.
 class SessionPlayer {

@@ -256,6 +256,11 @@ TEST(DemoWindow, TheOptionsScreenDragsItsVolumeThumbAndSwitchesTabs)
     playInWindow(optionsSession());
 }
 
+TEST(DemoWindow, TheCreditsScreenRollsItsFirstLines)
+{
+    playInWindow(creditsSession());
+}
+
 TEST(DemoWindow, ASecondRunWelcomesTheSavedPlayerBack)
 {
     playInWindow(welcomeBackSession(), true);

@@ -3,6 +3,8 @@
 
 #include "core/event.h"
 #include "scene/script/number_text.h"
+#include "scene/sprites/flipbook_player.h"
+#include "scene/sprites/flipbook_sprite.h"
 #include "screen_items/attribute_display.h"
 #include "screen_items/charges_display.h"
 #include "screen_items/profile_display.h"
@@ -10,6 +12,7 @@
 #include "state/charges_section.h"
 #include "state/level_actions.h"
 #include "tests/screen_items/screen_item_scene.h"
+#include "tests/support/flipbook_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +190,47 @@ TEST_F(GameStateDisplays, ChargesShowTheirCountInGroups)
     charges->types["hint"] = ChargeCount{1234, 2000};
     fireEvent<EventUpdateChargesArgListType>();
     EXPECT_EQ(shown(count), u"1,234Hello");
+}
+
+TEST_F(GameStateDisplays, AChargesGaugeFlipbookPlaysToItsShareOfThePages)
+{
+    auto* gauge = new FlipbookSprite(Clock::get(""));
+    gauge->name = "gauge";
+    SharedPtr<Flipbook> pages = test::flipbookOfPages(9);
+    pages->frameRate = 10;
+    gauge->setFlipbook(pages, 0, 0);
+    room->addSprite(gauge, nullptr);
+    auto* charges = activeSection<profileSections::Charges>();
+    ASSERT_NE(charges, nullptr);
+    make<ChargesDisplay>(screenItems::createChargesDisplay, "<charges_display type=\"hint\" analog=\"gauge\"/>");
+    EXPECT_EQ(gauge->player.mode, kPlayModePage) << "no charges: it stands on the first page";
+
+    charges->types["hint"] = ChargeCount{3, 4};
+    fireEvent<EventUpdateChargesArgListType>();
+    EXPECT_EQ(gauge->player.mode, kPlayModePlayToPage);
+    EXPECT_EQ(gauge->player.target, 6u);
+    // Another refresh toward the same page keeps the run going rather than
+    // starting it again.
+    std::uint32_t runStart = gauge->player.runStart;
+    advance(250);
+    gauge->player.update();
+    fireEvent<EventUpdateChargesArgListType>();
+    EXPECT_EQ(gauge->player.runStart, runStart);
+    for (int tick = 0; tick < 40 && gauge->player.mode == kPlayModePlayToPage; ++tick) {
+        advance(100);
+        gauge->player.update();
+    }
+    EXPECT_EQ(gauge->player.current, 6u);
+
+    struct Case {
+        ChargeCount charge;
+        std::uint32_t page;
+    };
+    for (const Case& c : {Case{{4, 4}, 8}, Case{{9, 4}, 8}, Case{{1, 0}, 0}}) {
+        charges->types["hint"] = c.charge;
+        fireEvent<EventUpdateChargesArgListType>();
+        EXPECT_EQ(gauge->player.target, c.page) << c.charge.current << "/" << c.charge.maximum;
+    }
 }
 
 TEST_F(GameStateDisplays, AttributesShowSignedAndGrouped)

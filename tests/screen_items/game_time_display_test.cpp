@@ -2,7 +2,10 @@
 // drawn and runs its lists when the clock crosses their times.
 
 #include "core/event.h"
+#include "scene/sprites/flipbook_player.h"
+#include "scene/sprites/flipbook_sprite.h"
 #include "screen_items/game_time_display.h"
+#include "tests/support/flipbook_pages.h"
 #include "tests/screen_items/screen_item_scene.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +88,34 @@ TEST_F(GameTimeDisplayTest, CountingDownPastTheLimitShowsTheStart)
         Event<EventDestroyingLayerArgListType>(EventDestroyingLayerArgListType{room}).fire();
         EXPECT_EQ(sprite("hand")->findAttached("game_time_display"), nullptr) << "the display went";
         (void)display;
+    }
+}
+
+TEST_F(GameTimeDisplayTest, AFlipbookShowsThePageOfTheTimesShare)
+{
+    auto* book = new FlipbookSprite(Clock::get(""));
+    book->name = "book";
+    book->setFlipbook(test::flipbookOfPages(9), 0, 0);
+    room->addSprite(book, nullptr);
+    struct Case {
+        bool countDown;
+        unsigned elapsed;
+        std::uint32_t page;
+    };
+    const Case cases[] = {
+        {false, 0, 0}, {false, 30000, 4}, {false, 75000, 8}, {true, 0, 8}, {true, 30000, 4}, {true, 75000, 0},
+    };
+    for (const Case& c : cases) {
+        make<GameTimeDisplay>(screenItems::createGameTimeDisplay,
+                              joined({"<game_time_display flipbook=\"book\" count_down=\"", c.countDown ? "1" : "0",
+                                      "\"/>"}));
+        startClock(60000, 15000);
+        advance(c.elapsed);
+        book->refreshAttached();
+        book->runPreDrawHooks(true);
+        EXPECT_EQ(book->player.mode, kPlayModePage) << c.countDown << " at " << c.elapsed;
+        EXPECT_EQ(book->player.current, c.page) << c.countDown << " at " << c.elapsed;
+        Event<EventDestroyingLayerArgListType>(EventDestroyingLayerArgListType{room}).fire();
     }
 }
 

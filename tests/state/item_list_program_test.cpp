@@ -4,9 +4,12 @@
 // the same list in the same order, the found items run their found lists at
 // the block's start and no longer take clicks.
 
+#include "core/app_lifetime.h"
 #include "scene/containers/layer_stack.h"
 #include "scene/containers/sprite_container.h"
 #include "script/action_runs.h"
+#include "scene/sprites/string_sprite.h"
+#include "screen_items/game_time_display.h"
 #include "script/context.h"
 #include "state/item_list_section.h"
 #include "state/profile.h"
@@ -147,6 +150,89 @@ TEST_F(ItemListProgramTest, ASavedListComesBackWithItsFindsAfterTheProfileIsLoad
     EXPECT_NE(saved.find("<block name=\"hunt\">"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<item name=\"a\" found=\"1\"/>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<item name=\"c\" found=\"0\"/>"), std::string::npos) << saved;
+}
+
+// The hunt with a game time display of minutes and seconds over the items,
+// and the game clock started with the room.
+DataFiles timedHuntGame()
+{
+    DataFiles files = huntGame();
+    for (auto& [path, text] : files) {
+        std::size_t end = text.rfind("</layer>");
+        if (path == "kesto_win/room/room.kel")
+            text.insert(end, "<string name=\"clock\" left=\"300\" right=\"500\" top=\"20\" bottom=\"60\"/>");
+        if (path == "kesto_win/room/room.kls") {
+            text.insert(end, "<game_time_display digital=\"clock\"/>");
+            std::size_t start = text.find("<check_solve_state/>");
+            text.insert(start, "<start_game_clock/>");
+        }
+    }
+    return files;
+}
+
+// At one step: the display's minutes and seconds, and the game clock's
+// reading then. Virtual time moves on as a frame is presented, before its
+// step runs, so a step reads the time at which the next frame is drawn.
+struct ClockDigits {
+    std::u16string shown;
+    std::u16string nextFrame;
+};
+
+TEST_F(ItemListProgramTest, AGameTimeDisplayReadsTheGameClockAtEachStepOfTheHunt)
+{
+    ASSERT_TRUE(buildArchive(folder(), "kesto_win/1.aeg", timedHuntGame()));
+    int readyAt = 0;
+    std::vector<ClockDigits> steps;
+    std::vector<Names> marks;
+    for (int frame = 1; frame < 200; ++frame) {
+        at(frame, [&, frame] {
+            if (readyAt == 0 && !currentItems().empty())
+                readyAt = frame;
+            if (readyAt == 0)
+                return;
+            int step = frame - readyAt;
+            SpriteContainer* room = LayerStack::findByName("room");
+            auto* clock = dynamic_cast<StringSprite*>(room->findSprite("clock"));
+            std::uint32_t seconds = screenItems::readGameClock(App::gameClock(), false).shown / 1000;
+            std::string reading = std::to_string(seconds / 60) + ":" + std::to_string(seconds % 60 / 10) +
+                                  std::to_string(seconds % 10);
+            if (clock)
+                steps.push_back({clock->prefix + u":" + clock->suffix, std::u16string(reading.begin(), reading.end())});
+            // Two finds, a minute and five seconds of thinking, a third.
+            if (step == 2)
+                compat::injectMouseMove(100, 150);
+            if (step == 4)
+                compat::injectMouseButton(0, true);
+            if (step == 5)
+                compat::injectMouseButton(0, false);
+            if (step == 8)
+                compat::injectMouseMove(300, 150);
+            if (step == 10)
+                compat::injectMouseButton(0, true);
+            if (step == 11) {
+                compat::injectMouseButton(0, false);
+                compat::advanceVirtualTime(65000);
+            }
+            if (step == 20)
+                compat::injectMouseMove(500, 150);
+            if (step == 22)
+                compat::injectMouseButton(0, true);
+            if (step == 23)
+                compat::injectMouseButton(0, false);
+            if (step == 30)
+                marks.push_back(std::exchange(markLog(), {}));
+        });
+    }
+    EXPECT_EQ(run(200), 0);
+    ASSERT_NE(readyAt, 0) << "the room has loaded and its block started";
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0], (Names{"click a", "found a", "click b", "found b", "click c", "found c"}));
+    ASSERT_GE(steps.size(), 30u) << "the clock sprite stands in the room";
+    for (std::size_t step = 1; step < steps.size(); ++step)
+        EXPECT_EQ(steps[step].shown, steps[step - 1].nextFrame) << "step " << step;
+    EXPECT_EQ(steps[1].shown, u"0:00") << "the clock starts with the room";
+    // The time jumps after step 11's reading; step 12 reads it, frame 13 shows it.
+    EXPECT_EQ(steps[13].shown, u"1:05");
 }
 
 } // namespace

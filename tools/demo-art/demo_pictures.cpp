@@ -1,7 +1,9 @@
 #include "tools/demo-art/demo_pictures.h"
 
 #include "tools/demo-art/canvas.h"
+#include "tools/demo-art/credits_picture.h"
 #include "tools/demo-art/picture_files.h"
+#include "tools/demo-art/sparkle_picture.h"
 
 #include <algorithm>
 #include <array>
@@ -206,6 +208,8 @@ bool makeDemoPictures(std::vector<DataFile>& files)
     files.emplace_back("kesto_win/second/panel.dds", transparentPictureFile(card));
     files.emplace_back("kesto_win/second/panel.kes", hitMaskFile(card));
     files.emplace_back("kesto_win/cursors/arrow.dds", transparentPictureFile(arrowCursor()));
+    files.emplace_back("kesto_win/particlesystems/sparkle.dds", transparentPictureFile(sparklePicture()));
+    files.emplace_back("kesto_win/credits/backdrop.dds", opaquePictureFile(creditsBackdrop()));
 
     for (int file = 0; file < (kSkyFrames + 1) / 2; ++file) {
         std::string bytes;
