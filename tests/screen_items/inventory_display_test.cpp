@@ -222,17 +222,13 @@ TEST_F(InventoryDisplayTest, ArrivalsAndDeparturesAnimateOneSlotAtATime)
 TEST_F(InventoryDisplayTest, ADisplayDestroyedMidAnimationIsNotCalledBack)
 {
     define("i0")->createDisplay = test::listFromText("<test_wait runs=\"3\"/>");
-    display(1, "");
-    SpriteContainer* shelf = pushLayer("shelf");
-    addMarker(shelf, "spot");
-    void* slot = nullptr;
-    screenItems::createInventoryDisplay(document("<inventory_display><slot name=\"spot\"/></inventory_display>"),
-                                        shelf, nullptr, &slot);
+    InventoryDisplay* gone = display(1, "");
     inventory().add("i0", 1);
-    ASSERT_TRUE(static_cast<InventoryDisplay*>(slot)->animationPending);
-    LayerStack::remove(shelf);
+    ASSERT_TRUE(gone->animationPending);
+    delete gone;
+    EXPECT_FALSE(ownerHasRuns(gone)) << "its arrival went with it";
     tick(5);
-    EXPECT_EQ(markers[0]->name, "i0") << "the display that lives goes on";
+    EXPECT_EQ(markers[0]->name, "i0") << "no callback reset the slot";
 }
 
 TEST_F(InventoryDisplayTest, ChargedItemsAreReadyWhileTheirChargeCoversTheCost)
