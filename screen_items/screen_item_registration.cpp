@@ -13,6 +13,9 @@
 #include "screen_items/sprite_groups.h"
 #include "screen_items/token_display.h"
 #include "screen_items/towers_display.h"
+#include "screen_items/level_display.h"
+#include "screen_items/item_list_display.h"
+#include "screen_items/inventory_display.h"
 
 namespace kesto::screenItems {
 namespace {
@@ -39,6 +42,9 @@ void registerScreenItems()
     registerLayerItem("action_group", createActionGroup);
     registerLayerItem("radio_group", RadioGroup::create);
     registerLayerItem("popup_menu", createPopupMenu);
+    registerLayerItem("level_display", createLevelDisplay);
+    registerLayerItem("item_list_display", createItemListDisplay);
+    registerLayerItem("inventory_display", createInventoryDisplay);
 }
 
 } // namespace kesto::screenItems

@@ -489,6 +489,9 @@ const std::vector<RegisteredName> kManifest = {
     {"layer element", "action_group"},
     {"layer element", "radio_group"},
     {"layer element", "popup_menu"},
+    {"layer element", "level_display"},
+    {"layer element", "item_list_display"},
+    {"layer element", "inventory_display"},
 };
 
 TEST(RegistrationManifest, EngineRegistersExactlyTheManifestOnce)

@@ -185,7 +185,7 @@ TEST_F(DemoScreensTest, TheSecondScreenLoadsOnTheStackAndIsDrawnInTheGameDatasIn
               (std::vector<std::string>{"", "heading", "heading_place", "panel", "sun_left", "sun_right", "all_found",
                                         "tokens", "star", "goal", "digit_7", "digit_2", "digit_5", "answer",
                                         "star_1", "star_2", "star_3", "well_done", "hint", "back", "back_label",
-                                        "star_count"}));
+                                        "item_1", "item_2", "item_3", "items_left", "star_count"}));
     EXPECT_EQ(second->width, 800u);
     EXPECT_EQ(second->height, 600u);
     EXPECT_TRUE(second->findSprite("back")->actionSet);
@@ -199,7 +199,7 @@ TEST_F(DemoScreensTest, TheSecondScreenLoadsOnTheStackAndIsDrawnInTheGameDatasIn
     ASSERT_NE(second->backgroundSprite(), nullptr);
     EXPECT_EQ(second->backgroundSprite()->backgroundName, "sky");
     EXPECT_TRUE(second->backgroundSprite()->isLoadingFrames());
-    expectHash(drawAfter(0), 0x5d9c7ccca9d98390ull, "demo_second");
+    expectHash(drawAfter(0), 0x27ae96658752cba7ull, "demo_second");
 }
 
 TEST_F(DemoScreensTest, TheSecondScreensStartListLoopsTheSkyFromTheGeneratedFrameFiles)
@@ -228,11 +228,11 @@ TEST_F(DemoScreensTest, TheSecondScreensStartListLoopsTheSkyFromTheGeneratedFram
 
     // Six frames a second: frame 0 at once, frame 3 some 560 ms later, the
     // display refreshing 60 times a second.
-    expectHash(drawAfter(0), 0x3958bf4fd7b2e9b1ull, "demo_sky_dawn");
+    expectHash(drawAfter(0), 0xbf33c70b80d5e027ull, "demo_sky_dawn");
     EXPECT_EQ(background->player.current, 0u);
     for (int present = 0; present < 33; ++present)
         drawAfter(0);
-    expectHash(drawAfter(0), 0x056a2e9a6dea5594ull, "demo_sky_noon");
+    expectHash(drawAfter(0), 0xa3de209a3595330aull, "demo_sky_noon");
     EXPECT_EQ(background->player.current, 3u);
 }
 

@@ -69,18 +69,22 @@ constexpr int kScreenChange = 40;
 // the second screen first shown, its two suns and three stars not yet
 // found and the star count on its first page, with the arrow where "Play"
 // was clicked, the star and the one token the spinner gave,
-// and the level's goal.
-constexpr FrameHashes kTitleFrame{0x78ff96b8e7426bc5ull, 0xa0a8b03bb685813cull};
-constexpr FrameHashes kSecondFrame{0xd8889f7006fba569ull, 0xb479d53a53befb33ull};
+// the level's goal, and the list at the bottom right with the suns and one
+// entry left.
+constexpr FrameHashes kTitleFrame{0xd92d08cc70ab63eeull, 0x62d150b89f895bb3ull};
+constexpr FrameHashes kSecondFrame{0xff0e073599acac0cull, 0xb635f0c0d2e6dad6ull};
 // The title of a later run, which welcomes the player it saved back by name
 // and says the level the first run passed was cleared.
 constexpr FrameHashes kWelcomeBackFrame{0xa7e54a6b30857738ull, 0x1fc6665f61eb7c50ull};
 // The second screen shown again once both suns were found, in the same run
 // or a later one: the suns glow and the line says they were found, the
-// three stars are back to be found anew, the arrow is where "Play" was
-// clicked and the sky on the same frame, as the screen loads anew and the
-// sky's loop starts once its frames are in.
-constexpr FrameHashes kSecondFoundFrame{0xe3532a97daca9f13ull, 0x18c1fa8c142eb579ull};
+// three stars are back to be found anew and listed at the bottom right, the
+// arrow is where "Play" was clicked and the sky on the same frame, as the
+// screen loads anew and the sky's loop starts once its frames are in. The
+// stars' list is drawn anew on each visit, so the later run lists them in
+// an order of its own.
+constexpr FrameHashes kSecondFoundFrame{0x3b734b9f1326f7bbull, 0x8995f55b305d6a95ull};
+constexpr FrameHashes kSecondFoundLaterFrame{0x4f6a909e2aa36ed0ull, 0x2f109efaad810dd3ull};
 
 // Where the pointer rests from the splash on, over no button: every host
 // then has it inside the window at the same place, wherever the player's
@@ -196,8 +200,10 @@ DemoSession clickThroughSession(Sampling sampling)
     // then held down; the second screen with its panel half faded in and its
     // heading halfway in from the left, then whole, with the star and the
     // token the spinner's click gave; the left sun found, glowing gold; both
-    // found, with the line that says so; the three stars hidden one by one
-    // as they are clicked, the star count's spinner turned to its third,
+    // found, with the line that says so and the list turned to the three
+    // stars; the stars hidden one by one as they are clicked, struck through
+    // in gold in the list as its count goes down, the star count's spinner
+    // turned to its third,
     // sixth and last page, then "Well done!" beside it; the title again, set
     // by the second screen's escape list, with "Play" under the pointer that
     // rests there;
@@ -212,22 +218,22 @@ DemoSession clickThroughSession(Sampling sampling)
     session.looks = {
         look(sampling, kLookSplash, "KestoSplash", kSplashFrame),
         look(sampling, kTitleShown, "title", kTitleFrame),
-        look(sampling, kPlayClicked + kHoverTicks, "title", {0x12799824c7bb32cdull, 0x393508e878850102ull}),
-        look(sampling, kPlayClicked + kHoverTicks + kPressTicks, "title", {0x06039bf088a491b3ull, 0x79d311beaaeacf28ull}),
-        look(sampling, kSecondFading, "second", {0xe67ee469422b971cull, 0x728a78651d1bf93bull}),
+        look(sampling, kPlayClicked + kHoverTicks, "title", {0x5eff835f53dfb4ceull, 0xd21b4e1cf3a2d1adull}),
+        look(sampling, kPlayClicked + kHoverTicks + kPressTicks, "title", {0x4642f1c5212b4034ull, 0x59313d5a97d67aabull}),
+        look(sampling, kSecondFading, "second", {0xf7e20462b34c7581ull, 0x1bb067200096973eull}),
         look(sampling, kSecondShown, "second", kSecondFrame),
-        look(sampling, kOneSunFound, "second", {0xaac143816218bcd6ull, 0xa06fca067220c245ull}),
-        look(sampling, kBothSunsFound, "second", {0x814878f82d99dd4full, 0xf90d26b7b339ad88ull}),
-        look(sampling, kOneStarFound, "second", {0xbe8c5973c318675full, 0x8db5ccd8e4e5e887ull}),
-        look(sampling, kTwoStarsFound, "second", {0x81359e726e60cf7eull, 0xdb6c0b58f6cbf273ull}),
-        look(sampling, kAllStarsFound, "second", {0x8e3c37d14af6a11aull, 0xdd92b7ac63a179edull}),
-        look(sampling, kTitleByEscape, "title", {0x04b8b8db80040548ull, 0xfd8fdf30922f91bdull}),
-        look(sampling, kTitleByEscape + kHoverTicks + kPressTicks, "title", {0x980d7a3d3b0ec475ull, 0x79d706f0f4323d5full}),
+        look(sampling, kOneSunFound, "second", {0x940f6f3b4495ac14ull, 0x87ce3ee52f75d201ull}),
+        look(sampling, kBothSunsFound, "second", {0xdd29a6baa99ca7e9ull, 0xd4d333a6b7d6d4a6ull}),
+        look(sampling, kOneStarFound, "second", {0x586637f08b37c6f4ull, 0x4182097955868f6dull}),
+        look(sampling, kTwoStarsFound, "second", {0xb2999f318a707f46ull, 0xee3f3df124aaa5edull}),
+        look(sampling, kAllStarsFound, "second", {0x0bbed81f6e0ffeeaull, 0xbd3affa4077bafd6ull}),
+        look(sampling, kTitleByEscape, "title", {0xc42fa404e8c724efull, 0x4b1cfe524c582c5aull}),
+        look(sampling, kTitleByEscape + kHoverTicks + kPressTicks, "title", {0x879886d925894b32ull, 0x705944d3825a8dfcull}),
         look(sampling, kSecondAgain, "second", kSecondFoundFrame),
-        look(sampling, kSecondAgain + kHoverTicks, "second", {0x4a3af7520a1db11eull, 0xf0f8159e2441f186ull}),
-        look(sampling, kTitleByBack, "title", {0x00eabf11bb4419ddull, 0x1482f761dec89d66ull}),
-        look(sampling, kTitleByBack + kHoverTicks, "title", {0xf78d21e10cebf725ull, 0xe37f8fc158dd7842ull}),
-        look(sampling, kTitleByBack + kHoverTicks + kPressTicks, "title", {0x23af2fc6ed73cb32ull, 0xd0e2a67c16322fdbull}),
+        look(sampling, kSecondAgain + kHoverTicks, "second", {0xad9a468fc5ea6f12ull, 0xfb03be196eeab276ull}),
+        look(sampling, kTitleByBack, "title", {0x6720363f8696af9aull, 0x708bf0d0cc39c83dull}),
+        look(sampling, kTitleByBack + kHoverTicks, "title", {0xe092ceb843b4f302ull, 0xfa1b7889f5f0b589ull}),
+        look(sampling, kTitleByBack + kHoverTicks + kPressTicks, "title", {0xeb540283696e723dull, 0xc84add44f93b1d84ull}),
     };
     return session;
 }
@@ -256,7 +262,7 @@ DemoSession welcomeBackSession(Sampling sampling)
     clickAt(session, kTitleShown, kButtonX, kPlayY);
     session.inputs.push_back({kSecondShown, SessionInput::Close});
     session.looks = {look(sampling, kTitleShown, "title", kWelcomeBackFrame),
-                     look(sampling, kSecondShown, "second", kSecondFoundFrame)};
+                     look(sampling, kSecondShown, "second", kSecondFoundLaterFrame)};
     return session;
 }
 
@@ -450,8 +456,8 @@ std::string expectedDemoProfiles(bool visited)
             text += "\t\t<section name=\"flags\">\n\t\t\t<flag name=\"visited\"/>\n\t\t</section>\n";
         else if (name == "item_list" && visited)
             text += "\t\t<section name=\"item_list\">\n\t\t\t<block name=\"suns\">\n"
-                    "\t\t\t\t<item name=\"sun_right\" found=\"1\"/>\n"
-                    "\t\t\t\t<item name=\"sun_left\" found=\"1\"/>\n\t\t\t</block>\n\t\t</section>\n";
+                    "\t\t\t\t<item name=\"sun_left\" found=\"1\"/>\n"
+                    "\t\t\t\t<item name=\"sun_right\" found=\"1\"/>\n\t\t\t</block>\n\t\t</section>\n";
         else if (name == "inventory" && visited)
             text += "\t\t<section name=\"inventory\">\n\t\t\t<item name=\"star\" count=\"1\"/>\n"
                     "\t\t\t<modifiers/>\n\t\t</section>\n";

@@ -32,6 +32,7 @@ namespace {
 const std::string kSprites = "<layer version=\"2\">"
                              "<test_picture name=\"door\" backdrop=\"1\" right=\"63\" bottom=\"47\"/>"
                              "<test_picture name=\"key\" x=\"10\" y=\"10\" right=\"3\" bottom=\"3\"/>"
+                             "<string name=\"text\" key=\"k\"/><marker name=\"mark\"/>"
                              "</layer>";
 
 const std::string kLayerDocument =
@@ -84,6 +85,18 @@ const std::string kLayerDocument =
     "<popup_menu sprite=\"door\"><sprite name=\"key\"/><other name=\"set\"/><other name=\"none\"/></popup_menu>"
     "<radio_group activate=\"l\" deactivate=\":l\" setup=\"l\" no_layer_actions=\"missing\" layer_group=\"1\""
     " select_first=\"1\"><m name=\"key\"/><m name=\"missing\"/><m name=\"door\"/></radio_group>"
+    "<level_display name=\"ld\" show_total_pages=\"1\" reverse_pages=\"1\" total_pages_unlocked=\"1\""
+    " use_placeholders=\"1\" locked_actions=\"l\" placeholder_actions=\":l\" page_display=\"text\" next_page=\"door\""
+    " previous_page=\"missing\"><slot name=\"text\" display=\"mark\" time_limit=\"key\" rank=\"key\"/>"
+    "<slot name=\"missing\" display=\"door\" player_score=\"text\"/><slot/></level_display>"
+    "<item_list_display sprite_set=\"set\" count=\"door\" no_items=\"key\" only_other_actions=\"l\""
+    " has_current_actions=\"missing\"><found_color color=\"night\" strike_through=\"1\" show_flag=\"f\"/>"
+    "<current_layer red=\"300\"/><string name=\"missing\"/></item_list_display>"
+    "<item_list_display count=\"text\"><string name=\"door\"/><string name=\"text\"/><string/></item_list_display>"
+    "<inventory_display name=\"(layer)\" group=\"g\" sprite_set=\"set\" next=\"door\" previous=\"missing\""
+    " keep_full=\"1\" display_next=\"l\" hide_previous=\":l\"/>"
+    "<inventory_display reverse=\"1\" show_charged=\"1\" show_empty=\"1\"><s name=\"mark\" count=\"text\"/>"
+    "<s name=\"key\" count=\"door\"/><s/></inventory_display>"
     "</layer>";
 
 const std::string kGameDataDocument =
