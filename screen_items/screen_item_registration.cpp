@@ -7,6 +7,7 @@
 #include "screen_items/checkbox.h"
 #include "screen_items/credits_roll.h"
 #include "screen_items/game_time_display.h"
+#include "screen_items/grid_control.h"
 #include "screen_items/profile_display.h"
 #include "screen_items/radio_group.h"
 #include "screen_items/slider.h"
@@ -39,6 +40,7 @@ void registerScreenItems()
     registerLayerItem("action_group", createActionGroup);
     registerLayerItem("radio_group", RadioGroup::create);
     registerLayerItem("popup_menu", createPopupMenu);
+    registerLayerItem("grid_control", GridControl::create);
 }
 
 } // namespace kesto::screenItems

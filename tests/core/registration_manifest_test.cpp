@@ -489,6 +489,7 @@ const std::vector<RegisteredName> kManifest = {
     {"layer element", "action_group"},
     {"layer element", "radio_group"},
     {"layer element", "popup_menu"},
+    {"layer element", "grid_control"},
 };
 
 TEST(RegistrationManifest, EngineRegistersExactlyTheManifestOnce)
