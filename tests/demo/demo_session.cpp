@@ -70,11 +70,11 @@ constexpr int kScreenChange = 40;
 // found and the star count on its first page, with the arrow where "Play"
 // was clicked, the star and the one token the spinner gave,
 // and the level's goal.
-constexpr FrameHashes kTitleFrame{0xd92d08cc70ab63eeull, 0x62d150b89f895bb3ull};
+constexpr FrameHashes kTitleFrame{0x90863659992bdcb9ull, 0x1df6fb13934a1322ull};
 constexpr FrameHashes kSecondFrame{0xd8889f7006fba569ull, 0xb479d53a53befb33ull};
 // The title of a later run, which welcomes the player it saved back by name
 // and says the level the first run passed was cleared.
-constexpr FrameHashes kWelcomeBackFrame{0xda0189e855f80b0bull, 0x1fc6665f61eb7c50ull};
+constexpr FrameHashes kWelcomeBackFrame{0xe8847e57ffb8cbacull, 0x5446e0e74e811e79ull};
 // The second screen shown again once both suns were found, in the same run
 // or a later one: the suns glow and the line says they were found, the
 // three stars are back to be found anew, the arrow is where "Play" was
@@ -212,8 +212,8 @@ DemoSession clickThroughSession(Sampling sampling)
     session.looks = {
         look(sampling, kLookSplash, "KestoSplash", kSplashFrame),
         look(sampling, kTitleShown, "title", kTitleFrame),
-        look(sampling, kPlayClicked + kHoverTicks, "title", {0x5eff835f53dfb4ceull, 0xd21b4e1cf3a2d1adull}),
-        look(sampling, kPlayClicked + kHoverTicks + kPressTicks, "title", {0x4642f1c5212b4034ull, 0x59313d5a97d67aabull}),
+        look(sampling, kPlayClicked + kHoverTicks, "title", {0x9f0bad52dabf1259ull, 0x0e2113f6cdf24ec4ull}),
+        look(sampling, kPlayClicked + kHoverTicks + kPressTicks, "title", {0x14c2649bf7a674b7ull, 0x52a1570b8c16686aull}),
         look(sampling, kSecondFading, "second", {0xe67ee469422b971cull, 0x728a78651d1bf93bull}),
         look(sampling, kSecondShown, "second", kSecondFrame),
         look(sampling, kOneSunFound, "second", {0xaac143816218bcd6ull, 0xa06fca067220c245ull}),
@@ -221,13 +221,13 @@ DemoSession clickThroughSession(Sampling sampling)
         look(sampling, kOneStarFound, "second", {0xbe8c5973c318675full, 0x8db5ccd8e4e5e887ull}),
         look(sampling, kTwoStarsFound, "second", {0x81359e726e60cf7eull, 0xdb6c0b58f6cbf273ull}),
         look(sampling, kAllStarsFound, "second", {0x8e3c37d14af6a11aull, 0xdd92b7ac63a179edull}),
-        look(sampling, kTitleByEscape, "title", {0xc42fa404e8c724efull, 0x4b1cfe524c582c5aull}),
-        look(sampling, kTitleByEscape + kHoverTicks + kPressTicks, "title", {0x879886d925894b32ull, 0x705944d3825a8dfcull}),
+        look(sampling, kTitleByEscape, "title", {0x0b3449f61e3d2490ull, 0x29795429a34bd86full}),
+        look(sampling, kTitleByEscape + kHoverTicks + kPressTicks, "title", {0x0bc5150eb8c8362dull, 0xbd245198353a91a1ull}),
         look(sampling, kSecondAgain, "second", kSecondFoundFrame),
         look(sampling, kSecondAgain + kHoverTicks, "second", {0x4a3af7520a1db11eull, 0xf0f8159e2441f186ull}),
-        look(sampling, kTitleByBack, "title", {0x6720363f8696af9aull, 0x708bf0d0cc39c83dull}),
-        look(sampling, kTitleByBack + kHoverTicks, "title", {0xe092ceb843b4f302ull, 0xfa1b7889f5f0b589ull}),
-        look(sampling, kTitleByBack + kHoverTicks + kPressTicks, "title", {0xeb540283696e723dull, 0xc84add44f93b1d84ull}),
+        look(sampling, kTitleByBack, "title", {0xfcd0ec0b70c4f881ull, 0x455cccea97ca599cull}),
+        look(sampling, kTitleByBack + kHoverTicks, "title", {0x39c883970785f765ull, 0x40f044fa449473e0ull}),
+        look(sampling, kTitleByBack + kHoverTicks + kPressTicks, "title", {0x32ba2c8398214722ull, 0x133468b6e3365b5dull}),
     };
     return session;
 }
@@ -272,9 +272,9 @@ DemoSession languageSession(Sampling sampling)
     // under the pointer and held down; the title in German, "English" on the
     // button under the pointer.
     session.looks = {
-        look(sampling, kTitleShown + kHoverTicks, "title", {0xfd2ae2b0c4cc525bull, 0x4d64b0003746349cull}),
-        look(sampling, kLanguageClicked, "title", {0xd5c69a954fdb25d8ull, 0xcd44616151d975fdull}),
-        look(sampling, kGermanShown, "title", {0xabb7156b044149d9ull, 0xf4c468ff28dfb8ceull}),
+        look(sampling, kTitleShown + kHoverTicks, "title", {0x658e370548a317dcull, 0xe0bd4150e1d384c1ull}),
+        look(sampling, kLanguageClicked, "title", {0x45c66b0abb68adcbull, 0xac504a374848ecd4ull}),
+        look(sampling, kGermanShown, "title", {0x889ae6788dabe101ull, 0xdf354c9d49d38daaull}),
     };
     return session;
 }
@@ -307,6 +307,38 @@ DemoSession optionsSession(Sampling sampling)
         look(sampling, kOptionsShown, "options", {0xe0c7d35773070c7cull, 0x03c0ecd67e89685eull}),
         look(sampling, kThumbLetGo + 2, "options", {0xbf5ba1ffa74ca248ull, 0x4015e33d742835cfull}),
         look(sampling, kTabShown, "options", {0xb4a59defd5511526ull, 0xedfc1dea7bd8319aull}),
+    };
+    return session;
+}
+
+DemoSession pegBoardSession(Sampling sampling)
+{
+    constexpr int kPegsX = 660;
+    constexpr int kPegsY = 510;
+    constexpr int kPegsClicked = kTitleShown + kHoverTicks + kPressTicks;
+    constexpr int kPegsShown = kPegsClicked + kHoverTicks + kPressTicks + kScreenChange;
+    // The left peg (280, 300) is held and dragged over its neighbour
+    // (400, 300) onto the empty hole (520, 300), and let go there.
+    constexpr int kPegHeld = kPegsShown + kHoverTicks;
+    constexpr int kPegOverNeighbour = kPegHeld + kPressTicks;
+    constexpr int kPegOverHole = kPegOverNeighbour + kPressTicks;
+    constexpr int kPegLetGo = kPegOverHole + kPressTicks;
+    constexpr int kClosed = kPegLetGo + kHoverTicks;
+    DemoSession session = sessionFromRest();
+    clickAt(session, kTitleShown, kPegsX, kPegsY);
+    session.inputs.push_back({kPegsShown, SessionInput::Move, 280, 300});
+    session.inputs.push_back({kPegHeld, SessionInput::Press});
+    session.inputs.push_back({kPegOverNeighbour, SessionInput::Move, 400, 300});
+    session.inputs.push_back({kPegOverHole, SessionInput::Move, 520, 300});
+    session.inputs.push_back({kPegLetGo, SessionInput::Release});
+    session.inputs.push_back({kClosed, SessionInput::Close});
+    // The frames: the board with its two pegs on the first two holes; the
+    // held peg already on the empty hole, the only one it may move to, its
+    // neighbour gone and "No moves left" shown; the same once it is let go.
+    session.looks = {
+        look(sampling, kPegsShown, "pegs", {0xbf3ebba9e66ab466ull, 0x78b1e706b3c38f35ull}),
+        look(sampling, kPegOverNeighbour, "pegs", {0x38d4cd5c7701fb3eull, 0xed9f1d1c0bca321aull}),
+        look(sampling, kPegLetGo + 2, "pegs", {0xfa21fc7804a6d492ull, 0x496c20a9ae7423e1ull}),
     };
     return session;
 }

@@ -256,6 +256,11 @@ TEST(DemoWindow, TheOptionsScreenDragsItsVolumeThumbAndSwitchesTabs)
     playInWindow(optionsSession());
 }
 
+TEST(DemoWindow, ThePegBoardJumpsAPegAndShowsNoMovesLeft)
+{
+    playInWindow(pegBoardSession());
+}
+
 TEST(DemoWindow, ASecondRunWelcomesTheSavedPlayerBack)
 {
     playInWindow(welcomeBackSession(), true);
