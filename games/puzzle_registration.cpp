@@ -1,5 +1,6 @@
 #include "games/puzzle_registration.h"
 
+#include "games/grid_actions.h"
 #include "games/solve_block.h"
 #include "games/solve_state.h"
 #include "scene/containers/layer_solve_hooks.h"
@@ -59,6 +60,7 @@ void registerPuzzleNames()
     addStateKeeping(hooks);
     addSectionReading(hooks);
     registerLayerSolveHooks(hooks);
+    registerGridActions();
 }
 
 } // namespace kesto

@@ -29,13 +29,17 @@ GridControl::GridControl(Sprite* gridSprite, SpriteContainer* gridLayer)
             if (args.container == layer)
                 delete this;
         });
+    destroyingSpriteConnection_ = Event<EventDestroyingSpriteArgListType>::connect(
+        [this](const EventDestroyingSpriteArgListType& args) { forgetSprite(args.sprite); });
     if (sprite)
         sprite->pushAttached(attachment_);
 }
 
 GridControl::~GridControl()
 {
+    *alive_ = false;
     Event<EventDestroyingLayerArgListType>::disconnect(destroyingLayerConnection_);
+    Event<EventDestroyingSpriteArgListType>::disconnect(destroyingSpriteConnection_);
     if (sprite && attachment_)
         sprite->detach(attachment_);
     else if (attachment_)
@@ -48,8 +52,22 @@ GridControl* GridControl::fromSprite(const Sprite* host)
     return static_cast<GridControl*>(SnapGrid::fromSprite(host));
 }
 
+void GridControl::forgetSprite(const Sprite* destroyed)
+{
+    if (!destroyed)
+        return;
+    for (const auto& cell : cells)
+        if (cell->sprite == destroyed)
+            cell->sprite = nullptr;
+    for (const auto& piece : pieces)
+        if (piece->sprite == destroyed)
+            piece->sprite = nullptr;
+}
+
 GridControl::Piece* GridControl::findPieceBySprite(const Sprite* pieceSprite) const
 {
+    if (!pieceSprite)
+        return nullptr;
     for (const auto& piece : pieces)
         if (piece->sprite == pieceSprite)
             return piece.get();
@@ -61,6 +79,8 @@ GridControl::Piece* GridControl::findPieceBySprite(const Sprite* pieceSprite) co
 
 GridControl::Cell* GridControl::findCellBySprite(const Sprite* sprite) const
 {
+    if (!sprite)
+        return nullptr;
     for (const auto& cell : cells)
         if (cell->sprite == sprite)
             return cell.get();
@@ -105,12 +125,46 @@ void GridControl::placePiece(const Sprite* cellSprite, const Sprite* pieceSprite
     Piece* piece = findPieceBySprite(pieceSprite);
     if (!cell || !piece)
         return;
-    if (piece->cell)
-        piece->cell->piece = nullptr;
-    if (cell->piece)
-        cell->piece->cell = nullptr;
-    cell->piece = piece;
-    piece->cell = cell;
+    unlinkPiece(*piece);
+    unlinkCell(*cell);
+    occupy(*cell, *piece);
+}
+
+void GridControl::occupy(Cell& cell, Piece& piece)
+{
+    cell.piece = &piece;
+    piece.cell = &cell;
+}
+
+void GridControl::unlinkPiece(Piece& piece)
+{
+    if (piece.cell && piece.cell->piece == &piece)
+        piece.cell->piece = nullptr;
+    piece.cell = nullptr;
+}
+
+void GridControl::unlinkCell(Cell& cell)
+{
+    if (cell.piece && cell.piece->cell == &cell)
+        cell.piece->cell = nullptr;
+    cell.piece = nullptr;
+}
+
+Sprite* GridControl::neighbourCellSprite(const Sprite* sprite, float angle) const
+{
+    const Cell* cell = findCellBySprite(sprite);
+    int row = 0;
+    int column = 0;
+    if (!cell || !neighbourCell(*cell, angle, row, column))
+        return nullptr;
+    const Cell* neighbour = cellAt(row, column);
+    return neighbour ? neighbour->sprite : nullptr;
+}
+
+Sprite* GridControl::cellSpriteOfPiece(const Sprite* pieceSprite) const
+{
+    const Piece* piece = findPieceBySprite(pieceSprite);
+    return piece && piece->cell ? piece->cell->sprite : nullptr;
 }
 
 void GridControl::clearPlacement()
@@ -181,6 +235,47 @@ int GridControl::countValidMoves() const
     return count;
 }
 
+bool GridControl::isValidMove(const Sprite* pieceSprite, const Sprite* targetCellSprite) const
+{
+    const Cell* target = findCellBySprite(targetCellSprite);
+    return target && isValidMove(findPieceBySprite(pieceSprite), *target);
+}
+
+bool GridControl::applyRules(const Sprite* pieceSprite, const Sprite* targetCellSprite)
+{
+    const Piece* piece = findPieceBySprite(pieceSprite);
+    const Cell* target = findCellBySprite(targetCellSprite);
+    if (!target)
+        return true;
+    // Every accepting rule is found before any list runs: a list may change
+    // the placement the later rules would be tested on.
+    std::vector<std::pair<const RuleNode*, Piece*>> accepted;
+    for (const auto& rule : rules) {
+        if (rule->pieceActions.isEmpty() || !testRule(rule.get(), piece, *target))
+            continue;
+        const Cell* picked = ruleCell(*rule, *target);
+        if (picked && picked->piece)
+            accepted.emplace_back(rule.get(), picked->piece);
+    }
+    std::shared_ptr<bool> alive = alive_;
+    for (const auto& [rule, victim] : accepted) {
+        // An earlier list may have destroyed this piece's sprite.
+        if (!victim->sprite)
+            continue;
+        Context on{layer, victim->sprite, nullptr};
+        runReferencedActionList(rule->pieceActions, on, on);
+        if (!*alive)
+            return false;
+    }
+    return true;
+}
+
+GridControl::Cell* GridControl::ruleCell(const RuleNode& rule, const Cell& target) const
+{
+    return cellAt(static_cast<int>(rule.rowValue.apply(static_cast<std::uint32_t>(target.row))),
+                  static_cast<int>(rule.columnValue.apply(static_cast<std::uint32_t>(target.column))));
+}
+
 bool GridControl::isValidMove(const Piece* piece, const Cell& target) const
 {
     if (!piece)
@@ -216,7 +311,7 @@ bool GridControl::testRule(const RuleNode* node, const Piece* piece, const Cell&
     case RuleNode::kRow:
         return !from || target.row == modified(node->rowValue, from->row);
     case RuleNode::kSpace: {
-        const Cell* there = cellAt(modified(node->rowValue, target.row), modified(node->columnValue, target.column));
+        const Cell* there = ruleCell(*node, target);
         return !there || (node->occupied == (there->piece != nullptr));
     }
     case RuleNode::kOther:

@@ -2,6 +2,7 @@
 
 #include "core/angles.h"
 #include "scene/filters/snap_grid.h"
+#include "scene/script/action_list_ref.h"
 #include "script/value_modifier.h"
 
 #include <memory>
@@ -10,9 +11,11 @@
 
 namespace kesto {
 
+class DocumentLoader;
 class Sprite;
 class SpriteContainer;
 struct AttachedObject;
+struct XmlElement;
 
 namespace screenItems {
 
@@ -37,6 +40,8 @@ public:
     struct Piece {
         Sprite* sprite = nullptr;
         Cell* cell = nullptr;
+        // Kept with the piece for the scripts; no move reads it.
+        bool collision = false;
     };
 
     // A node of a move rule: a small expression over the rows and columns
@@ -51,6 +56,9 @@ public:
         IntValueModifier rowValue;
         IntValueModifier columnValue;
         bool occupied = false;
+        // A valid_move's list, run on the piece of the cell its row and
+        // column values pick from the target when the rule accepts a move.
+        ActionListRef pieceActions;
     };
 
     // Hangs the grid on its sprite; it deletes itself when its layer goes.
@@ -59,6 +67,10 @@ public:
 
     GridControl(const GridControl&) = delete;
     GridControl& operator=(const GridControl&) = delete;
+
+    // The layer item: builds the grid of the element into the empty slot.
+    static bool create(const XmlElement* element, SpriteContainer* document, DocumentLoader* loader,
+                       void** userData);
 
     // The grid of the sprite's first grid record; null when it has none.
     static GridControl* fromSprite(const Sprite* host);
@@ -76,18 +88,41 @@ public:
     // before); false, with the cell's own place, outside the grid or for
     // another angle's place outside it.
     bool neighbourCell(const Cell& cell, float angle, int& row, int& column) const;
+    // The sprite of the cell next to the cell of the sprite (a cell's, or a
+    // placed piece's) in the direction; null when there is none.
+    Sprite* neighbourCellSprite(const Sprite* sprite, float angle) const;
+    // The sprite of the cell the piece occupies; null when it stands nowhere.
+    Sprite* cellSpriteOfPiece(const Sprite* pieceSprite) const;
 
     // Links the piece of the one sprite to the cell of the other, when both
     // are found; each lets go of what it held before.
     void placePiece(const Sprite* cellSprite, const Sprite* pieceSprite);
     // Unlinks every cell from its piece.
     void clearPlacement();
+    // Points the cell and the piece at each other without touching what
+    // either held: a piece the cell held keeps its link to the cell, and the
+    // cell the piece left still holds it until it is unlinked.
+    static void occupy(Cell& cell, Piece& piece);
+    // Takes the piece off its cell; the cell lets go only when it held it.
+    static void unlinkPiece(Piece& piece);
+    // Takes the cell's piece off; the piece lets go only when it stood there.
+    static void unlinkCell(Cell& cell);
     // placePiece with two object paths resolved without a context, so each
     // must name its layer.
     void placePieceByPath(const std::string& cellPath, const std::string& piecePath);
     // The placement the active profile saved for this grid, when it saved
     // one; else nothing changes.
     void restoreFromProfile();
+
+    // Whether the piece of the sprite may move to the cell of the other: a
+    // sprite that is no piece only into an empty cell; a piece into its own
+    // cell or one neither blocked nor occupied, and, when the grid has rules,
+    // only when one of them accepts.
+    bool isValidMove(const Sprite* pieceSprite, const Sprite* targetCellSprite) const;
+    // Runs the piece actions of every rule that accepts the move, each on
+    // the piece standing on the cell the rule picks. False when the actions
+    // took the grid away: the caller must not touch it again.
+    bool applyRules(const Sprite* pieceSprite, const Sprite* targetCellSprite);
 
     // Whether the piece can go `steps` cells in the direction, each cell on
     // the way one it may move to.
@@ -112,18 +147,35 @@ public:
     // The rows read, and the cells in the last row read.
     int rows = 0;
     int columns = 0;
+    // Kept with the grid for the scripts; no move reads it.
+    bool collision = false;
 
 private:
-    // A sprite that is no piece may enter any empty cell; a piece may stay in
-    // its own cell or enter one that is neither blocked nor occupied, and
-    // when the grid has rules, one of them must accept the move.
+    // The element's children: rows, loose spaces, pieces and rules.
+    void read(const XmlElement* element);
+    void readRow(const XmlElement* row);
+    void addCell(const XmlElement* space, int row, int column);
+    void addPiece(const XmlElement* piece);
+    Piece* declarePiece(Sprite* pieceSprite);
+
     bool isValidMove(const Piece* piece, const Cell& target) const;
     // Whether the rule holds for the piece moving to the target; a missing
     // node holds nothing.
     bool testRule(const RuleNode* node, const Piece* piece, const Cell& target) const;
 
+    // The cell the rule's row and column values pick from the target.
+    Cell* ruleCell(const RuleNode& rule, const Cell& target) const;
+
+    // A cell or piece sprite destroyed before the layer is forgotten: the
+    // cell stays as a place without a sprite, the piece as one nothing finds.
+    void forgetSprite(const Sprite* destroyed);
+
     AttachedObject* attachment_;
     int destroyingLayerConnection_ = 0;
+    int destroyingSpriteConnection_ = 0;
+    // Cleared when the grid goes, so that a run of piece actions that took
+    // the grid's layer away is noticed by the one that started it.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace screenItems

@@ -7,6 +7,7 @@
 #include "screen_items/checkbox.h"
 #include "screen_items/credits_roll.h"
 #include "screen_items/game_time_display.h"
+#include "screen_items/grid_control.h"
 #include "screen_items/profile_display.h"
 #include "screen_items/radio_group.h"
 #include "screen_items/slider.h"
@@ -45,6 +46,7 @@ void registerScreenItems()
     registerLayerItem("level_display", createLevelDisplay);
     registerLayerItem("item_list_display", createItemListDisplay);
     registerLayerItem("inventory_display", createInventoryDisplay);
+    registerLayerItem("grid_control", GridControl::create);
 }
 
 } // namespace kesto::screenItems

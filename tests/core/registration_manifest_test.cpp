@@ -471,6 +471,11 @@ const std::vector<RegisteredName> kManifest = {
     {"profile field", "levels_passed"},
     {"profile field", "current_level"},
     {"profile field", "name"},
+    {"action", "save_grid"},
+    {"action", "restore_grid"},
+    {"action", "occupy_space"},
+    {"action", "deoccupy_space"},
+    {"action", "move_in_grid"},
     {"layer element", "item_list"},
     {"layer element", "flag_cleared"},
     {"layer element", "flag_set"},
@@ -492,6 +497,7 @@ const std::vector<RegisteredName> kManifest = {
     {"layer element", "level_display"},
     {"layer element", "item_list_display"},
     {"layer element", "inventory_display"},
+    {"layer element", "grid_control"},
 };
 
 TEST(RegistrationManifest, EngineRegistersExactlyTheManifestOnce)

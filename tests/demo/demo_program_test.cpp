@@ -161,6 +161,12 @@ TEST_F(DemoProgramTest, TheLanguageButtonSwitchesToGermanAndTheChoiceIsKept)
     EXPECT_EQ(player.title, u"Kesto-Demo");
 }
 
+TEST_F(DemoProgramTest, ThePegBoardJumpsAPegAndShowsNoMovesLeft)
+{
+    HeadlessPlayer player;
+    playAndCheck(pegBoardSession(), player, false);
+}
+
 // The program itself, as scripts/run-demo.sh starts it without a display:
 // from the folder that holds the data, headless for a number of frames.
 TEST_F(DemoProgramTest, TheProgramRunsTheDemoHeadlessAndQuietly)

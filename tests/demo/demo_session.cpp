@@ -344,6 +344,38 @@ DemoSession creditsSession(Sampling sampling)
     return session;
 }
 
+DemoSession pegBoardSession(Sampling sampling)
+{
+    constexpr int kPegsX = 660;
+    constexpr int kPegsY = 510;
+    constexpr int kPegsClicked = kTitleShown + kHoverTicks + kPressTicks;
+    constexpr int kPegsShown = kPegsClicked + kHoverTicks + kPressTicks + kScreenChange;
+    // The left peg (280, 300) is held and dragged over its neighbour
+    // (400, 300) onto the empty hole (520, 300), and let go there.
+    constexpr int kPegHeld = kPegsShown + kHoverTicks;
+    constexpr int kPegOverNeighbour = kPegHeld + kPressTicks;
+    constexpr int kPegOverHole = kPegOverNeighbour + kPressTicks;
+    constexpr int kPegLetGo = kPegOverHole + kPressTicks;
+    constexpr int kClosed = kPegLetGo + kHoverTicks;
+    DemoSession session = sessionFromRest();
+    clickAt(session, kTitleShown, kPegsX, kPegsY);
+    session.inputs.push_back({kPegsShown, SessionInput::Move, 280, 300});
+    session.inputs.push_back({kPegHeld, SessionInput::Press});
+    session.inputs.push_back({kPegOverNeighbour, SessionInput::Move, 400, 300});
+    session.inputs.push_back({kPegOverHole, SessionInput::Move, 520, 300});
+    session.inputs.push_back({kPegLetGo, SessionInput::Release});
+    session.inputs.push_back({kClosed, SessionInput::Close});
+    // The frames: the board with its two pegs on the first two holes; the
+    // held peg already on the empty hole, the only one it may move to, its
+    // neighbour gone and "No moves left" shown; the same once it is let go.
+    session.looks = {
+        look(sampling, kPegsShown, "pegs", {0xbf3ebba9e66ab466ull, 0x78b1e706b3c38f35ull}),
+        look(sampling, kPegOverNeighbour, "pegs", {0x38d4cd5c7701fb3eull, 0xed9f1d1c0bca321aull}),
+        look(sampling, kPegLetGo + 2, "pegs", {0xfa21fc7804a6d492ull, 0x496c20a9ae7423e1ull}),
+    };
+    return session;
+}
+
 SessionEnd playDemoSession(const DemoSession& session, SessionPlayer& player, std::vector<SessionLook>& looks)
 {
     // Far more frames than ticks: a program the session did not end is

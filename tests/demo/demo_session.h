@@ -74,6 +74,10 @@ DemoSession optionsSession(Sampling sampling = Sampling::PixelCentres);
 // first lines up from the bottom; Escape returns to the title; the window
 // closed.
 DemoSession creditsSession(Sampling sampling = Sampling::PixelCentres);
+// The title shown, its peg board button clicked: the left peg is dragged
+// over its neighbour, snaps onto the empty hole, which removes the
+// neighbour and leaves no move; the window closed.
+DemoSession pegBoardSession(Sampling sampling = Sampling::PixelCentres);
 
 // The player's side of the session, as one host delivers it: input goes
 // through the host to the program's window, frames come back from it.

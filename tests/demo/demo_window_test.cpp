@@ -261,6 +261,11 @@ TEST(DemoWindow, TheCreditsScreenRollsItsFirstLines)
     playInWindow(creditsSession());
 }
 
+TEST(DemoWindow, ThePegBoardJumpsAPegAndShowsNoMovesLeft)
+{
+    playInWindow(pegBoardSession());
+}
+
 TEST(DemoWindow, ASecondRunWelcomesTheSavedPlayerBack)
 {
     playInWindow(welcomeBackSession(), true);

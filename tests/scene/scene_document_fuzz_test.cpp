@@ -14,6 +14,7 @@
 #include "scene/containers/layer_stack.h"
 #include "scene/script/action_sequence.h"
 #include "scene/sprites/sprite.h"
+#include "screen_items/grid_control.h"
 #include "script/action_runs.h"
 #include "tests/support/document_fuzz.h"
 #include "tests/support/layer_scene.h"
@@ -83,6 +84,12 @@ const std::string kLayerDocument =
     "<checkbox set_sprite=\"key\" cleared_sprite=\"missing\" value=\"fullscreen|\"/>"
     "<action_group><s name=\"missing\"/><s name=\"key\"/><s/><s name=\"door\"/></action_group>"
     "<popup_menu sprite=\"door\"><sprite name=\"key\"/><other name=\"set\"/><other name=\"none\"/></popup_menu>"
+    "<grid_control sprite=\"door\" collision=\"1\"><row><space sprite=\"door\" piece=\"key\"/>"
+    "<space sprite=\"key\" block=\"1\"/><x/></row><space sprite=\"missing\"/><space sprite=\"key\"/><row/>"
+    "<piece sprite=\"key\" collision=\"1\"/><piece/><rules><valid_move>"
+    "<piece_actions row=\"+1\" column=\"-1\" action_list=\"l\"/><and><row space=\"+0\"/><or><column space=\"+2\"/>"
+    "</or></and></valid_move><valid_move/><and/><or><space row=\"-1\" column=\"=3\" occupied=\"1\"/></or>"
+    "<space/><bogus/></rules></grid_control>"
     "<radio_group activate=\"l\" deactivate=\":l\" setup=\"l\" no_layer_actions=\"missing\" layer_group=\"1\""
     " select_first=\"1\"><m name=\"key\"/><m name=\"missing\"/><m name=\"door\"/></radio_group>"
     "<level_display name=\"ld\" show_total_pages=\"1\" reverse_pages=\"1\" total_pages_unlocked=\"1\""
@@ -128,6 +135,29 @@ bool waitsAsLongAsAsked(const test::StructuralDamage& damage)
     return damage.shape == test::DamageShape::ExtremeNumber && damage.element == "test_wait";
 }
 
+// Places the grid's pieces on its cells and asks it every question a script
+// or the follow filter can ask; the answers count less than reaching them.
+int exerciseGrid(SpriteContainer* layer)
+{
+    screenItems::GridControl* grid = screenItems::GridControl::fromSprite(layer->findSprite("door"));
+    if (!grid)
+        return -1;
+    for (std::size_t i = 0; i < grid->cells.size() && i < grid->pieces.size(); ++i)
+        grid->placePiece(grid->cells[i]->sprite, grid->pieces[i]->sprite);
+    int answers = grid->countPlacedPieces() + grid->countValidMoves();
+    for (const auto& piece : grid->pieces) {
+        for (float angle : {0.0f, kPi / 2.0f, kPi, kPi * 1.5f, 1.0f})
+            answers += grid->canMove(piece->sprite, angle, 2) ? 1 : 0;
+        for (const auto& cell : grid->cells) {
+            answers += grid->isValidMove(piece->sprite, cell->sprite) ? 1 : 0;
+            if (!grid->applyRules(piece->sprite, cell->sprite))
+                return answers;
+        }
+        grid->nearestValidCell({5, 5}, piece->sprite, nullptr);
+    }
+    return answers;
+}
+
 class SceneDocumentFuzzTest : public test::LayerScene {
 protected:
     SceneDocumentFuzzTest()
@@ -171,6 +201,12 @@ TEST_F(SceneDocumentFuzzTest, DamagedLayerDocuments)
     EXPECT_EQ(key->menuHead, whole->findSprite("door"));
     EXPECT_EQ(key->actionGroupHead, key);
     EXPECT_NE(key->findAttached("slider"), nullptr);
+    const auto* grid = screenItems::GridControl::fromSprite(whole->findSprite("door"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->cells.size(), 3u);
+    EXPECT_EQ(grid->rules.size(), 6u);
+    EXPECT_EQ(exerciseGrid(whole), 6) << "one placed piece, two rules true on each of two empty cells, and "
+                                         "the piece's own cell; with no columns in the last row nothing moves";
     EXPECT_EQ(test::markLog(), (std::vector<std::string>{"created b", "loaded b", "created ", "loaded ", "s"}));
     LayerStack::removeAll();
 
@@ -179,6 +215,7 @@ TEST_F(SceneDocumentFuzzTest, DamagedLayerDocuments)
         auto* room = new Layer("room", true);
         LayerStack::insert(room, nullptr);
         loadBounded(room);
+        exerciseGrid(room);
         for (int tick = 0; tick < 3; ++tick) {
             LayerStack::updateAll();
             LayerStack::checkSolveState();

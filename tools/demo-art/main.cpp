@@ -3,6 +3,7 @@
 // Exit status 0 on success, 1 with a one-line message on standard error.
 
 #include "tools/demo-art/demo_pictures.h"
+#include "tools/demo-art/peg_pictures.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     std::vector<kesto::art::DataFile> files;
     if (!kesto::art::makeDemoPictures(files))
         return fail("cannot compress a background frame file");
+    kesto::art::makePegPictures(files);
     for (const auto& [path, bytes] : files) {
         std::filesystem::path target = std::filesystem::path(argv[1]) / path;
         std::error_code failure;
