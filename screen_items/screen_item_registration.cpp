@@ -7,6 +7,10 @@
 #include "screen_items/checkbox.h"
 #include "screen_items/credits_roll.h"
 #include "screen_items/game_time_display.h"
+#include "screen_items/plane_actions.h"
+#include "screen_items/plane_info.h"
+#include "screen_items/plane_manager.h"
+#include "screen_items/plane_ui.h"
 #include "screen_items/profile_display.h"
 #include "screen_items/radio_group.h"
 #include "screen_items/slider.h"
@@ -39,6 +43,11 @@ void registerScreenItems()
     registerLayerItem("action_group", createActionGroup);
     registerLayerItem("radio_group", RadioGroup::create);
     registerLayerItem("popup_menu", createPopupMenu);
+    registerLayerItem("plane_manager", PlaneManager::create);
+    registerLayerItem("plane_ui", PlaneUI::create);
+    registerLayerItem("plane_info", PlaneInfo::create);
+    registerPlaneActions();
+    registerPlaneValues();
 }
 
 } // namespace kesto::screenItems

@@ -489,6 +489,15 @@ const std::vector<RegisteredName> kManifest = {
     {"layer element", "action_group"},
     {"layer element", "radio_group"},
     {"layer element", "popup_menu"},
+    {"layer element", "plane_manager"},
+    {"layer element", "plane_ui"},
+    {"layer element", "plane_info"},
+    {"action", "select_plane"},
+    {"action", "spawn_plane"},
+    {"action", "set_total_planes"},
+    {"action", "set_plane_quadrant"},
+    {"action", "update_plane"},
+    {"action", "set_crash_status"},
 };
 
 TEST(RegistrationManifest, EngineRegistersExactlyTheManifestOnce)
