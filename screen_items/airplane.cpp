@@ -157,6 +157,11 @@ bool PlaneManager::Airplane::owns(const Sprite* sprite) const
     return sprite && (sprite == planeSprite || sprite == selectedSprite.get());
 }
 
+bool PlaneManager::Airplane::isShown() const
+{
+    return (planeSprite && planeSprite->visible) || (selectedSprite && selectedSprite->visible);
+}
+
 void PlaneManager::Airplane::placeSprites()
 {
     float turned = wrapDegrees(heading) * kPi / kHalfCircle;
@@ -255,7 +260,7 @@ bool PlaneManager::Airplane::collide()
         Airplane* other = (*planes)[i];
         if (!other->planeSprite || other->planeSprite == planeSprite)
             continue;
-        if (!planeSprite->visible || !other->planeSprite->visible)
+        if (!isShown() || !other->isShown())
             continue;
         float dx = x - other->x;
         float dy = y - other->y;
@@ -276,7 +281,7 @@ void PlaneManager::Airplane::testLanding()
 {
     bool approaching = false;
     Sprite* strip = runway.get();
-    if (strip && planeSprite->visible) {
+    if (strip && isShown()) {
         bool ready = simpleLanding || (altitude <= static_cast<float>(model.halfAlt) + 1.0f &&
                                        speed <= model.approachSpeed);
         float dx = x - strip->location.x;

@@ -42,6 +42,9 @@ public:
     void fly();
     // Whether the sprite is this plane's plane or selected sprite.
     bool owns(const Sprite* sprite) const;
+    // Whether the plane shows in one of its two forms: a selected plane
+    // flies as much as any other, a landed one shows in neither.
+    bool isShown() const;
     // Hides the four sprites; the plane no longer flies.
     void land();
 

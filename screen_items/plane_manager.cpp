@@ -349,8 +349,8 @@ void PlaneManager::onSpawn(const EventSpawnPlaneArgListType& args)
         return;
     lastSpawn = now();
     const std::vector<PlaneModel>& models = resourceItems::PlaneSet::planes(planeSet);
-    if (models.empty() || planeCallSigns().empty() || !labelTemplate || !selectedSprite || !leaderSprite ||
-        !runway)
+    // A template or runway that did not resolve only leaves its part out.
+    if (models.empty() || planeCallSigns().empty())
         return;
     float heading = args.heading;
     if (!std::isfinite(heading) || heading < 0.0f)

@@ -140,7 +140,15 @@ TEST_F(PlaneFlightTest, PlanesCollideWithin30PixelsAndOneAltitudeUnit)
         advance(16);
         first->fly();
         EXPECT_EQ(collisions.count != 0, c.collide) << c.other << " at " << c.apart;
+        // Selected, the plane shows its other sprite and still collides;
+        // with neither shown it has landed.
         second->planeSprite->setVisible(false);
+        second->selectedSprite->setVisible(true);
+        collisions.count = 0;
+        advance(16);
+        first->fly();
+        EXPECT_EQ(collisions.count != 0, c.collide) << "selected";
+        second->selectedSprite->setVisible(false);
         collisions.count = 0;
         advance(16);
         first->fly();
@@ -154,15 +162,21 @@ TEST_F(PlaneFlightTest, WithoutSimpleLandingThePlaneMustBeLowAndSlow)
         float altitude;
         float speed;
         bool lands;
+        bool selected;
     };
     // The lowest altitude is 15 and the approach speed 140.7.
-    const Case cases[] = {
-        {16.5f, 100.0f, false}, {15.5f, 150.0f, false}, {15.5f, 140.0f, true}, {16.0f, 140.7f, true}};
+    const Case cases[] = {{16.5f, 100.0f, false, false},
+                          {15.5f, 150.0f, false, false},
+                          {15.5f, 140.0f, true, false},
+                          {16.0f, 140.7f, true, false},
+                          {16.0f, 140.7f, true, true}};
     PlaneManager* game = manager("start_planes=\"0\"");
     for (const Case& c : cases) {
         Airplane* plane = parked(game, 400.0f, 300.0f, c.altitude);
         ASSERT_NE(plane, nullptr);
         plane->speed = plane->targetSpeed = c.speed;
+        if (c.selected)
+            fireEvent<EventPlaneSpriteSelectedArgListType>(plane->planeSprite);
         std::uint32_t before = game->landed;
         advance(16);
         plane->fly();
