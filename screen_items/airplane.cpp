@@ -20,7 +20,7 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kFullCircle = 360.0f;
 constexpr float kHalfCircle = 180.0f;
-constexpr float kSecondsPerHour = 3600.0f;
+constexpr float kHourSeconds = 3600.0f;
 // A label is never picked: the plane under it is.
 constexpr int kClickModeNever = 5;
 
@@ -237,7 +237,7 @@ void PlaneManager::Airplane::fly()
     steer(k);
 
     float scale = static_cast<float>(layer->height) / (2.0f * planeGame().fieldRadius);
-    float pixelsPerSecond = speed / kSecondsPerHour * scale;
+    float pixelsPerSecond = speed / kHourSeconds * scale;
     float turned = heading * kPi / kHalfCircle;
     x += std::sin(turned) * dt * pixelsPerSecond * runSpeed;
     y += -std::cos(turned) * dt * pixelsPerSecond * runSpeed;
