@@ -142,12 +142,13 @@ TEST_F(DemoScreensTest, TheTitleLoadsOnTheStackWithItsSectionsAndHidesTheLoading
     EXPECT_EQ(spriteNames(*title),
               (std::vector<std::string>{"", "heading", "tagline", "greeting", "welcome", "spinner", "rider", "play",
                                         "play_label", "quit", "quit_label", "cleared", "language",
-                                        "language_label", "options", "options_label", "help"}));
+                                        "language_label", "options", "options_label", "help", "airfield",
+                                        "airfield_label"}));
     EXPECT_EQ(title->width, 800u) << "the size its background gives it";
     EXPECT_EQ(title->height, 600u);
     EXPECT_EQ(title->findSprite("heading")->color, kGold);
     EXPECT_EQ(title->actionLists.count("leave"), 1u) << "the title's own action list";
-    for (const char* button : {"play", "quit", "language", "options"})
+    for (const char* button : {"play", "quit", "language", "options", "airfield"})
         EXPECT_TRUE(title->findSprite(button)->actionSet) << button << " takes the set its document binds to it";
 
     auto* spinner = dynamic_cast<FlipbookSprite*>(title->findSprite("spinner"));
@@ -157,10 +158,10 @@ TEST_F(DemoScreensTest, TheTitleLoadsOnTheStackWithItsSectionsAndHidesTheLoading
     EXPECT_EQ(spinner->points, (std::vector<IntPoint>{{0, -22}, {0, 22}})) << "the points of title.ked";
     EXPECT_EQ(textOf(*title, "help"), u"Escape: back to the title, or quit") << "an entry of the string table's group";
 
-    expectHash(drawAfter(0), 0x253b7d346e06b1beull, "demo_title_page_0");
+    expectHash(drawAfter(0), 0xa0fbef0c4213238aull, "demo_title_page_0");
     EXPECT_FALSE(gameDataLoadingScreen()->shown) << "every screen of the stack is drawn";
     EXPECT_EQ(spinner->player.current, 0u);
-    expectHash(drawAfter(400), 0xaac0b6bcac3640edull, "demo_title_page_4");
+    expectHash(drawAfter(400), 0xacbde48972ea3369ull, "demo_title_page_4");
     EXPECT_EQ(spinner->player.current, 4u);
     auto* tagline = dynamic_cast<StringSprite*>(title->findSprite("tagline"));
     ASSERT_NE(tagline, nullptr);

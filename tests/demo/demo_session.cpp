@@ -52,6 +52,9 @@ constexpr int kLanguageY = 420;
 // The options button, on their other side.
 constexpr int kOptionsX = 140;
 constexpr int kOptionsY = 420;
+// The airfield button, above the language button.
+constexpr int kAirfieldX = 660;
+constexpr int kAirfieldY = 330;
 
 // The pointer comes to rest on a button, which shows its "over" image three
 // ticks later; it presses, and the "down" image shows three ticks after
@@ -70,11 +73,11 @@ constexpr int kScreenChange = 40;
 // found and the star count on its first page, with the arrow where "Play"
 // was clicked, the star and the one token the spinner gave,
 // and the level's goal.
-constexpr FrameHashes kTitleFrame{0xd92d08cc70ab63eeull, 0x62d150b89f895bb3ull};
+constexpr FrameHashes kTitleFrame{0xeebe6b164638343full, 0x6e6b0aac699fa9b7ull};
 constexpr FrameHashes kSecondFrame{0xd8889f7006fba569ull, 0xb479d53a53befb33ull};
 // The title of a later run, which welcomes the player it saved back by name
 // and says the level the first run passed was cleared.
-constexpr FrameHashes kWelcomeBackFrame{0xda0189e855f80b0bull, 0x1fc6665f61eb7c50ull};
+constexpr FrameHashes kWelcomeBackFrame{0x5db3bc98ada0142aull, 0x1fc6665f61eb7c50ull};
 // The second screen shown again once both suns were found, in the same run
 // or a later one: the suns glow and the line says they were found, the
 // three stars are back to be found anew, the arrow is where "Play" was
@@ -212,8 +215,8 @@ DemoSession clickThroughSession(Sampling sampling)
     session.looks = {
         look(sampling, kLookSplash, "KestoSplash", kSplashFrame),
         look(sampling, kTitleShown, "title", kTitleFrame),
-        look(sampling, kPlayClicked + kHoverTicks, "title", {0x5eff835f53dfb4ceull, 0xd21b4e1cf3a2d1adull}),
-        look(sampling, kPlayClicked + kHoverTicks + kPressTicks, "title", {0x4642f1c5212b4034ull, 0x59313d5a97d67aabull}),
+        look(sampling, kPlayClicked + kHoverTicks, "title", {0x950e4ff1db9ddad5ull, 0x112e5b63833ca8edull}),
+        look(sampling, kPlayClicked + kHoverTicks + kPressTicks, "title", {0x352d6337fb0e5cfbull, 0x323600956e0b9303ull}),
         look(sampling, kSecondFading, "second", {0xe67ee469422b971cull, 0x728a78651d1bf93bull}),
         look(sampling, kSecondShown, "second", kSecondFrame),
         look(sampling, kOneSunFound, "second", {0xaac143816218bcd6ull, 0xa06fca067220c245ull}),
@@ -221,13 +224,13 @@ DemoSession clickThroughSession(Sampling sampling)
         look(sampling, kOneStarFound, "second", {0xbe8c5973c318675full, 0x8db5ccd8e4e5e887ull}),
         look(sampling, kTwoStarsFound, "second", {0x81359e726e60cf7eull, 0xdb6c0b58f6cbf273ull}),
         look(sampling, kAllStarsFound, "second", {0x8e3c37d14af6a11aull, 0xdd92b7ac63a179edull}),
-        look(sampling, kTitleByEscape, "title", {0xc42fa404e8c724efull, 0x4b1cfe524c582c5aull}),
-        look(sampling, kTitleByEscape + kHoverTicks + kPressTicks, "title", {0x879886d925894b32ull, 0x705944d3825a8dfcull}),
+        look(sampling, kTitleByEscape, "title", {0x32b01d9f2460ae84ull, 0xe6852e9611d7d052ull}),
+        look(sampling, kTitleByEscape + kHoverTicks + kPressTicks, "title", {0x36616ec040676d91ull, 0x36bb15729eb09b2cull}),
         look(sampling, kSecondAgain, "second", kSecondFoundFrame),
         look(sampling, kSecondAgain + kHoverTicks, "second", {0x4a3af7520a1db11eull, 0xf0f8159e2441f186ull}),
-        look(sampling, kTitleByBack, "title", {0x6720363f8696af9aull, 0x708bf0d0cc39c83dull}),
-        look(sampling, kTitleByBack + kHoverTicks, "title", {0xe092ceb843b4f302ull, 0xfa1b7889f5f0b589ull}),
-        look(sampling, kTitleByBack + kHoverTicks + kPressTicks, "title", {0xeb540283696e723dull, 0xc84add44f93b1d84ull}),
+        look(sampling, kTitleByBack, "title", {0xf18caab4f359cd59ull, 0x5cc50d84dde2ead1ull}),
+        look(sampling, kTitleByBack + kHoverTicks, "title", {0x6d7b8d2bbc8c86e1ull, 0x85d12ab8ec6dadbdull}),
+        look(sampling, kTitleByBack + kHoverTicks + kPressTicks, "title", {0xf93b41a3406f37e6ull, 0x8cae1a7de3c1ab60ull}),
     };
     return session;
 }
@@ -272,9 +275,9 @@ DemoSession languageSession(Sampling sampling)
     // under the pointer and held down; the title in German, "English" on the
     // button under the pointer.
     session.looks = {
-        look(sampling, kTitleShown + kHoverTicks, "title", {0xfd2ae2b0c4cc525bull, 0x4d64b0003746349cull}),
-        look(sampling, kLanguageClicked, "title", {0xd5c69a954fdb25d8ull, 0xcd44616151d975fdull}),
-        look(sampling, kGermanShown, "title", {0xabb7156b044149d9ull, 0xf4c468ff28dfb8ceull}),
+        look(sampling, kTitleShown + kHoverTicks, "title", {0x671f82010cfa76a4ull, 0x4d64b0003746349cull}),
+        look(sampling, kLanguageClicked, "title", {0x4047d5253b72ab37ull, 0xcd44616151d975fdull}),
+        look(sampling, kGermanShown, "title", {0xd19a48ab574dd73eull, 0xf4c468ff28dfb8ceull}),
     };
     return session;
 }
@@ -307,6 +310,43 @@ DemoSession optionsSession(Sampling sampling)
         look(sampling, kOptionsShown, "options", {0xe0c7d35773070c7cull, 0x03c0ecd67e89685eull}),
         look(sampling, kThumbLetGo + 2, "options", {0xbf5ba1ffa74ca248ull, 0x4015e33d742835cfull}),
         look(sampling, kTabShown, "options", {0xb4a59defd5511526ull, 0xedfc1dea7bd8319aull}),
+    };
+    return session;
+}
+
+DemoSession airfieldSession()
+{
+    constexpr int kAirfieldClicked = kTitleShown + kHoverTicks + kPressTicks;
+    constexpr int kAirfieldShown = kAirfieldClicked + kHoverTicks + kPressTicks + kScreenChange;
+    // The plane enters at the marker below the runway; its icon stays there
+    // until the radar sweep first passes it, over a second later.
+    constexpr int kPlaneClicked = kAirfieldShown + kHoverTicks + kPressTicks;
+    // The altitude slider's track runs from y 286 to 494 at x 650: pressing
+    // it holds the thumb, which follows the pointer down past the track's
+    // bottom end.
+    constexpr int kTrackHeld = kPlaneClicked + 2 + kHoverTicks;
+    constexpr int kThumbDragged = kTrackHeld + kPressTicks;
+    constexpr int kThumbLetGo = kThumbDragged + kPressTicks;
+    constexpr int kUpdateClicked = kThumbLetGo + 2 + kHoverTicks + kPressTicks;
+    // 140 pixels at 30 a second, from the spawn at the screen's load.
+    constexpr int kLanded = kUpdateClicked + 330;
+    DemoSession session = sessionFromRest();
+    clickAt(session, kTitleShown, kAirfieldX, kAirfieldY);
+    clickAt(session, kAirfieldShown, 300, 520);
+    session.inputs.push_back({kPlaneClicked + 2, SessionInput::Move, 650, 390});
+    session.inputs.push_back({kTrackHeld, SessionInput::Press});
+    session.inputs.push_back({kThumbDragged, SessionInput::Move, 650, 590});
+    session.inputs.push_back({kThumbLetGo, SessionInput::Release});
+    clickAt(session, kThumbLetGo + 2, 740, 530);
+    session.inputs.push_back({kLanded, SessionInput::Close});
+    // The frames: the airfield with the plane at its marker and the panel
+    // empty; the plane selected, its orders on the panel (the lowest
+    // altitude), the thumb at the track's bottom and "Update" held; the
+    // plane landed, the landed count and the best score below the scope.
+    session.looks = {
+        {kAirfieldShown, "airfield", 0xcd7502286d8cbdedull},
+        {kUpdateClicked, "airfield", 0x97695c405e4d48fdull},
+        {kLanded, "airfield", 0x1f380c29dbd27762ull},
     };
     return session;
 }

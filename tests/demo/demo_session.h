@@ -70,6 +70,12 @@ DemoSession languageSession(Sampling sampling = Sampling::PixelCentres);
 // the window closed.
 DemoSession optionsSession(Sampling sampling = Sampling::PixelCentres);
 
+// The title shown, its airfield button clicked: the plane that enters below
+// the runway is clicked, the altitude slider dragged to its bottom and
+// "Update" pressed; the plane lands and the landed count and the best score
+// show; the window closed. Frames sampled at pixel centres.
+DemoSession airfieldSession();
+
 // The player's side of the session, as one host delivers it: input goes
 // through the host to the program's window, frames come back from it.
 class SessionPlayer {

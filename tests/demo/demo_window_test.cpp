@@ -256,6 +256,11 @@ TEST(DemoWindow, TheOptionsScreenDragsItsVolumeThumbAndSwitchesTabs)
     playInWindow(optionsSession());
 }
 
+TEST(DemoWindow, TheAirfieldLandsThePlaneAndShowsTheScore)
+{
+    playInWindow(airfieldSession());
+}
+
 TEST(DemoWindow, ASecondRunWelcomesTheSavedPlayerBack)
 {
     playInWindow(welcomeBackSession(), true);

@@ -1,5 +1,6 @@
 #include "tools/demo-art/demo_pictures.h"
 
+#include "tools/demo-art/airfield_pictures.h"
 #include "tools/demo-art/canvas.h"
 #include "tools/demo-art/picture_files.h"
 
@@ -206,6 +207,7 @@ bool makeDemoPictures(std::vector<DataFile>& files)
     files.emplace_back("kesto_win/second/panel.dds", transparentPictureFile(card));
     files.emplace_back("kesto_win/second/panel.kes", hitMaskFile(card));
     files.emplace_back("kesto_win/cursors/arrow.dds", transparentPictureFile(arrowCursor()));
+    addAirfieldPictures(files);
 
     for (int file = 0; file < (kSkyFrames + 1) / 2; ++file) {
         std::string bytes;
