@@ -8,6 +8,10 @@
 #include "screen_items/credits_roll.h"
 #include "screen_items/game_time_display.h"
 #include "screen_items/grid_control.h"
+#include "screen_items/plane_actions.h"
+#include "screen_items/plane_info.h"
+#include "screen_items/plane_manager.h"
+#include "screen_items/plane_ui.h"
 #include "screen_items/profile_display.h"
 #include "screen_items/radio_group.h"
 #include "screen_items/slider.h"
@@ -47,6 +51,11 @@ void registerScreenItems()
     registerLayerItem("item_list_display", createItemListDisplay);
     registerLayerItem("inventory_display", createInventoryDisplay);
     registerLayerItem("grid_control", GridControl::create);
+    registerLayerItem("plane_manager", PlaneManager::create);
+    registerLayerItem("plane_ui", PlaneUI::create);
+    registerLayerItem("plane_info", PlaneInfo::create);
+    registerPlaneActions();
+    registerPlaneValues();
 }
 
 } // namespace kesto::screenItems

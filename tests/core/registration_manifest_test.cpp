@@ -498,6 +498,15 @@ const std::vector<RegisteredName> kManifest = {
     {"layer element", "item_list_display"},
     {"layer element", "inventory_display"},
     {"layer element", "grid_control"},
+    {"layer element", "plane_manager"},
+    {"layer element", "plane_ui"},
+    {"layer element", "plane_info"},
+    {"action", "select_plane"},
+    {"action", "spawn_plane"},
+    {"action", "set_total_planes"},
+    {"action", "set_plane_quadrant"},
+    {"action", "update_plane"},
+    {"action", "set_crash_status"},
 };
 
 TEST(RegistrationManifest, EngineRegistersExactlyTheManifestOnce)

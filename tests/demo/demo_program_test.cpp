@@ -154,6 +154,16 @@ TEST_F(DemoProgramTest, TheCreditsScreenShowsTheSameFramesThroughDirect3D8)
     playAndCheck(creditsSession(Sampling::PixelCorners), player, false);
 }
 
+// The game's completion records its scores in the profile, which the other
+// sessions leave as they found it; only the configuration is compared.
+TEST_F(DemoProgramTest, TheAirfieldLandsThePlaneAndShowsTheScore)
+{
+    HeadlessPlayer player;
+    playQuietDemoSession(airfieldSession(), player);
+    EXPECT_TRUE(compat::messageBoxes().empty());
+    EXPECT_EQ(folder_.read("config.kgc"), expectedDemoConfig("en"));
+}
+
 TEST_F(DemoProgramTest, TheLanguageButtonSwitchesToGermanAndTheChoiceIsKept)
 {
     HeadlessPlayer player;

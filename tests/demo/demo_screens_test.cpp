@@ -147,12 +147,13 @@ TEST_F(DemoScreensTest, TheTitleLoadsOnTheStackWithItsSectionsAndHidesTheLoading
               (std::vector<std::string>{"", "heading", "tagline", "greeting", "welcome", "spinner", "rider", "play",
                                         "play_label", "quit", "quit_label", "cleared", "language",
                                         "language_label", "options", "options_label", "help", "credits",
-                                        "credits_label", "pegs", "pegs_label"}));
+                                        "credits_label", "pegs", "pegs_label", "airfield",
+                                          "airfield_label"}));
     EXPECT_EQ(title->width, 800u) << "the size its background gives it";
     EXPECT_EQ(title->height, 600u);
     EXPECT_EQ(title->findSprite("heading")->color, kGold);
     EXPECT_EQ(title->actionLists.count("leave"), 1u) << "the title's own action list";
-    for (const char* button : {"play", "quit", "language", "options", "credits", "pegs"})
+    for (const char* button : {"play", "quit", "language", "options", "credits", "pegs", "airfield"})
         EXPECT_TRUE(title->findSprite(button)->actionSet) << button << " takes the set its document binds to it";
 
     auto* spinner = dynamic_cast<FlipbookSprite*>(title->findSprite("spinner"));

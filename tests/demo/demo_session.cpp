@@ -52,6 +52,9 @@ constexpr int kLanguageY = 420;
 // The options button, on their other side.
 constexpr int kOptionsX = 140;
 constexpr int kOptionsY = 420;
+// The airfield button, above the language button.
+constexpr int kAirfieldX = 660;
+constexpr int kAirfieldY = 330;
 
 // The pointer comes to rest on a button, which shows its "over" image three
 // ticks later; it presses, and the "down" image shows three ticks after
@@ -372,6 +375,43 @@ DemoSession pegBoardSession(Sampling sampling)
         look(sampling, kPegsShown, "pegs", {0xbf3ebba9e66ab466ull, 0x78b1e706b3c38f35ull}),
         look(sampling, kPegOverNeighbour, "pegs", {0x38d4cd5c7701fb3eull, 0xed9f1d1c0bca321aull}),
         look(sampling, kPegLetGo + 2, "pegs", {0xfa21fc7804a6d492ull, 0x496c20a9ae7423e1ull}),
+    };
+    return session;
+}
+
+DemoSession airfieldSession()
+{
+    constexpr int kAirfieldClicked = kTitleShown + kHoverTicks + kPressTicks;
+    constexpr int kAirfieldShown = kAirfieldClicked + kHoverTicks + kPressTicks + kScreenChange;
+    // The plane enters at the marker below the runway; its icon stays there
+    // until the radar sweep first passes it, over a second later.
+    constexpr int kPlaneClicked = kAirfieldShown + kHoverTicks + kPressTicks;
+    // The altitude slider's track runs from y 286 to 494 at x 650: pressing
+    // it holds the thumb, which follows the pointer down past the track's
+    // bottom end.
+    constexpr int kTrackHeld = kPlaneClicked + 2 + kHoverTicks;
+    constexpr int kThumbDragged = kTrackHeld + kPressTicks;
+    constexpr int kThumbLetGo = kThumbDragged + kPressTicks;
+    constexpr int kUpdateClicked = kThumbLetGo + 2 + kHoverTicks + kPressTicks;
+    // 140 pixels at 30 a second, from the spawn at the screen's load.
+    constexpr int kLanded = kUpdateClicked + 330;
+    DemoSession session = sessionFromRest();
+    clickAt(session, kTitleShown, kAirfieldX, kAirfieldY);
+    clickAt(session, kAirfieldShown, 300, 520);
+    session.inputs.push_back({kPlaneClicked + 2, SessionInput::Move, 650, 390});
+    session.inputs.push_back({kTrackHeld, SessionInput::Press});
+    session.inputs.push_back({kThumbDragged, SessionInput::Move, 650, 590});
+    session.inputs.push_back({kThumbLetGo, SessionInput::Release});
+    clickAt(session, kThumbLetGo + 2, 740, 530);
+    session.inputs.push_back({kLanded, SessionInput::Close});
+    // The frames: the airfield with the plane at its marker and the panel
+    // empty; the plane selected, its orders on the panel (the lowest
+    // altitude), the thumb at the track's bottom and "Update" held; the
+    // plane landed, the landed count and the best score below the scope.
+    session.looks = {
+        {kAirfieldShown, "airfield", 0xcd7502286d8cbdedull},
+        {kUpdateClicked, "airfield", 0x97695c405e4d48fdull},
+        {kLanded, "airfield", 0x1f380c29dbd27762ull},
     };
     return session;
 }

@@ -78,6 +78,11 @@ DemoSession creditsSession(Sampling sampling = Sampling::PixelCentres);
 // over its neighbour, snaps onto the empty hole, which removes the
 // neighbour and leaves no move; the window closed.
 DemoSession pegBoardSession(Sampling sampling = Sampling::PixelCentres);
+// The title shown, its airfield button clicked: the plane that enters below
+// the runway is clicked, the altitude slider dragged to its bottom and
+// "Update" pressed; the plane lands and the landed count and the best score
+// show; the window closed. Frames sampled at pixel centres.
+DemoSession airfieldSession();
 
 // The player's side of the session, as one host delivers it: input goes
 // through the host to the program's window, frames come back from it.

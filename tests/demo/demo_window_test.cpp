@@ -266,6 +266,11 @@ TEST(DemoWindow, ThePegBoardJumpsAPegAndShowsNoMovesLeft)
     playInWindow(pegBoardSession());
 }
 
+TEST(DemoWindow, TheAirfieldLandsThePlaneAndShowsTheScore)
+{
+    playInWindow(airfieldSession());
+}
+
 TEST(DemoWindow, ASecondRunWelcomesTheSavedPlayerBack)
 {
     playInWindow(welcomeBackSession(), true);

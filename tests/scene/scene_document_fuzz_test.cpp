@@ -4,11 +4,13 @@
 // solve state, draw and go away without reading or writing outside a buffer
 // (the sanitizer build runs this too). The layer's solve sections hold every
 // simple solve item kind; the game data holds the records of a card game,
-// which go with their tables.
+// which go with their tables; its plane game spawns, flies and lands planes.
 
+#include "core/clock.h"
 #include "core/deferred_call_queue.h"
 #include "games/card_tables.h"
 #include "games/solve_state.h"
+#include "platform/compat/testing.h"
 #include "scene/containers/game_data.h"
 #include "scene/containers/layer.h"
 #include "scene/containers/layer_stack.h"
@@ -16,6 +18,7 @@
 #include "scene/sprites/sprite.h"
 #include "screen_items/grid_control.h"
 #include "script/action_runs.h"
+#include "state/plane_set.h"
 #include "tests/support/document_fuzz.h"
 #include "tests/support/layer_scene.h"
 #include "tests/support/recording_renderer.h"
@@ -72,13 +75,23 @@ const std::string kLayerDocument =
     " linear_start=\"key\" linear_end=\"door\" fast_time=\"key\" time_expired_actions=\"l\" unfreeze_actions=\"l\">"
     "<t from=\"after_fast\" time=\"1\"><test_mark tag=\"t\"/></t><t action_list=\"l\" time=\"-3\"/></game_time_display>"
     "<credits_roll path=\"credits.txt\" center_name=\"key\" side_name=\"door\" center_actions=\"l\"/>"
+    "<plane_manager sprite=\"key\" selected=\"door\" slash=\"key\" status=\"missing\" runway=\"door\""
+    " trail_sprite=\"key\" collision_map=\"door\" plane_set=\"jets\" plane_actions=\"a\" collide_actions=\"l\""
+    " landed_actions=\"l\" complete_actions=\":l\" radar_sweep=\"0\" simple_landing=\"1\" run_speed=\"2\""
+    " max_planes=\"5\" start_planes=\"3\" spawn_rate=\"0.01\" trail_rate=\"0.01\"/>"
+    "<plane_ui compass_needle=\"key\" compass=\"door\" heading=\"key\" altitude=\"missing\" speed=\"door\""
+    " callsign=\"key\"><radio_group><m name=\"key\"/><m name=\"door\"/></radio_group></plane_ui>"
+    "<plane_info num_landed=\"key\" best_score=\"door\" landing_requirement=\"missing\"/>"
     "<start_actions><test_mark tag=\"s\"/><start_action_sequence sequence=\"seq\" name=\"(layer)\" loop_count=\"2\"/>"
     "<queue_action_list action_list=\"l\" sprite_set=\"set\" sequential=\"1\" wait=\"1\"/>"
     "<queue_bound_action_list action_list=\"~x\" sprite_set=\"set\"/>"
     "<random_actions generator=\"g\"><c weight=\"2\"><run_action_list action_list=\"l\"/></c><c/></random_actions>"
     "<if_exists sprite_set=\"set\"><if_same_sprite sprite=\"key\"/><if_layer_flag flag=\"f\"/></if_exists>"
     "<advance_action_sequence sequence=\"seq\" name=\"room\"/><if_layer_exists layer=\"(parent)\"/>"
-    "<stop_action_sequence sequence=\":seq\" name=\"room\"/><no_op/></start_actions>"
+    "<stop_action_sequence sequence=\":seq\" name=\"room\"/><no_op/>"
+    "<spawn_plane marker=\"door\" heading=\"90\"/><spawn_plane/><select_plane sprite=\"key\"/>"
+    "<set_plane_quadrant quadrant=\"2\"/><update_plane layer=\"room\"/><set_total_planes amount=\"1\"/>"
+    "<set_crash_status string=\"key\"/><select_plane deselect_all=\"1\"/></start_actions>"
     "<slider track=\"door\" fill=\"missing\" tick=\"key\" value=\"mute_all|nothing\" attribute=\"(layer)_v\""
     " invert=\"1\"/><slider track=\"missing\" tick=\"key\" value=\"\"/>"
     "<checkbox set_sprite=\"key\" cleared_sprite=\"missing\" value=\"fullscreen|\"/>"
@@ -165,6 +178,20 @@ protected:
         data.folder.write("kesto_win/room/room.kel", test::scrambledDocument(kSprites));
         data.folder.write("kesto_win/GameData_extra/GameData_extra.kls", test::scrambledDocument("<r/>"));
         data.folder.write("kesto_win/credits.txt", "[Team]\r\nAnn|Bo\nEnd");
+        PlaneModel jet;
+        jet.turn = 3.0f;
+        jet.climb = jet.descend = 1.2f;
+        jet.maxAlt = 30;
+        jet.halfAlt = 15;
+        jet.maxVel = 450.0f;
+        jet.maxVelCap = 360.0f;
+        resourceItems::PlaneSet::planes("jets").push_back(jet);
+        planeCallSigns().push_back(u"AB123");
+    }
+    ~SceneDocumentFuzzTest() override
+    {
+        planeSets().clear();
+        planeCallSigns().clear();
     }
 
     static void loadBounded(SpriteContainer* container)
@@ -207,6 +234,10 @@ TEST_F(SceneDocumentFuzzTest, DamagedLayerDocuments)
     EXPECT_EQ(grid->rules.size(), 6u);
     EXPECT_EQ(exerciseGrid(whole), 6) << "one placed piece, two rules true on each of two empty cells, and "
                                          "the piece's own cell; with no columns in the last row nothing moves";
+    EXPECT_NE(key->findAttached("plane_manager"), nullptr);
+    std::size_t sprites = whole->sprites.size();
+    DeferredCallQueue::instance().run();
+    EXPECT_EQ(whole->sprites.size(), sprites + 3 * 3) << "three start planes of three clones: no label template";
     EXPECT_EQ(test::markLog(), (std::vector<std::string>{"created b", "loaded b", "created ", "loaded ", "s"}));
     LayerStack::removeAll();
 
@@ -217,6 +248,9 @@ TEST_F(SceneDocumentFuzzTest, DamagedLayerDocuments)
         loadBounded(room);
         exerciseGrid(room);
         for (int tick = 0; tick < 3; ++tick) {
+            DeferredCallQueue::instance().run();
+            compat::advanceVirtualTime(40);
+            updateGlobalTime();
             LayerStack::updateAll();
             LayerStack::checkSolveState();
             LayerStack::drawAll();

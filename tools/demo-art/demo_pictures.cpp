@@ -1,5 +1,6 @@
 #include "tools/demo-art/demo_pictures.h"
 
+#include "tools/demo-art/airfield_pictures.h"
 #include "tools/demo-art/canvas.h"
 #include "tools/demo-art/credits_picture.h"
 #include "tools/demo-art/picture_files.h"
@@ -210,6 +211,7 @@ bool makeDemoPictures(std::vector<DataFile>& files)
     files.emplace_back("kesto_win/cursors/arrow.dds", transparentPictureFile(arrowCursor()));
     files.emplace_back("kesto_win/particlesystems/sparkle.dds", transparentPictureFile(sparklePicture()));
     files.emplace_back("kesto_win/credits/backdrop.dds", opaquePictureFile(creditsBackdrop()));
+    addAirfieldPictures(files);
 
     for (int file = 0; file < (kSkyFrames + 1) / 2; ++file) {
         std::string bytes;

@@ -74,12 +74,13 @@ std::string demangledClassName(const Action& action)
     return name;
 }
 
-// The names of the script engine, of the scene and system actions and of the
-// game state are all registered, and every registered name builds the class
-// its name gives.
+// The names of the script engine, of the scene and system actions, of the
+// game state and of the plane game are all registered, and every registered
+// name builds the class its name gives.
 TEST(ActionRegistration, EveryNameBuildsItsClassAndTheBuiltOwnersNamesAreAllThere)
 {
-    const std::set<std::string> complete = {"script engine", "scene and system actions", "game state"};
+    const std::set<std::string> complete = {"script engine", "scene and system actions", "game state",
+                                            "plane game"};
     std::set<std::string> registered;
     for (const std::string& name : registeredActionNames())
         registered.insert(name);
