@@ -111,6 +111,7 @@ struct Direct3D8Session {
     const char* name;
     DemoSession (*session)(Sampling);
     bool visited;
+    const char* language = "en";
 };
 
 class Direct3D8DemoTest : public DemoProgramTest, public ::testing::WithParamInterface<Direct3D8Session> {};
@@ -119,13 +120,17 @@ TEST_P(Direct3D8DemoTest, TheSessionShowsTheSameFramesThroughDirect3D8)
 {
     compat::selectDirect3DLibraries("8");
     HeadlessPlayer player;
-    playAndCheck(GetParam().session(Sampling::PixelCorners), player, GetParam().visited);
+    playAndCheck(GetParam().session(Sampling::PixelCorners), player, GetParam().visited, GetParam().language);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, Direct3D8DemoTest,
                          ::testing::Values(Direct3D8Session{"ClickThrough", clickThroughSession, true},
                                            Direct3D8Session{"CloseOnTitle", closeOnTitleSession, false},
-                                           Direct3D8Session{"EscapeOnTitle", escapeOnTitleSession, false}),
+                                           Direct3D8Session{"EscapeOnTitle", escapeOnTitleSession, false},
+                                           Direct3D8Session{"Language", languageSession, false, "de"},
+                                           Direct3D8Session{"Options", optionsSession, false},
+                                           Direct3D8Session{"Credits", creditsSession, false},
+                                           Direct3D8Session{"PegBoard", pegBoardSession, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DemoProgramTest, TheOptionsScreenDragsItsVolumeThumbAndSwitchesTabs)
@@ -143,13 +148,6 @@ TEST_F(DemoProgramTest, TheCreditsScreenRollsItsFirstLinesAndEscapeReturnsToTheT
 TEST_F(DemoProgramTest, WithoutDirect3D10TheCreditsScreenShowsTheDirect3D9Frames)
 {
     compat::selectDirect3DLibraries("9ex,9,8");
-    HeadlessPlayer player;
-    playAndCheck(creditsSession(Sampling::PixelCorners), player, false);
-}
-
-TEST_F(DemoProgramTest, TheCreditsScreenShowsTheSameFramesThroughDirect3D8)
-{
-    compat::selectDirect3DLibraries("8");
     HeadlessPlayer player;
     playAndCheck(creditsSession(Sampling::PixelCorners), player, false);
 }

@@ -163,10 +163,10 @@ TEST_F(DemoScreensTest, TheTitleLoadsOnTheStackWithItsSectionsAndHidesTheLoading
     EXPECT_EQ(spinner->points, (std::vector<IntPoint>{{0, -22}, {0, 22}})) << "the points of title.ked";
     EXPECT_EQ(textOf(*title, "help"), u"Escape: back to the title, or quit") << "an entry of the string table's group";
 
-    expectHash(drawAfter(0), 0x03ce130ee3ee10e9ull, "demo_title_page_0");
+    expectHash(drawAfter(0), 0x268eb8f849bddec0ull, "demo_title_page_0");
     EXPECT_FALSE(gameDataLoadingScreen()->shown) << "every screen of the stack is drawn";
     EXPECT_EQ(spinner->player.current, 0u);
-    expectHash(drawAfter(400), 0xdb3f6dcec78b0c5eull, "demo_title_page_4");
+    expectHash(drawAfter(400), 0x8688c3dfac02bfb3ull, "demo_title_page_4");
     EXPECT_EQ(spinner->player.current, 4u);
     auto* tagline = dynamic_cast<StringSprite*>(title->findSprite("tagline"));
     ASSERT_NE(tagline, nullptr);
@@ -260,7 +260,7 @@ TEST_F(DemoScreensTest, TheSparkleSystemRisesFromThePlayButton)
         drawAfter(50);
     // Within half a second the sparks, each living 0.8 s, have not filled the
     // pool of 40. They are drawn behind the button: those above it show.
-    expectHash(drawAfter(50), 0x4955f2556c87b775ull, "demo_title_sparkle");
+    expectHash(drawAfter(50), 0x924d94db1772a67cull, "demo_title_sparkle");
     EXPECT_EQ(instance->liveCount(), 32);
 }
 

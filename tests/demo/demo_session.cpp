@@ -74,11 +74,11 @@ constexpr int kScreenChange = 40;
 // was clicked, the star and the one token the spinner gave,
 // the level's goal, and the list at the bottom right with the suns and one
 // entry left.
-constexpr FrameHashes kTitleFrame{0xd92d08cc70ab63eeull, 0x62d150b89f895bb3ull};
+constexpr FrameHashes kTitleFrame{0xf469110f8aed8c0full, 0xc7644c1e420c3265ull};
 constexpr FrameHashes kSecondFrame{0xff0e073599acac0cull, 0xb635f0c0d2e6dad6ull};
 // The title of a later run, which welcomes the player it saved back by name
 // and says the level the first run passed was cleared.
-constexpr FrameHashes kWelcomeBackFrame{0xa7e54a6b30857738ull, 0x1fc6665f61eb7c50ull};
+constexpr FrameHashes kWelcomeBackFrame{0x791b913fb56a4fdaull, 0x1fc6665f61eb7c50ull};
 // The second screen shown again once both suns were found, in the same run
 // or a later one: the suns glow and the line says they were found, the
 // three stars are back to be found anew and listed at the bottom right, the
@@ -221,8 +221,8 @@ DemoSession clickThroughSession(Sampling sampling)
     session.looks = {
         look(sampling, kLookSplash, "KestoSplash", kSplashFrame),
         look(sampling, kTitleShown, "title", kTitleFrame),
-        look(sampling, kPlayClicked + kHoverTicks, "title", {0x5eff835f53dfb4ceull, 0xd21b4e1cf3a2d1adull}),
-        look(sampling, kPlayClicked + kHoverTicks + kPressTicks, "title", {0x4642f1c5212b4034ull, 0x59313d5a97d67aabull}),
+        look(sampling, kPlayClicked + kHoverTicks, "title", {0x3c59ef8fe9be246dull, 0x43aa27bce84060fbull}),
+        look(sampling, kPlayClicked + kHoverTicks + kPressTicks, "title", {0x0195766e1e8644a3ull, 0x9dff816ae5f42431ull}),
         look(sampling, kSecondFading, "second", {0xf7e20462b34c7581ull, 0x1bb067200096973eull}),
         look(sampling, kSecondShown, "second", kSecondFrame),
         look(sampling, kOneSunFound, "second", {0x940f6f3b4495ac14ull, 0x87ce3ee52f75d201ull}),
@@ -230,13 +230,13 @@ DemoSession clickThroughSession(Sampling sampling)
         look(sampling, kOneStarFound, "second", {0x586637f08b37c6f4ull, 0x4182097955868f6dull}),
         look(sampling, kTwoStarsFound, "second", {0xb2999f318a707f46ull, 0xee3f3df124aaa5edull}),
         look(sampling, kAllStarsFound, "second", {0x0bbed81f6e0ffeeaull, 0xbd3affa4077bafd6ull}),
-        look(sampling, kTitleByEscape, "title", {0xc42fa404e8c724efull, 0x4b1cfe524c582c5aull}),
-        look(sampling, kTitleByEscape + kHoverTicks + kPressTicks, "title", {0x879886d925894b32ull, 0x705944d3825a8dfcull}),
+        look(sampling, kTitleByEscape, "title", {0xc5475090b4b1c068ull, 0x92f445c66464fbb0ull}),
+        look(sampling, kTitleByEscape + kHoverTicks + kPressTicks, "title", {0x35a7a5332f7887a5ull, 0x3723cf8edaf4ec5aull}),
         look(sampling, kSecondAgain, "second", kSecondFoundFrame),
         look(sampling, kSecondAgain + kHoverTicks, "second", {0xad9a468fc5ea6f12ull, 0xfb03be196eeab276ull}),
-        look(sampling, kTitleByBack, "title", {0x6720363f8696af9aull, 0x708bf0d0cc39c83dull}),
-        look(sampling, kTitleByBack + kHoverTicks, "title", {0xe092ceb843b4f302ull, 0xfa1b7889f5f0b589ull}),
-        look(sampling, kTitleByBack + kHoverTicks + kPressTicks, "title", {0xeb540283696e723dull, 0xc84add44f93b1d84ull}),
+        look(sampling, kTitleByBack, "title", {0x6620180bd3115299ull, 0x647ea0ac6e99af83ull}),
+        look(sampling, kTitleByBack + kHoverTicks, "title", {0xd2c3fca03b72611dull, 0x9f05f2a1d81d2e37ull}),
+        look(sampling, kTitleByBack + kHoverTicks + kPressTicks, "title", {0x4ca003d5e21fe432ull, 0x5fa7a9c7755db16eull}),
     };
     return session;
 }
@@ -281,9 +281,9 @@ DemoSession languageSession(Sampling sampling)
     // under the pointer and held down; the title in German, "English" on the
     // button under the pointer.
     session.looks = {
-        look(sampling, kTitleShown + kHoverTicks, "title", {0x7a62ce1079254714ull, 0x4d64b0003746349cull}),
-        look(sampling, kLanguageClicked, "title", {0xee6e957d561c16dfull, 0xcd44616151d975fdull}),
-        look(sampling, kGermanShown, "title", {0x685fdc5d08849173ull, 0xf4c468ff28dfb8ceull}),
+        look(sampling, kTitleShown + kHoverTicks, "title", {0xbbcf6dbd477ddb50ull, 0xe70eb69931c33be2ull}),
+        look(sampling, kLanguageClicked, "title", {0x09f6c61eacbaa3d7ull, 0xe70cd6c1555ea10full}),
+        look(sampling, kGermanShown, "title", {0x6472c6342beadc70ull, 0x26814fd7c48f4565ull}),
     };
     return session;
 }
@@ -342,7 +342,7 @@ DemoSession creditsSession(Sampling sampling)
     session.looks = {
         look(sampling, kCreditsShown, "credits", {0x529d4bc78baa0988ull, 0xcd94dc70960c89e7ull}),
         look(sampling, kRolled, "credits", {0x4cd00292adc73f77ull, 0x24466c7f46052d04ull}),
-        look(sampling, kTitleAgain, "title", {0x3e4451e09149c2efull, 0x0c334ac3dd40b43cull}),
+        look(sampling, kTitleAgain, "title", {0xae96e184adba5acfull, 0x3a4c64675697ce11ull}),
     };
     return session;
 }
