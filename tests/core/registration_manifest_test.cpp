@@ -66,6 +66,7 @@ const std::vector<RegisteredName> kManifest = {
     {"base element", "start_actions"},
     {"base element", "actor_template"},
     {"base element", "transformer"},
+    {"base element", "emitter_template"},
     {"layer element", "solve_state"},
     {"layer element", "secondary_solve_state"},
     {"layer element", "sprite_set"},
