@@ -92,6 +92,7 @@ const std::string kGameDataDocument =
     "<resource_layer resource=\"(layer)_extra\"/>"
     "<action_set name=\"set\"/><action_sequence name=\"seq\"/>"
     "<transformer name=\"oven\"><r input=\"*\" time=\"-2\" time_modifier=\"/0\" tokens=\"-1\"/><r/></transformer>"
+    "<emitter_template name=\"fx\" file=\"confetti\"/><emitter_template name=\"gone\" file=\"missing\"/>"
     "<if flag=\"\"><true/><false><colors/></false></if>"
     "<start_actions><test_mark tag=\"go\"/></start_actions>"
     "</gamedata>";
@@ -110,6 +111,8 @@ protected:
         data.folder.write("kesto_win/room/room.kel", test::scrambledDocument(kSprites));
         data.folder.write("kesto_win/GameData_extra/GameData_extra.kls", test::scrambledDocument("<r/>"));
         data.folder.write("kesto_win/credits.txt", "[Team]\r\nAnn|Bo\nEnd");
+        data.folder.write("kesto_win/emitters/confetti.kem",
+                          test::scrambledDocument("<emitter><particles max=\"8\" type=\"circle\"/></emitter>"));
     }
 
     static void loadBounded(SpriteContainer* container)
