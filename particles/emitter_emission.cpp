@@ -43,10 +43,10 @@ bool anyRecord(const Emitter& emitter, const EmitterInstance& instance, bool ali
 KestoPoint attachOffset(const EmitterInstance& instance, const Sprite* sprite)
 {
     KestoPoint offset;
-    if (instance.attachPoint.empty() || sprite->kindId() != FlipbookSprite::registeredKindId())
+    if (instance.attachPoint.empty())
         return offset;
-    const auto* flipbookSprite = static_cast<const FlipbookSprite*>(sprite);
-    if (!flipbookSprite->flipbook)
+    const auto* flipbookSprite = dynamic_cast<const FlipbookSprite*>(sprite);
+    if (!flipbookSprite || !flipbookSprite->flipbook)
         return offset;
     int index = flipbookSprite->flipbook->findAttachPoint(instance.attachPoint);
     if (index >= 0 && !flipbookSprite->getFramePoint(index, offset.x, offset.y))

@@ -182,7 +182,8 @@ void activateEmitterInstance(std::uint32_t primeDuration, std::uint32_t framePer
     instance->emissionTime = 0;
     if (primeDuration == 0)
         return;
-    double frames = framePeriod == 0 ? 0.0 : std::trunc(static_cast<double>(primeDuration) / static_cast<double>(framePeriod));
+    double frames =
+        framePeriod == 0 ? 0.0 : std::trunc(static_cast<double>(primeDuration) / static_cast<double>(framePeriod));
     auto updates = static_cast<std::uint32_t>(std::min(frames, static_cast<double>(kMaxPrimeUpdates)));
     Clock* clock = clockOf(sprite);
     std::uint32_t at = clock->now() - updates * framePeriod;

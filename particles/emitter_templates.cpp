@@ -50,7 +50,7 @@ void declareTemplate(const XmlElement* element, std::uint64_t ownerKey, const st
     tables.byName[name] = NamedEmitter{ownerKey, std::move(emitter)};
 }
 
-bool beginEmitterTemplate(const XmlElement* element, SpriteContainer* container, DocumentLoader*, void** userData)
+bool readEmitterTemplate(const XmlElement* element, SpriteContainer* container, DocumentLoader*, void** userData)
 {
     auto* name = static_cast<std::string*>(*userData);
     if (!name) {
@@ -72,7 +72,7 @@ void endEmitterTemplate(const XmlElement*, SpriteContainer*, DocumentLoader*, vo
     delete static_cast<std::string*>(userData);
 }
 
-void onDestroyingLayer(const EventDestroyingLayerArgListType& args)
+void forgetTemplatesOfLayer(const EventDestroyingLayerArgListType& args)
 {
     if (args.container)
         removeEmitterTemplatesOf(args.container->serial);
@@ -108,13 +108,13 @@ void forgetEmitterFile(const std::string& fileName, const Emitter* emitter)
 
 void registerEmitterTemplateResource()
 {
-    ElementRegistry::registerElement("emitter_template", baseElementRegistry(), beginEmitterTemplate,
+    ElementRegistry::registerElement("emitter_template", baseElementRegistry(), readEmitterTemplate,
                                      endEmitterTemplate, false);
 }
 
 void connectEmitterTemplateHooks()
 {
-    connectForProcess<EventDestroyingLayerArgListType>(onDestroyingLayer);
+    connectForProcess<EventDestroyingLayerArgListType>(forgetTemplatesOfLayer);
     // By shutdown the layers, and with them every instance, are gone.
     connectForProcess<EventShutdownArgListType>([](const EventShutdownArgListType&) { clearEmitterTemplates(); });
 }

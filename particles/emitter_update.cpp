@@ -124,7 +124,7 @@ void interactWithField(const Emitter& emitter, const UpdateStep& step, Record& r
 }
 
 template <class Record>
-void turn(const Emitter& emitter, Record& record)
+void turnRecord(const Emitter& emitter, Record& record)
 {
     if (emitter.orientToVelocity) {
         record.angle = std::atan2(record.velocity.x, -record.velocity.y);
@@ -161,7 +161,7 @@ bool restAtThreshold(const Emitter& emitter, const UpdateStep& step, Record& rec
 }
 
 template <class Record>
-void move(Record& record, float seconds)
+void moveRecord(Record& record, float seconds)
 {
     record.previousPosition = record.position;
     record.position.x += seconds * record.velocity.x;
@@ -172,7 +172,7 @@ void updateLive(const Emitter& emitter, const UpdateStep& step, EmitterParticle0
 {
     addAge(record.age, step.elapsed);
     interactWithField(emitter, step, record);
-    move(record, step.seconds);
+    moveRecord(record, step.seconds);
 }
 
 template <class Record>
@@ -181,11 +181,11 @@ void updateLiveRich(const Emitter& emitter, const UpdateStep& step, Record& reco
     addAge(record.age, step.elapsed);
     if constexpr (std::is_same_v<Record, EmitterParticle2>)
         stepTransition(record, step.elapsed);
-    turn(emitter, record);
+    turnRecord(emitter, record);
     interactWithField(emitter, step, record);
     restAtThreshold(emitter, step, record);
     record.previousVelocity = record.velocity;
-    move(record, step.seconds);
+    moveRecord(record, step.seconds);
     if (record.lifetime != 0 && record.age >= record.lifetime)
         record.age = 0;
 }
@@ -202,11 +202,11 @@ void updateLive(const Emitter& emitter, const UpdateStep& step, EmitterParticle2
 
 void updateLive(const Emitter& emitter, const UpdateStep& step, EmitterParticle3& record)
 {
-    move(record, step.seconds);
+    moveRecord(record, step.seconds);
     addAge(record.age, step.elapsed);
     stepTransition(record, step.elapsed);
     interactWithField(emitter, step, record);
-    turn(emitter, record);
+    turnRecord(emitter, record);
     if (!restAtThreshold(emitter, step, record)) {
         float share = step.stepFactor * emitter.inertia;
         record.velocity.x = record.previousVelocity.x + (record.velocity.x - record.previousVelocity.x) * share;

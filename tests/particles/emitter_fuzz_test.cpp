@@ -56,7 +56,8 @@ private:
 TEST_F(EmitterFuzz, TruncatedAndDamagedDocumentsAreReadAndRunSafely)
 {
     readRunAndDraw(scrambledDocument(kValidDocument));
-    test::forEachDamagedDocument(kValidDocument, 20261218, [this](const std::string& stored) { readRunAndDraw(stored); });
+    test::forEachDamagedDocument(kValidDocument, 20261218,
+                                 [this](const std::string& stored) { readRunAndDraw(stored); });
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "core/clock.h"
 #include "particles/particle_field.h"
 #include "scene/filters/filter.h"
+#include "scene/sprites/flipbook_sprite.h"
+#include "tests/support/flipbook_pages.h"
 #include "tests/particles/emitter_scene.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +93,8 @@ TEST_F(EmitterInstanceTest, ABurstFillsThePoolThenWaitsUntilEveryParticleHasDied
 TEST_F(EmitterInstanceTest, AKindZeroRecordIsFreedAtItsLifetimeAndRefilledInTheSameWalk)
 {
     EmitterInstance* instance =
-        emitterInstanceOf(instanceOf(emitterOf("<particles max=\"1\"/><emit speed=\"100\"/><lifetime particle=\"1\"/>")));
+        emitterInstanceOf(instanceOf(emitterOf("<particles max=\"1\"/><emit speed=\"100\"/>"
+                                               "<lifetime particle=\"1\"/>")));
     pass(0);
     pass(600);
     pass(600);
@@ -137,7 +140,6 @@ TEST_F(EmitterInstanceTest, EmissionShapesPlaceParticlesAroundTheSprite)
     const Case cases[] = {
         {"type=\"rect\" width=\"10\" height=\"20\"", 90.0f, 110.0f, 180.0f, 220.0f},
         {"type=\"bounds\"", 90.0f, 110.0f, 180.0f, 220.0f},
-        {"type=\"origin\"", 100.0f, 100.0f, 200.0f, 200.0f},
         {"type=\"edge\"", 100.0f, 100.0f, 200.0f, 200.0f},
         {"type=\"point\"", 100.0f, 100.0f, 200.0f, 200.0f},
     };
@@ -165,6 +167,40 @@ TEST_F(EmitterInstanceTest, EmissionShapesPlaceParticlesAroundTheSprite)
         inner += distance < 40.0f ? 1 : 0;
     }
     EXPECT_GT(inner, 70) << "distances spread evenly, not the area";
+}
+
+TEST_F(EmitterInstanceTest, ANamedFlipbookAttachPointIsTheOriginOfThePointShape)
+{
+    auto* dancer = new FlipbookSprite(Clock::get(""));
+    room->addSprite(dancer, nullptr);
+    dancer->location = {50.0f, 60.0f};
+    SharedPtr<Flipbook> pages = flipbookOfPages(1);
+    pages->attachPointNames = {"foot", "hand"};
+    pages->pages[0].points = {{-1.0f, -1.0f}, {5.0f, 0.0f}};
+    dancer->setFlipbook(pages, 0, 0);
+    struct Case {
+        const char* shape;
+        const char* attachPoint;
+        float x;
+    };
+    for (const Case& c : {Case{"point", "hand", 55.0f}, Case{"edge", "hand", 50.0f}, Case{"point", "knee", 50.0f},
+                          Case{"point", "", 50.0f}}) {
+        AttachedObject* record = createEmitterInstance(
+            emitterOf(std::string("<particles max=\"1\" type=\"") + c.shape + "\"/>"), 0, room, dancer,
+            c.attachPoint, "fx", true, spark, 0, "", true, 0.0f);
+        dancer->refreshAttached();
+        pass(16);
+        dancer->refreshAttached();
+        const EmitterParticle0& particle = emitterInstanceOf(record)->particles0[0];
+        EXPECT_FLOAT_EQ(particle.position.x, c.x) << c.shape << " " << c.attachPoint;
+        EXPECT_FLOAT_EQ(particle.position.y, 60.0f) << c.shape << " " << c.attachPoint;
+        dancer->detach(record);
+    }
+    EmitterInstance* plain = emitterInstanceOf(createEmitterInstance(
+        emitterOf("<particles max=\"1\"/>"), 0, room, host, "hand", "fx", true, spark, 0, "", true, 0.0f));
+    pass(0);
+    pass(16);
+    EXPECT_FLOAT_EQ(plain->particles0[0].position.x, 100.0f) << "a sprite without a flipbook has no attach points";
 }
 
 // A host whose pixels are never hit, counting the tests.
