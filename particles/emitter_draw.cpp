@@ -22,6 +22,8 @@ public:
     {
         first_ = true;
         anchor_[0] = anchor_[1] = 0.0f;
+        // Fresh for every sprite: the kinds scale what they find there.
+        data_ = SpriteDrawData{};
         if (!shown || shown->getBasicDrawData(data_, anchor_) != 2)
             return false;
         baseColor_ = data_.color;

@@ -52,6 +52,28 @@ TEST_F(EmitterDrawTest, AChangingDisplayShowsInThePassesOfBothSprites)
     EXPECT_EQ(drawnAlphas(), (std::vector<std::uint32_t>{255})) << "the record's colour, not the sprite's";
 }
 
+TEST_F(EmitterDrawTest, EachPassTakesOnlyItsOwnSpritesSize)
+{
+    TestSprite* wide = addSprite(room, "wide");
+    wide->baseAspect = 2.0f;
+    EmitterInstance* instance =
+        emitterInstanceOf(instanceOf(emitterOf("<particles max=\"2\"/><emit change_display=\"1\"/>")));
+    pass(0);
+    pass(16);
+    instance->particles2[0].display = wide;
+    std::uint32_t age = instance->particles2[0].age;
+    instance->particles2[0].age = 0;
+    device.quads.clear();
+    host->draw();
+    ASSERT_EQ(device.quads.size(), 1u);
+    Matrix4 alone = device.quads[0].world;
+    instance->particles2[0].age = age;
+    device.quads.clear();
+    host->draw();
+    ASSERT_EQ(device.quads.size(), 2u) << "the wide sprite's pass, then the spark's";
+    EXPECT_EQ(std::memcmp(&device.quads[1].world, &alone, sizeof(Matrix4)), 0);
+}
+
 TEST_F(EmitterDrawTest, FadesScaleTheAlphaAtBothEndsOfTheLifetime)
 {
     EmitterInstance* instance = emitterInstanceOf(
