@@ -71,7 +71,9 @@ TEST_F(EmitterDrawTest, EachPassTakesOnlyItsOwnSpritesSize)
     device.quads.clear();
     host->draw();
     ASSERT_EQ(device.quads.size(), 2u) << "the wide sprite's pass, then the spark's";
-    EXPECT_EQ(std::memcmp(&device.quads[1].world, &alone, sizeof(Matrix4)), 0);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            EXPECT_FLOAT_EQ(device.quads[1].world.m[row][column], alone.m[row][column]) << row << ", " << column;
 }
 
 TEST_F(EmitterDrawTest, FadesScaleTheAlphaAtBothEndsOfTheLifetime)
