@@ -37,11 +37,6 @@ void dropFrom(std::vector<Record>& records, const Sprite* sprite)
     }
 }
 
-bool isAttachedTo(const Sprite* sprite, const AttachedObject* record)
-{
-    return std::find(sprite->attached.begin(), sprite->attached.end(), record) != sprite->attached.end();
-}
-
 Clock* clockOf(const Sprite* sprite)
 {
     return sprite->clock ? sprite->clock : Clock::get("");
@@ -137,6 +132,11 @@ EmitterInstance* emitterInstanceOf(const AttachedObject* record)
     if (!record || record->typeId != emitterInstanceTypeId())
         return nullptr;
     return static_cast<EmitterInstance*>(record->data);
+}
+
+bool isAttachedTo(const Sprite* sprite, const AttachedObject* record)
+{
+    return std::find(sprite->attached.begin(), sprite->attached.end(), record) != sprite->attached.end();
 }
 
 Sprite* boundModifierSpriteOf(const AttachedObject* record)

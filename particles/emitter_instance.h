@@ -82,6 +82,10 @@ EmitterInstance* emitterInstanceOf(const AttachedObject* record);
 // when that sprite is gone.
 Sprite* boundModifierSpriteOf(const AttachedObject* record);
 
+// Whether the record is still on the sprite: updates that may detach it
+// (its own lifetime, a modifier's work) ask before going on.
+bool isAttachedTo(const Sprite* sprite, const AttachedObject* record);
+
 // Creates an instance of the emitter on the sprite under the name and
 // attaches it. A lifetime of 0 takes the emitter's lifetime plus a random
 // share of its range (one value of the default stream).

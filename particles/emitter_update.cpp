@@ -68,18 +68,25 @@ void runPhysicsModifier(ParticleModifier& modifier, std::vector<EmitterParticle3
 
 // Every modifier on every sprite bound to the emitter's sprite, in
 // attachment order. Indices, not iterators: a modifier's work may change
-// either list.
+// either list. False when a modifier detached the instance itself, whose
+// records are then gone.
 template <class Call>
-void forEachBoundModifier(Sprite* sprite, Call call)
+bool forEachBoundModifier(Sprite* sprite, const AttachedObject* self, Call call)
 {
     for (std::size_t binding = 0; binding < sprite->attached.size(); ++binding) {
         Sprite* owner = boundModifierSpriteOf(sprite->attached[binding]);
         if (!owner)
             continue;
-        for (std::size_t at = 0; at < owner->attached.size(); ++at)
-            if (ParticleModifier* modifier = particleModifierOf(owner->attached[at]))
-                call(*modifier);
+        for (std::size_t at = 0; at < owner->attached.size(); ++at) {
+            ParticleModifier* modifier = particleModifierOf(owner->attached[at]);
+            if (!modifier)
+                continue;
+            call(*modifier);
+            if (!isAttachedTo(sprite, self))
+                return false;
+        }
     }
+    return true;
 }
 
 // The emission scale; a control attachment that holds a sprite gives its
@@ -266,10 +273,13 @@ void updateRecords(const Emitter& emitter, EmitterInstance& instance, Sprite* sp
     }
     addAge(instance.age, step.elapsed);
 
-    forEachBoundModifier(sprite, [&](ParticleModifier& modifier) { runModifier(modifier, records, step); });
+    if (!forEachBoundModifier(sprite, self,
+                              [&](ParticleModifier& modifier) { runModifier(modifier, records, step); }))
+        return;
     if constexpr (std::is_same_v<Record, EmitterParticle3>) {
-        forEachBoundModifier(sprite,
-                             [&](ParticleModifier& modifier) { runPhysicsModifier(modifier, records, step); });
+        if (!forEachBoundModifier(sprite, self,
+                                  [&](ParticleModifier& modifier) { runPhysicsModifier(modifier, records, step); }))
+            return;
         respondToContacts(records, step.seconds);
     }
 

@@ -289,6 +289,21 @@ TEST_F(EmitterInstanceTest, BoundModifiersActOnEveryUpdateInBindingOrder)
     EXPECT_EQ(first->physicsCalls, 1) << "the physics pass follows for kind 3";
 }
 
+TEST_F(EmitterInstanceTest, AModifierThatDetachesTheInstanceEndsItsUpdate)
+{
+    AttachedObject* record = instanceOf(emitterOf("<particles max=\"3\"/><physics inertia=\"0.5\"/>"));
+    CountingModifier* first = boundModifier();
+    CountingModifier* second = boundModifier();
+    pass(0);
+    first->detachFrom = host;
+    first->detachRecord = record;
+    pass(16);
+    EXPECT_EQ(host->findAttached("fx"), nullptr);
+    EXPECT_EQ(first->calls[3], 1);
+    EXPECT_EQ(second->calls[3], 0) << "the records went with the instance";
+    EXPECT_EQ(first->physicsCalls, 0);
+}
+
 TEST_F(EmitterInstanceTest, AContactIsAnsweredOnceAfterTheModifierPasses)
 {
     EmitterInstance* instance = emitterInstanceOf(

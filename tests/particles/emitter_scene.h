@@ -46,6 +46,9 @@ public:
     int physicsCalls = 0;
     float lastSeconds = 0.0f;
     int killIndex = -1;
+    // When set, the next call detaches this record from this sprite.
+    Sprite* detachFrom = nullptr;
+    AttachedObject* detachRecord = nullptr;
 
 private:
     template <class Record>
@@ -55,6 +58,10 @@ private:
         lastSeconds = seconds;
         if (killIndex >= 0 && static_cast<std::size_t>(killIndex) < records.size())
             records[static_cast<std::size_t>(killIndex)].age = 0;
+        if (Sprite* host = detachFrom) {
+            detachFrom = nullptr;
+            host->detach(detachRecord);
+        }
     }
 };
 
