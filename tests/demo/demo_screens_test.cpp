@@ -8,6 +8,10 @@
 #include "actions/scene_action_registration.h"
 #include "core/clock.h"
 #include "core/file_loader.h"
+#include "particles/emitter.h"
+#include "particles/emitter_instance.h"
+#include "particles/emitter_templates.h"
+#include "particles/particle_registration.h"
 #include "platform/compat/testing.h"
 #include "platform/render/image.h"
 #include "platform/text/freetype_library.h"
@@ -70,6 +74,7 @@ protected:
         registerSpriteKinds();
         registerActions();
         registerSceneActions();
+        registerParticleNames();
         connectActionRunHooks();
         StringTable& table = StringTable::instance();
         table.requestLanguage("en");
@@ -142,7 +147,7 @@ TEST_F(DemoScreensTest, TheTitleLoadsOnTheStackWithItsSectionsAndHidesTheLoading
     EXPECT_EQ(spriteNames(*title),
               (std::vector<std::string>{"", "heading", "tagline", "greeting", "welcome", "spinner", "rider", "play",
                                         "play_label", "quit", "quit_label", "cleared", "language",
-                                        "language_label", "options", "options_label", "help"}));
+                                        "language_label", "options", "options_label", "help", "confetti"}));
     EXPECT_EQ(title->width, 800u) << "the size its background gives it";
     EXPECT_EQ(title->height, 600u);
     EXPECT_EQ(title->findSprite("heading")->color, kGold);
@@ -229,6 +234,36 @@ TEST_F(DemoScreensTest, TheSecondScreensStartListLoopsTheSkyFromTheGeneratedFram
         drawAfter(0);
     expectHash(drawAfter(0), 0x056a2e9a6dea5594ull, "demo_sky_noon");
     EXPECT_EQ(background->player.current, 3u);
+}
+
+TEST_F(DemoScreensTest, TheGameDatasConfettiPrimedOnTheTitle)
+{
+    SharedPtr<Emitter> confetti = findEmitterTemplate("confetti");
+    ASSERT_TRUE(confetti) << "the game data declares the template";
+    EXPECT_TRUE(confetti->loaded) << "read from the packed archive while the game data loaded";
+    EXPECT_EQ(confetti->max, 60u);
+    EXPECT_TRUE(confetti->burst);
+    EXPECT_EQ(confetti->kind, EmitterKind::kDisplays);
+
+    Layer* title = loadScreen("title");
+    Sprite* spinner = title->findSprite("spinner");
+    Sprite* piece = title->findSprite("confetti");
+    ASSERT_TRUE(spinner && piece);
+    EXPECT_FALSE(piece->visible) << "only the emitter shows the piece";
+    drawAfter(0);
+    AttachedObject* burst =
+        createEmitterInstance(confetti, 0, title, spinner, "", "confetti", false, piece, 0, "", true, 0.0f);
+    ASSERT_NE(burst, nullptr);
+    // A second of particles already in flight: 62 frames of 16 ms, the
+    // first of which only starts the clock.
+    activateEmitterInstance(1000, 16, spinner, burst);
+    EmitterInstance* instance = emitterInstanceOf(burst);
+    EXPECT_EQ(instance->age, 976u);
+    int live = 0;
+    for (const EmitterParticle2& particle : instance->particles2)
+        live += particle.age != 0 ? 1 : 0;
+    EXPECT_EQ(live, 60) << "one burst fills the pool";
+    expectHash(drawAfter(0), 0xa20b4d5f67192612ull, "demo_title_confetti");
 }
 
 } // namespace

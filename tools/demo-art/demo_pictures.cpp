@@ -1,6 +1,7 @@
 #include "tools/demo-art/demo_pictures.h"
 
 #include "tools/demo-art/canvas.h"
+#include "tools/demo-art/confetti_pictures.h"
 #include "tools/demo-art/picture_files.h"
 
 #include <algorithm>
@@ -213,6 +214,7 @@ bool makeDemoPictures(std::vector<DataFile>& files)
             return false;
         files.emplace_back("kesto_win/backgrounds/sky" + std::to_string(file) + ".kct", std::move(bytes));
     }
+    makeConfettiPictures(files);
     return true;
 }
 
