@@ -7,6 +7,7 @@
 // made inside the frames: a running system makes none.
 
 #include "app/app.h"
+#include "bench/heap_allocations.h"
 #include "app/renderer_factory.h"
 #include "app/window.h"
 #include "core/clock.h"
@@ -58,6 +59,11 @@ void operator delete(void* block, std::size_t) noexcept
     std::free(block);
 }
 #pragma GCC diagnostic pop
+
+long kesto::bench::heapAllocationCount()
+{
+    return heapAllocations.load();
+}
 
 namespace kesto {
 namespace {

@@ -58,7 +58,20 @@ void Clock::deleteAll()
 
 std::uint32_t Clock::now() const
 {
+    if (fixed_)
+        return fixedTime_;
     return pauseCount_ != 0 ? pausedAt_ - start_ : currentTime - start_;
+}
+
+void Clock::setFixedTime(std::uint32_t time)
+{
+    fixedTime_ = time;
+    fixed_ = true;
+}
+
+void Clock::clearFixedTime()
+{
+    fixed_ = false;
 }
 
 void Clock::pause()

@@ -20,7 +20,13 @@ public:
     static Clock* get(const std::string& name);
     static void deleteAll();
 
+    // The fixed time while one is set, else the running (or paused) time.
     std::uint32_t now() const;
+    // Holds now() at a time of the caller's choice until cleared, so that
+    // work can be replayed at past moments (an emitter's priming does).
+    void setFixedTime(std::uint32_t time);
+    void clearFixedTime();
+    bool isFixed() const { return fixed_; }
     void pause();
     void resume(bool all);
     bool isPaused() const { return pauseCount_ != 0; }
@@ -29,6 +35,8 @@ private:
     std::uint32_t start_ = 0;
     std::uint32_t pausedAt_ = 0;
     std::uint32_t pauseCount_ = 0;
+    std::uint32_t fixedTime_ = 0;
+    bool fixed_ = false;
 };
 
 // A span measured on a clock; it can be paused, frozen and stopped. The

@@ -35,6 +35,28 @@ void cellOf(float fraction, std::uint32_t cells, std::size_t& cell, float& weigh
     }
 }
 
+// The four nodes of a point's cell and their weights, in the order
+// top left, top right, bottom left, bottom right.
+struct CellShares {
+    std::size_t nodes[4];
+    float weights[4];
+};
+
+CellShares fieldCellShares(std::uint32_t width, std::uint32_t height, KestoPoint fraction)
+{
+    std::size_t column = 0;
+    std::size_t row = 0;
+    float u = 0.0f;
+    float v = 0.0f;
+    cellOf(fraction.x, width, column, u);
+    cellOf(fraction.y, height, row, v);
+    std::size_t columns = std::size_t{width} + 1;
+    std::size_t top = row * columns + column;
+    std::size_t bottom = top + columns;
+    return CellShares{{top, top + 1, bottom, bottom + 1},
+                      {(1.0f - u) * (1.0f - v), u * (1.0f - v), (1.0f - u) * v, u * v}};
+}
+
 } // namespace
 
 ParticleField* ParticleField::read(const XmlElement* element)
@@ -95,23 +117,13 @@ void ParticleField::update()
 
 KestoPoint ParticleField::blend(const std::vector<KestoPoint>& nodes, KestoPoint fraction) const
 {
-    std::size_t column = 0;
-    std::size_t row = 0;
-    float u = 0.0f;
-    float v = 0.0f;
-    cellOf(fraction.x, width, column, u);
-    cellOf(fraction.y, height, row, v);
-    std::size_t columns = std::size_t{width} + 1;
-    const KestoPoint& topLeft = nodes[row * columns + column];
-    const KestoPoint& topRight = nodes[row * columns + column + 1];
-    const KestoPoint& bottomLeft = nodes[(row + 1) * columns + column];
-    const KestoPoint& bottomRight = nodes[(row + 1) * columns + column + 1];
-    float a = (1.0f - u) * (1.0f - v);
-    float b = u * (1.0f - v);
-    float c = (1.0f - u) * v;
-    float d = u * v;
-    return KestoPoint{a * topLeft.x + b * topRight.x + c * bottomLeft.x + d * bottomRight.x,
-                      a * topLeft.y + b * topRight.y + c * bottomLeft.y + d * bottomRight.y};
+    CellShares cell = fieldCellShares(width, height, fraction);
+    KestoPoint result;
+    for (int corner = 0; corner < 4; ++corner) {
+        result.x += cell.weights[corner] * nodes[cell.nodes[corner]].x;
+        result.y += cell.weights[corner] * nodes[cell.nodes[corner]].y;
+    }
+    return result;
 }
 
 KestoPoint ParticleField::sample(KestoPoint fraction) const
@@ -126,6 +138,19 @@ KestoPoint ParticleField::sample(KestoPoint fraction) const
         result.y += noise.y;
     }
     return KestoPoint{result.x * seconds, result.y * seconds};
+}
+
+void ParticleField::push(KestoPoint fraction, KestoPoint force)
+{
+    if (!hasGrid() || lastElapsed == 0)
+        return;
+    float seconds = static_cast<float>(lastElapsed) * 0.001f;
+    CellShares cell = fieldCellShares(width, height, fraction);
+    for (int corner = 0; corner < 4; ++corner) {
+        KestoPoint& node = grid[cell.nodes[corner]];
+        node.x += force.x * seconds * cell.weights[corner];
+        node.y += force.y * seconds * cell.weights[corner];
+    }
 }
 
 void ParticleField::addNoise(float decay)

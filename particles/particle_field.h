@@ -13,7 +13,10 @@ struct XmlElement;
 // A grid of force vectors stretched over a whole layer (layer section
 // "particle_field"), on a clock of its own. Every tick it decays, takes its
 // base force and is smoothed between neighbours; with noise, a second grid
-// wanders at random within a limit.
+// wanders at random within a limit. The noise draws 2 x (width + 1) x
+// (height + 1) values of the default random stream per update, shifting the
+// numbers of every other user of that stream: scenes that must replay
+// exactly may not run a noise field.
 class ParticleField {
 public:
     // Cells across and down beyond which a field keeps no grid: the grids are
@@ -33,6 +36,10 @@ public:
     // four nodes of the point's cell, of the noise grid too when there is
     // one, times the seconds of that update. (0, 0) without a grid.
     KestoPoint sample(KestoPoint fraction) const;
+    // Adds a force at a point (fractions, as for sample) to the four nodes of
+    // its cell by their bilinear weights, scaled by the seconds of the last
+    // update: nothing while no time has passed. The noise grid is not touched.
+    void push(KestoPoint fraction, KestoPoint force);
 
     // Cells; the grid has (width + 1) x (height + 1) nodes, row by row.
     std::uint32_t width = 0;

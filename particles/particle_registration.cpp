@@ -3,11 +3,13 @@
 #include "core/app_events.h"
 #include "core/startup_hooks.h"
 #include "particles/emitter_instance.h"
+#include "particles/emitter_templates.h"
 #include "particles/particle_field.h"
 #include "particles/particle_system_definition.h"
 #include "scene/containers/particle_field_hooks.h"
 #include "scene/script/existence_kinds.h"
 #include "scene/sprites/emitter_speed.h"
+#include "script/scene_events.h"
 
 #include <string>
 
@@ -36,6 +38,7 @@ void registerParticleNames()
         EmitterInstance* emitter = emitterInstanceOf(record);
         return emitter ? &emitter->speed : nullptr;
     });
+    registerEmitterTemplateResource();
 }
 
 void connectParticleHooks()
@@ -43,6 +46,9 @@ void connectParticleHooks()
     // By shutdown the layers and their sprites, with every instance, are gone.
     connectForProcess<EventShutdownArgListType>(
         [](const EventShutdownArgListType&) { clearParticleSystemDefinitions(); });
+    connectEmitterTemplateHooks();
+    connectForProcess<EventDestroyingSpriteArgListType>(
+        [](const EventDestroyingSpriteArgListType& args) { dropEmitterDisplays(args.sprite); });
 }
 
 } // namespace kesto

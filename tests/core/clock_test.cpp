@@ -54,6 +54,21 @@ TEST_F(ClockTest, NestedPausesNeedAsManyResumes)
     EXPECT_EQ(clock->now(), 130u);
 }
 
+TEST_F(ClockTest, FixedTimeHoldsUntilClearedOverPauseAndRunningTime)
+{
+    Clock* clock = Clock::get("fixed");
+    advance(200);
+    clock->setFixedTime(40);
+    advance(100);
+    EXPECT_EQ(clock->now(), 40u);
+    clock->pause();
+    EXPECT_EQ(clock->now(), 40u) << "the fixed time wins over a pause";
+    clock->resume(true);
+    clock->clearFixedTime();
+    EXPECT_FALSE(clock->isFixed());
+    EXPECT_EQ(clock->now(), 300u) << "the running time was never disturbed";
+}
+
 TEST_F(ClockTest, TimerElapsedFollowsStartStopPauseAndFreeze)
 {
     advance(10);

@@ -482,6 +482,7 @@ const std::vector<RegisteredName> kManifest = {
     {"layer element", "flipbook_mode"},
     {"layer element", "hidden"},
     {"layer element", "shown"},
+    {"base element", "emitter_template"},
     {"layer element", "towers_display"},
     {"layer element", "token_display"},
     {"layer element", "profile_display"},

@@ -9,6 +9,10 @@
 #include "core/clock.h"
 #include "core/file_loader.h"
 #include "core/random_stream.h"
+#include "particles/emitter.h"
+#include "particles/emitter_instance.h"
+#include "particles/emitter_templates.h"
+#include "particles/particle_registration.h"
 #include "particles/particle_system_definition.h"
 #include "particles/particle_system_instance.h"
 #include "platform/compat/testing.h"
@@ -73,6 +77,7 @@ protected:
         registerSpriteKinds();
         registerActions();
         registerSceneActions();
+        registerParticleNames();
         connectActionRunHooks();
         StringTable& table = StringTable::instance();
         table.requestLanguage("en");
@@ -147,8 +152,8 @@ TEST_F(DemoScreensTest, TheTitleLoadsOnTheStackWithItsSectionsAndHidesTheLoading
               (std::vector<std::string>{"", "heading", "tagline", "greeting", "welcome", "spinner", "rider", "play",
                                         "play_label", "quit", "quit_label", "cleared", "language",
                                         "language_label", "options", "options_label", "help", "credits",
-                                        "credits_label", "pegs", "pegs_label", "airfield",
-                                          "airfield_label"}));
+                                        "credits_label", "pegs", "pegs_label", "airfield", "airfield_label",
+                                        "confetti"}));
     EXPECT_EQ(title->width, 800u) << "the size its background gives it";
     EXPECT_EQ(title->height, 600u);
     EXPECT_EQ(title->findSprite("heading")->color, kGold);
@@ -262,6 +267,36 @@ TEST_F(DemoScreensTest, TheSparkleSystemRisesFromThePlayButton)
     // pool of 40. They are drawn behind the button: those above it show.
     expectHash(drawAfter(50), 0x924d94db1772a67cull, "demo_title_sparkle");
     EXPECT_EQ(instance->liveCount(), 32);
+}
+
+TEST_F(DemoScreensTest, TheGameDatasConfettiPrimedOnTheTitle)
+{
+    SharedPtr<Emitter> confetti = findEmitterTemplate("confetti");
+    ASSERT_TRUE(confetti) << "the game data declares the template";
+    EXPECT_TRUE(confetti->loaded) << "read from the packed archive while the game data loaded";
+    EXPECT_EQ(confetti->max, 60u);
+    EXPECT_TRUE(confetti->burst);
+    EXPECT_EQ(confetti->kind, EmitterKind::kDisplays);
+
+    Layer* title = loadScreen("title");
+    Sprite* spinner = title->findSprite("spinner");
+    Sprite* piece = title->findSprite("confetti");
+    ASSERT_TRUE(spinner && piece);
+    EXPECT_FALSE(piece->visible) << "only the emitter shows the piece";
+    drawAfter(0);
+    AttachedObject* burst =
+        createEmitterInstance(confetti, 0, title, spinner, "", "confetti", false, piece, 0, "", true, 0.0f);
+    ASSERT_NE(burst, nullptr);
+    // A second of particles already in flight: 62 frames of 16 ms, the
+    // first of which only starts the clock.
+    activateEmitterInstance(1000, 16, spinner, burst);
+    EmitterInstance* instance = emitterInstanceOf(burst);
+    EXPECT_EQ(instance->age, 976u);
+    int live = 0;
+    for (const EmitterParticle2& particle : instance->particles2)
+        live += particle.age != 0 ? 1 : 0;
+    EXPECT_EQ(live, 60) << "one burst fills the pool";
+    expectHash(drawAfter(0), 0xa20b4d5f67192612ull, "demo_title_confetti");
 }
 
 } // namespace

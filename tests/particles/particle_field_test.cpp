@@ -2,6 +2,7 @@
 // on its own clock (decay, base force, smoothing between neighbours, noise).
 
 #include "core/clock.h"
+#include "core/random_stream.h"
 #include "particles/particle_field.h"
 #include "platform/compat/testing.h"
 #include "tests/support/xml_documents.h"
@@ -170,6 +171,64 @@ TEST_F(ParticleFieldTest, SamplesAddTheNoiseGrid)
     KestoPoint sample = field->sample(KestoPoint{0.3f, 0.6f});
     EXPECT_FLOAT_EQ(sample.x, 0.1f);
     EXPECT_FLOAT_EQ(sample.y, 0.2f);
+}
+
+TEST_F(ParticleFieldTest, PushesShareAForceOverTheCellScaledByTheLastUpdate)
+{
+    auto field = read("<particle_field width=\"2\" height=\"1\" decay_rate=\"1\"/>");
+    field->push(KestoPoint{0.25f, 0.5f}, KestoPoint{8.0f, -4.0f});
+    for (const KestoPoint& node : field->grid)
+        EXPECT_TRUE(node.x == 0.0f && node.y == 0.0f) << "no update has passed time yet";
+
+    pass(250);
+    field->update();
+    field->push(KestoPoint{0.25f, 0.5f}, KestoPoint{8.0f, -4.0f});
+    // A quarter of a second of (8, -4) is (2, -1), a quarter to each node of
+    // the first cell; the third column is not touched.
+    for (std::size_t node : {0u, 1u, 3u, 4u}) {
+        EXPECT_FLOAT_EQ(field->grid[node].x, 0.5f) << node;
+        EXPECT_FLOAT_EQ(field->grid[node].y, -0.25f) << node;
+    }
+    EXPECT_FLOAT_EQ(field->grid[2].x, 0.0f);
+    EXPECT_FLOAT_EQ(field->grid[5].x, 0.0f);
+    field->update();
+    field->push(KestoPoint{0.25f, 0.5f}, KestoPoint{8.0f, -4.0f});
+    EXPECT_FLOAT_EQ(field->grid[0].x, 0.5f) << "an update without time passing stops pushes";
+}
+
+TEST_F(ParticleFieldTest, PushesDecayWithTheRate)
+{
+    struct Case {
+        const char* decay;
+        float after;
+    };
+    // A push of 1 at the single node of the corner, then one second.
+    for (const Case& c : {Case{"0", 0.0f}, Case{"1", 1.0f}, Case{"0.5", 0.5f}}) {
+        auto field = read(std::string("<particle_field width=\"1\" height=\"1\" decay_rate=\"") + c.decay + "\"/>");
+        pass(1000);
+        field->update();
+        field->push(KestoPoint{0.0f, 0.0f}, KestoPoint{1.0f, 0.0f});
+        EXPECT_FLOAT_EQ(field->grid[0].x, 1.0f);
+        pass(1000);
+        field->update();
+        EXPECT_NEAR(field->grid[0].x, c.after, 1e-6f) << c.decay;
+    }
+}
+
+TEST_F(ParticleFieldTest, ANoiseUpdateDrawsTwoValuesPerNode)
+{
+    auto field = read("<particle_field width=\"3\" height=\"2\" min_noise=\"0.5\" decay_rate=\"1\"/>");
+    RandomStream* stream = RandomStream::get("");
+    stream->reseed(77);
+    pass(16);
+    field->update();
+    std::uint32_t after = stream->state();
+    stream->reseed(77);
+    for (int draw = 0; draw < 2 * 4 * 3; ++draw)
+        stream->nextFloat();
+    EXPECT_EQ(after, stream->state()) << "2 x (3 + 1) x (2 + 1) values";
+    field->update();
+    EXPECT_EQ(after, stream->state()) << "nothing without time passing";
 }
 
 } // namespace

@@ -127,6 +127,7 @@ const std::string kGameDataDocument =
     "<resource_layer resource=\"(layer)_extra\"/>"
     "<action_set name=\"set\"/><action_sequence name=\"seq\"/>"
     "<transformer name=\"oven\"><r input=\"*\" time=\"-2\" time_modifier=\"/0\" tokens=\"-1\"/><r/></transformer>"
+    "<emitter_template name=\"fx\" file=\"confetti\"/><emitter_template name=\"gone\" file=\"missing\"/>"
     "<if flag=\"\"><true/><false><colors/></false></if>"
     "<start_actions><test_mark tag=\"go\"/></start_actions>"
     "<card_token name=\"coin\" display=\"hud:coin\" singleton=\"1\"/><card_token/>"
@@ -178,6 +179,8 @@ protected:
         data.folder.write("kesto_win/room/room.kel", test::scrambledDocument(kSprites));
         data.folder.write("kesto_win/GameData_extra/GameData_extra.kls", test::scrambledDocument("<r/>"));
         data.folder.write("kesto_win/credits.txt", "[Team]\r\nAnn|Bo\nEnd");
+        data.folder.write("kesto_win/emitters/confetti.kem",
+                          test::scrambledDocument("<emitter><particles max=\"8\" type=\"circle\"/></emitter>"));
         PlaneModel jet;
         jet.turn = 3.0f;
         jet.climb = jet.descend = 1.2f;

@@ -2,6 +2,7 @@
 
 #include "tools/demo-art/airfield_pictures.h"
 #include "tools/demo-art/canvas.h"
+#include "tools/demo-art/confetti_pictures.h"
 #include "tools/demo-art/credits_picture.h"
 #include "tools/demo-art/picture_files.h"
 #include "tools/demo-art/sparkle_picture.h"
@@ -219,6 +220,7 @@ bool makeDemoPictures(std::vector<DataFile>& files)
             return false;
         files.emplace_back("kesto_win/backgrounds/sky" + std::to_string(file) + ".kct", std::move(bytes));
     }
+    makeConfettiPictures(files);
     return true;
 }
 
