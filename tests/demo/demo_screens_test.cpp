@@ -296,7 +296,7 @@ TEST_F(DemoScreensTest, TheGameDatasConfettiPrimedOnTheTitle)
     for (const EmitterParticle2& particle : instance->particles2)
         live += particle.age != 0 ? 1 : 0;
     EXPECT_EQ(live, 60) << "one burst fills the pool";
-    expectHash(drawAfter(0), 0xa20b4d5f67192612ull, "demo_title_confetti");
+    expectHash(drawAfter(0), 0x7e4241431dc5c464ull, "demo_title_confetti");
 }
 
 } // namespace
