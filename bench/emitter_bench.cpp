@@ -8,6 +8,7 @@
 // activation does it. One update of a 64 x 48 field with noise.
 
 #include "bench/heap_allocations.h"
+#include "bench/quad_counter.h"
 #include "core/clock.h"
 #include "core/random_stream.h"
 #include "particles/emitter.h"
@@ -44,37 +45,6 @@ public:
         return 2;
     }
     void updateBounds() override {}
-};
-
-// Counts quads and does nothing else.
-class EmitterQuadCounter : public Renderer {
-public:
-    EmitterQuadCounter() { setRenderer(this); }
-    ~EmitterQuadCounter() override { setRenderer(nullptr); }
-    void changeDisplayMode() override {}
-    std::uint32_t* lockTempTexture(int&) override { return nullptr; }
-    void unlockTempTexture() override {}
-    TextureHandle createTextureFromDds(const std::uint8_t*, std::uint32_t, unsigned&, unsigned&) override
-    {
-        return 0;
-    }
-    TextureHandle createTextureFromPixels(const std::uint32_t*, int, int) override { return 0; }
-    bool captureDisplay(std::uint32_t*, int, int) override { return false; }
-    void setBlendMode(int) override {}
-    void setTextureMode(int) override {}
-    void bindTempTexture() override {}
-    void bindTexture(TextureHandle) override {}
-    void setProjection(const Matrix4&) override {}
-    void setTextureWindow(float, float, float, float) override {}
-    void drawQuad(const Matrix4&, std::uint32_t) override { ++quads; }
-    void releaseTexture(TextureHandle) override {}
-    void chooseFullScreenMode() override {}
-    void onWindowSized() override {}
-    unsigned videoMemory() override { return 0; }
-    bool beginFrame() override { return true; }
-    void endFrame() override {}
-
-    long quads = 0;
 };
 
 // An emitter of 1000 long-lived particles from a circle, read from no file.
@@ -139,7 +109,7 @@ void BM_EmitterInstancesUpdatedAndDrawn(benchmark::State& state)
     compat::useVirtualTime(1000);
     updateGlobalTime();
     advanceFrame();
-    EmitterQuadCounter device;
+    bench::QuadCounter device;
     resetRenderStateCache();
     EmitterBenchSprite display;
     std::vector<BenchInstance> instances = makeInstances(50, EmitterKind::kRich, &display);
@@ -166,7 +136,7 @@ void BM_EmitterDisplayPasses(benchmark::State& state)
     compat::useVirtualTime(1000);
     updateGlobalTime();
     advanceFrame();
-    EmitterQuadCounter device;
+    bench::QuadCounter device;
     resetRenderStateCache();
     EmitterBenchSprite displays[4];
     std::vector<BenchInstance> instances = makeInstances(10, EmitterKind::kDisplays, &displays[0]);

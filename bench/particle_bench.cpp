@@ -7,9 +7,10 @@
 // made inside the frames: a running system makes none.
 
 #include "app/app.h"
-#include "bench/heap_allocations.h"
 #include "app/renderer_factory.h"
 #include "app/window.h"
+#include "bench/heap_allocations.h"
+#include "bench/quad_counter.h"
 #include "core/clock.h"
 #include "particles/particle_system_definition.h"
 #include "particles/particle_system_instance.h"
@@ -95,37 +96,6 @@ public:
     bool shown = true;
 };
 
-// Counts quads and does nothing else.
-class CountingRenderer : public Renderer {
-public:
-    CountingRenderer() { setRenderer(this); }
-    ~CountingRenderer() override { setRenderer(nullptr); }
-    void changeDisplayMode() override {}
-    std::uint32_t* lockTempTexture(int&) override { return nullptr; }
-    void unlockTempTexture() override {}
-    TextureHandle createTextureFromDds(const std::uint8_t*, std::uint32_t, unsigned&, unsigned&) override
-    {
-        return 0;
-    }
-    TextureHandle createTextureFromPixels(const std::uint32_t*, int, int) override { return 0; }
-    bool captureDisplay(std::uint32_t*, int, int) override { return false; }
-    void setBlendMode(int) override {}
-    void setTextureMode(int) override {}
-    void bindTempTexture() override {}
-    void bindTexture(TextureHandle) override {}
-    void setProjection(const Matrix4&) override {}
-    void setTextureWindow(float, float, float, float) override {}
-    void drawQuad(const Matrix4&, std::uint32_t) override { ++quads; }
-    void releaseTexture(TextureHandle) override {}
-    void chooseFullScreenMode() override {}
-    void onWindowSized() override {}
-    unsigned videoMemory() override { return 0; }
-    bool beginFrame() override { return true; }
-    void endFrame() override {}
-
-    long quads = 0;
-};
-
 // The hosts spread over the frame, each with an instance whose pool is full
 // and whose particles live for as long as the run: they drift, roll, scale
 // and change colour every frame.
@@ -188,7 +158,7 @@ void runFrames(benchmark::State& state, ParticleScene& scene, const std::functio
 void BM_ParticleSystemsRecorded(benchmark::State& state)
 {
     compat::useVirtualTime(1000);
-    CountingRenderer device;
+    bench::QuadCounter device;
     resetRenderStateCache();
     ParticleScene scene;
     device.quads = 0;

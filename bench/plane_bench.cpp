@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/renderer_factory.h"
 #include "app/window.h"
+#include "bench/quad_counter.h"
 #include "core/array_allocation.h"
 #include "core/clock.h"
 #include "core/deferred_call_queue.h"
@@ -61,37 +62,6 @@ public:
         return 2;
     }
     void updateBounds() override {}
-};
-
-// Counts quads and does nothing else.
-class PlaneQuadCounter : public Renderer {
-public:
-    PlaneQuadCounter() { setRenderer(this); }
-    ~PlaneQuadCounter() override { setRenderer(nullptr); }
-    void changeDisplayMode() override {}
-    std::uint32_t* lockTempTexture(int&) override { return nullptr; }
-    void unlockTempTexture() override {}
-    TextureHandle createTextureFromDds(const std::uint8_t*, std::uint32_t, unsigned&, unsigned&) override
-    {
-        return 0;
-    }
-    TextureHandle createTextureFromPixels(const std::uint32_t*, int, int) override { return 0; }
-    bool captureDisplay(std::uint32_t*, int, int) override { return false; }
-    void setBlendMode(int) override {}
-    void setTextureMode(int) override {}
-    void bindTempTexture() override {}
-    void bindTexture(TextureHandle) override {}
-    void setProjection(const Matrix4&) override {}
-    void setTextureWindow(float, float, float, float) override {}
-    void drawQuad(const Matrix4&, std::uint32_t) override { ++quads; }
-    void releaseTexture(TextureHandle) override {}
-    void chooseFullScreenMode() override {}
-    void onWindowSized() override {}
-    unsigned videoMemory() override { return 0; }
-    bool beginFrame() override { return true; }
-    void endFrame() override {}
-
-    long quads = 0;
 };
 
 // A field of the templates, a runway and a manager of one plane model.
@@ -194,7 +164,7 @@ void drawTrailFrames(benchmark::State& state, PlaneField& field, const std::func
 void BM_PlaneTrailsRecorded(benchmark::State& state)
 {
     compat::useVirtualTime(1000);
-    PlaneQuadCounter device;
+    bench::QuadCounter device;
     resetRenderStateCache();
     PlaneField field;
     drawTrailFrames(state, field, [] {});
