@@ -12,6 +12,7 @@
 #include "core/user_folders.h"
 #include "games/puzzle_registration.h"
 #include "games/solve_item_registration.h"
+#include "platform/audio/audio.h"
 #include "particles/particle_registration.h"
 #include "platform/render/renderer_settings.h"
 #include "platform/render/temp_textures.h"
@@ -87,6 +88,7 @@ void connectStartupHooks()
     connectActionRunHooks();
     connectDelayedActionHooks();
     connectFlipbookCacheHooks();
+    connectAudioHooks();
     connectItemTransformerHooks();
     connectCursorHooks();
     LayerStack::connectStartupHooks();
