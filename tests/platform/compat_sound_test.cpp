@@ -3,6 +3,7 @@
 
 #include "platform/compat/dsound.h"
 #include "platform/compat/testing.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/wave_files.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +250,13 @@ TEST_F(CompatSound, DuplicatesShareSamplesAndVolumeWithACursorOfTheirOwn)
     ASSERT_EQ(copy->Play(0, 0, 0), DS_OK);
     compat::advanceVirtualTime(2);
     EXPECT_EQ(kesto::test::leftRms(compat::audioCapture(), 0, 96), 0.0);
+
+    // The capture as a file to listen to: a 44-byte header, then the frames.
+    kesto::test::TempFolder folder;
+    ASSERT_TRUE(compat::audioWav(folder.pathOf("capture.wav")));
+    std::string written = folder.read("capture.wav");
+    EXPECT_EQ(written.size(), 44u + 96u * 4u);
+    EXPECT_EQ(written.substr(0, 4), "RIFF");
 }
 
 TEST_F(CompatSound, FaultsFailCreationAndALostBufferRefusesUntilRestored)
