@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace kesto {
@@ -55,9 +56,10 @@ protected:
 
     static void load(const char* sysText, const char* userText)
     {
-        XmlElement* sys = sysText ? test::parseDocumentText(sysText) : nullptr;
-        XmlElement* user = userText ? test::parseDocumentText(userText) : nullptr;
-        fireEvent<EventLoadConfigArgListType>(sys, user);
+        test::ParsedDocument sys(sysText);
+        std::unique_ptr<test::ParsedDocument> user(userText ? new test::ParsedDocument(userText) : nullptr);
+        fireEvent<EventLoadConfigArgListType>(const_cast<XmlElement*>(sys.get()),
+                                              user ? const_cast<XmlElement*>(user->get()) : nullptr);
     }
 
     static std::string written()
