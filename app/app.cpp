@@ -4,6 +4,7 @@
 #include "app/app_state.h"
 #include "app/config_documents.h"
 #include "app/splash.h"
+#include "app/window.h"
 #include "core/app_events.h"
 #include "core/app_lifetime.h"
 #include "core/clock.h"
@@ -58,7 +59,8 @@ void init()
 
 void start()
 {
-    initAudio();
+    Window* window = mainWindow();
+    initAudio(window ? window->hwnd : nullptr);
     layoutView();
     // The splash puts itself on the layer stack, which owns it.
     new Splash();

@@ -6,6 +6,7 @@
 //   COMPAT_QUIT_AFTER_FRAMES=N    close the window after N presented frames
 //   COMPAT_OS_VERSION=M.m         the Windows version reported (default 6.1)
 //   COMPAT_D3D=10,9ex,9,8         the Direct3D libraries that load (default all)
+//   COMPAT_AUDIO=dummy            the SDL host plays sound into SDL's dummy driver
 
 #include "app/program_resources.h"
 #include "platform/compat/locale_names.h"
@@ -70,6 +71,7 @@ void readOptions()
     std::string_view direct3d = variable("COMPAT_D3D");
     if (!direct3d.empty())
         compat::selectDirect3DLibraries(direct3d);
+    options.audioDummyDriver = variable("COMPAT_AUDIO") == "dummy";
     options.uiLanguage = compat::localeIdFromName(localeName("LC_MESSAGES"));
     options.userLocale = compat::localeIdFromName(localeName("LC_CTYPE"));
     options.instanceDirectory = instanceDirectory();

@@ -13,6 +13,7 @@
 #include "games/card_registration.h"
 #include "games/puzzle_registration.h"
 #include "games/solve_item_registration.h"
+#include "platform/audio/audio.h"
 #include "particles/particle_registration.h"
 #include "platform/render/renderer_settings.h"
 #include "platform/render/temp_textures.h"
@@ -88,6 +89,7 @@ void connectStartupHooks()
     connectActionRunHooks();
     connectDelayedActionHooks();
     connectFlipbookCacheHooks();
+    connectAudioHooks();
     connectItemTransformerHooks();
     connectCursorHooks();
     LayerStack::connectStartupHooks();

@@ -2,17 +2,77 @@
 
 #include "platform/audio/stream.h"
 #include "platform/audio/stream_crossfade.h"
+#include "platform/audio/volume_group.h"
 #include "platform/audio/wave.h"
+#include "platform/audio/wave_data.h"
 #include "platform/audio/wave_set.h"
+#include "platform/compat/dsound.h"
+
+#include <cmath>
+#include <set>
 
 namespace kesto {
+namespace {
 
-void initAudio() {}
+// Every sound's group is made before the device, so that the groups the
+// configuration named keep their bits.
+constexpr const char* kStandardGroups[] = {"stream", "loop", "wave"};
+
+// Each wave object once, though several resource names may share it.
+void stepWaves()
+{
+    std::set<Wave*> stepped;
+    for (auto& [name, entry] : waveMap()) {
+        Wave* wave = entry.wave.get();
+        if (!wave || !wave->data || !stepped.insert(wave).second)
+            continue;
+        wave->data->loadStep();
+        wave->data->reapVoices();
+    }
+}
+
+} // namespace
+
+int volumeToAttenuation(float volume)
+{
+    float b = masterVolume * volume;
+    if (std::isnan(b) || b <= 0.000011f)
+        return DSBVOLUME_MIN;
+    if (b >= 0.999f)
+        return DSBVOLUME_MAX;
+    // The steps of a single-precision 2000 log10: 10000 (ln b - ln 0.00001)
+    // / -ln 0.00001 - 10000, the logarithms and the ratio rounded to float;
+    // the last step keeps the float ratio's full value, so that 0.1 gives
+    // -1999 (its ratio rounds just above 0.8).
+    auto k = static_cast<float>(-std::log(0.00001));
+    auto c = static_cast<float>(std::log(static_cast<double>(b)));
+    float inverse = 1.0f / k;
+    float r = (c + k) * inverse;
+    return static_cast<int>(static_cast<double>(r) * 10000.0 - 10000.0);
+}
+
+void initAudio(HWND window)
+{
+    if (audioReady)
+        return;
+    for (const char* group : kStandardGroups)
+        ensureVolumeGroup(group);
+    IDirectSound8* device = nullptr;
+    if (FAILED(DirectSoundCreate8(nullptr, &device, nullptr)) || !device)
+        return;
+    device->SetCooperativeLevel(window, DSSCL_NORMAL);
+    audioDevice = device;
+    audioReady = true;
+    masterVolume = audioMuted ? 0.0f : 1.0f;
+    applyAllVolumes();
+}
 
 void updateAudio()
 {
     for (auto& [name, track] : trackMap())
         track.advance();
+    if (audioReady)
+        stepWaves();
 }
 
 void shutdownAudio()
@@ -22,6 +82,11 @@ void shutdownAudio()
     waveSetMap().clear();
     for (auto& [name, track] : trackMap())
         track.reset();
+    if (audioReady) {
+        audioDevice->Release();
+        audioDevice = nullptr;
+        audioReady = false;
+    }
 }
 
 void applyAllVolumes()
@@ -45,6 +110,22 @@ void setMuted(bool muted)
     applyAllVolumes();
 }
 
+bool getMuteAll()
+{
+    return audioMuted;
+}
+
+void setMuteAll(bool muted)
+{
+    setMuted(muted);
+}
+
+void onAppFocus(bool focused)
+{
+    masterVolume = audioMuted ? 0.0f : (focused ? 1.0f : lostFocusVolume);
+    applyAllVolumes();
+}
+
 std::map<int, VolumeGroup>& volumeGroups()
 {
     static std::map<int, VolumeGroup> groups;
@@ -55,6 +136,23 @@ float getGroupVolume(int bit)
 {
     auto group = volumeGroups().find(bit);
     return group != volumeGroups().end() ? group->second.volume : 1.0f;
+}
+
+void setGroupVolume(int bit, float volume)
+{
+    auto group = volumeGroups().find(bit);
+    if (group != volumeGroups().end())
+        group->second.volume = volume;
+    for (auto& [name, entry] : streamMap()) {
+        Stream* stream = entry.stream.get();
+        if (stream && stream->group == bit)
+            stream->setVolume(stream->volume * stream->baseVolume * stream->fade * volume);
+    }
+    for (auto& [name, entry] : waveMap()) {
+        Wave* wave = entry.wave.get();
+        if (wave && wave->group == bit)
+            wave->setVolume(wave->volume * wave->baseVolume * volume);
+    }
 }
 
 } // namespace kesto

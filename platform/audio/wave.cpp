@@ -1,6 +1,7 @@
 #include "platform/audio/wave.h"
 
 #include "platform/audio/audio.h"
+#include "platform/audio/wave_data.h"
 
 namespace kesto {
 namespace {
@@ -15,20 +16,50 @@ Wave* findWave(const std::string& waveName)
 
 } // namespace
 
-bool Wave::play(float)
+Wave::Wave() = default;
+
+Wave::~Wave()
 {
-    return false;
+    if (data) {
+        data->cancelRequest();
+        data->stopAllVoices();
+    }
+}
+
+bool Wave::play(float groupVolume)
+{
+    if (!data || !data->hasSound())
+        return false;
+    if (loop && playCount > 0) {
+        ++playCount;
+        return true;
+    }
+    if (!data->playVoice(volume * baseVolume * groupVolume, loop))
+        return false;
+    if (loop)
+        playCount = 1;
+    return true;
 }
 
 bool Wave::stop(bool force)
 {
-    if (!loop || playCount == 0)
-        return false;
-    playCount = force ? 0 : playCount - 1;
-    return playCount > 0;
+    if (loop) {
+        if (playCount == 0)
+            return false;
+        playCount = force ? 0 : playCount - 1;
+        if (playCount > 0)
+            return true;
+    }
+    if (data)
+        data->stopAllVoices();
+    return false;
 }
 
-void Wave::setVolume(float) {}
+void Wave::setVolume(float effective)
+{
+    if (data)
+        data->setVolume(effective);
+}
 
 void Wave::applyVolume()
 {

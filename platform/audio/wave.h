@@ -3,26 +3,34 @@
 #include "core/shared_ptr.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace kesto {
 
+class WaveData;
+
 // A short sound effect, registered under the resource names of the game data
-// that name it. The sound data of a wave (its file and the voices playing it)
-// belongs to the sound device's side; a wave without it cannot play.
+// that name it. A wave without sound data (or whose file has not arrived)
+// cannot play.
 class Wave {
 public:
-    virtual ~Wave() = default;
+    Wave();
+    Wave(const Wave&) = delete;
+    Wave& operator=(const Wave&) = delete;
+    // Forgets a request still in flight and lets go of every voice.
+    virtual ~Wave();
 
-    // Plays the wave at its volume times the given volume of its group;
-    // false when it could not play.
+    // Plays the wave at its volume times the given volume of its group: a
+    // looping wave already playing only counts one more play. False when it
+    // could not play.
     virtual bool play(float groupVolume);
-    // Ends one play of a looping wave, or all of them when forced; any other
-    // wave stops at once. True while a looping wave still owes plays.
+    // Ends one play of a looping wave, or all of them when forced; its
+    // voices stop with the last play. Any other wave stops at once. True
+    // while a looping wave still owes plays.
     bool stop(bool force);
-    // Gives the sound its effective volume (0 to 1); the master factor is
-    // applied where the sound is made. A wave without sound data has no
-    // voice to give it to.
+    // Gives every voice the effective volume (0 to 1); the master factor is
+    // applied where the sound is made.
     virtual void setVolume(float effective);
     // Gives the sound own volume x base volume x group volume.
     void applyVolume();
@@ -36,6 +44,7 @@ public:
     float volume = 1.0f;
     // The bit of its volume group.
     int group = 0;
+    std::unique_ptr<WaveData> data;
 };
 
 // A wave as registered: the owner that loaded it, and the wave.

@@ -19,6 +19,9 @@ namespace compat {
 
 struct WindowRecord;
 
+// Fills `frames` interleaved stereo frames.
+using AudioPull = void (*)(std::int16_t* stereo, int frames);
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -65,6 +68,14 @@ public:
 
     // A modal message box; the answer is IDOK, IDYES or IDNO.
     virtual int messageBox(const std::u16string& text, const std::u16string& caption, UINT type) = 0;
+
+    // The sound output: 48000 Hz stereo, fed by `pull` with 16-bit frames
+    // (from the host's audio thread, if it has one); false when no output
+    // opens. Closing stops the pulls before it returns.
+    virtual bool openAudio(AudioPull pull) = 0;
+    virtual void closeAudio() = 0;
+    // Output frames between what was pulled and what is heard.
+    virtual int audioLatencyFrames() = 0;
 };
 
 // The host in use; the null host until another is installed.

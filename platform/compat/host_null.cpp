@@ -132,6 +132,10 @@ public:
         return nextMessageBoxAnswer(type);
     }
 
+    bool openAudio(AudioPull pull) override { return openNullAudio(pull); }
+    void closeAudio() override { closeNullAudio(); }
+    int audioLatencyFrames() override { return options().audioLatencyFrames; }
+
 private:
     RECT restoredOuter_{};
 };

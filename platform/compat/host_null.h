@@ -10,3 +10,15 @@ namespace compat {
 Host* makeNullHost();
 
 } // namespace compat
+
+namespace compat {
+
+// The headless sound output: while open it mixes into the capture as
+// virtual time advances, 48 frames a millisecond.
+bool openNullAudio(AudioPull pull);
+void closeNullAudio();
+
+// Called by the virtual clock whenever it moves on.
+void virtualTimeAdvanced(DWORD milliseconds);
+
+} // namespace compat

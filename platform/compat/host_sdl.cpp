@@ -2,6 +2,7 @@
 
 #include "platform/compat/host_events.h"
 #include "platform/compat/resources.h"
+#include "platform/compat/sdl_audio.h"
 #include "platform/compat/testing.h"
 #include "platform/compat/u16.h"
 #include "platform/compat/window_records.h"
@@ -77,6 +78,7 @@ public:
 
     ~SdlHost() override
     {
+        audio_.close();
         if (window_)
             SDL_DestroyWindow(window_);
         SDL_Quit();
@@ -300,6 +302,10 @@ public:
         return yesNo ? IDYES : IDOK;
     }
 
+    bool openAudio(AudioPull pull) override { return audio_.open(pull); }
+    void closeAudio() override { audio_.close(); }
+    int audioLatencyFrames() override { return audio_.latencyFrames(); }
+
 private:
     static int clientX(const WindowRecord& record) { return record.x + frameWidth(record.style); }
     static int clientY(const WindowRecord& record)
@@ -473,6 +479,7 @@ private:
     int frames_ = 0;
     std::map<SDL_FingerID, DWORD> fingers_;
     DWORD lastFinger_ = 0;
+    SdlAudio audio_;
 };
 
 } // namespace

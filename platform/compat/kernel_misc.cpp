@@ -1,3 +1,4 @@
+#include "platform/compat/host_null.h"
 #include "platform/compat/testing.h"
 #include "platform/compat/win32.h"
 
@@ -28,7 +29,7 @@ DWORD GetTickCount()
 void Sleep(DWORD milliseconds)
 {
     if (timeSource.isVirtual) {
-        timeSource.virtualTick += milliseconds;
+        compat::advanceVirtualTime(milliseconds);
         return;
     }
     timespec span{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
@@ -68,6 +69,7 @@ bool isVirtualTime()
 void advanceVirtualTime(DWORD milliseconds)
 {
     timeSource.virtualTick += milliseconds;
+    virtualTimeAdvanced(milliseconds);
 }
 
 } // namespace compat

@@ -84,6 +84,12 @@ struct Options {
     // What a discarded back buffer holds after a present (a loud colour
     // shows any reliance on the old content).
     std::uint32_t discardFill = 0xFF000000;
+    // Sound: the SDL host opens SDL's dummy driver (an audio thread with no
+    // sound card); the headless host reports this many frames of output
+    // latency and keeps at most this many captured frames.
+    bool audioDummyDriver = false;
+    int audioLatencyFrames = 0;
+    int audioCaptureLimitFrames = 48000 * 60;
 };
 
 Options& options();
@@ -131,6 +137,13 @@ enum class Fault {
     Map,
     // The output's mode list grows between the count and the list.
     DisplayModeListChanged,
+    DirectSoundCreate8,
+    CreateSoundBuffer,
+    DuplicateSoundBuffer,
+    // The buffer asked for its status is lost (its samples gone) until a
+    // Restore succeeds.
+    SoundBufferLost,
+    Restore,
     Count
 };
 
@@ -215,6 +228,15 @@ bool isDirect3D8Loaded();
 int liveDirect3D10Objects();
 bool isDirect3D10Loaded();
 UINT dxgiWindowAssociation();
+// Objects of the DirectSound library (devices and buffers) still alive.
+int liveDirectSoundObjects();
+
+// What the headless host's sound output played while its output was open:
+// interleaved 16-bit stereo at 48000 Hz, mixed as virtual time advances.
+const std::vector<std::int16_t>& audioCapture();
+void clearAudioCapture();
+// Writes the capture as a WAV file to listen to; false when it cannot.
+bool audioWav(const std::string& path);
 
 // The program's entry, which the program defines (WinMain) and the process
 // entry hands to runProgram.

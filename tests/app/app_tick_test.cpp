@@ -2,6 +2,8 @@
 #include "core/clock.h"
 #include "core/event.h"
 #include "core/random_stream.h"
+#include "platform/audio/wave.h"
+#include "platform/audio/wave_data.h"
 #include "platform/compat/testing.h"
 #include "platform/text/font_cache.h"
 #include "platform/text/string_table.h"
@@ -9,6 +11,7 @@
 #include "tests/support/headless_app.h"
 #include "tests/support/test_actions.h"
 #include "tests/support/text_data.h"
+#include "tests/support/wave_files.h"
 
 #include <gtest/gtest.h>
 
@@ -69,10 +72,20 @@ TEST(AppTick, AdvancesNothingWhileTheStringTableOrItsFontsLoad)
 TEST(AppTick, StepsRunInTheirOrder)
 {
     // Each step leaves a trace the next one can see: the stir and the time
-    // update come before the deferred calls, which come before the runs step.
+    // update come before the deferred calls, which come before the audio
+    // step (it reaps a voice that ended) and the runs step.
     test::HeadlessApp app;
     app.boot();
     app.frame();
+    test::PcmFormat mono;
+    app.folder().write("kesto_win/waves/blip.wav", test::wavFile(mono, test::toneBytes(mono, 1000.0, 48, 9000.0)));
+    auto* wave = new Wave();
+    wave->data.reset(WaveData::request("blip"));
+    waveMap()["blip"] = RegisteredWave{0, SharedPtr<Wave>(wave)};
+    ASSERT_TRUE(wave->data);
+    while (wave->data->loadStep()) {
+    }
+    ASSERT_TRUE(wave->play(1.0f)) << "1 ms of sound, over before the next tick";
     std::vector<std::string> trace;
     RandomStream* stream = RandomStream::get("");
     stream->reseed(1);
@@ -81,13 +94,16 @@ TEST(AppTick, StepsRunInTheirOrder)
     Event<ProbeArgs>::connect([&](const ProbeArgs&) {
         trace.push_back(globalTime() > timeBefore ? "time updated" : "time stale");
         trace.push_back(stream->state() != 1 ? "stirred" : "not stirred");
+        trace.push_back(wave->data->voices().empty() ? "voice reaped" : "voice not reaped");
         trace.push_back(activeRuns().empty() ? "runs not stepped" : "runs stepped");
     });
     postEvent<ProbeArgs>();
     int runs = 0;
     ASSERT_FALSE(runActionList({}, nullptr, nullptr, test::countingList(&runs, kActionSuspend), nullptr));
     app.frame(3); // 1000 + 16 + 3: the tick count's low bits give 3 stirring steps
-    EXPECT_EQ(trace, (std::vector<std::string>{"time updated", "stirred", "runs not stepped"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"time updated", "stirred", "voice not reaped", "runs not stepped"}));
+    EXPECT_TRUE(wave->data->voices().empty()) << "the audio step reaped it";
     EXPECT_EQ(activeRuns().size(), 1u);
 }
 

@@ -114,6 +114,7 @@ TEST_F(ConfigTest, ExitWritesTheUserConfigurationAndWaitsForTheWrite)
     EXPECT_GE(GetTickCount() - before, 200u) << "the write was polled after a sleep of 100 ms, until done";
     EXPECT_EQ(folder().read("user/Studio/KestoProductName/config.kgc"),
               "<config>\n"
+              "\t<audio stream=\"255\" loop=\"255\" wave=\"255\" muted=\"0\"/>\n"
               "\t<video width=\"1024\" height=\"768\" x=\"7\" y=\"1048576\" fullscreen=\"0\" maximized=\"0\"/>\n"
               "\t<system_settings>\n"
               "\t\t<bool name=\"seen\" value=\"1\" show=\"0\" name_key=\"\" true_key=\"\" false_key=\"\"/>\n"
@@ -152,7 +153,7 @@ TEST_F(ConfigTest, ADamagedUserFileGivesNoUserRootAndIsReplacedAtExit)
     EXPECT_EQ(windowSettings().clientWidth, 800);
 
     exitAndWait();
-    EXPECT_EQ(folder().read("config.kgc").substr(0, 16), "<config>\n\t<video");
+    EXPECT_EQ(folder().read("config.kgc").substr(0, 16), "<config>\n\t<audio");
 }
 
 TEST_F(ConfigTest, FirstRunReadsTheDefaultAndCreatesTheUserFileInTheWorkingDirectory)
@@ -164,7 +165,11 @@ TEST_F(ConfigTest, FirstRunReadsTheDefaultAndCreatesTheUserFileInTheWorkingDirec
     EXPECT_FALSE(folder().exists("config.kgc"));
     exitAndWait();
     std::string written = folder().read("config.kgc");
-    EXPECT_EQ(written.rfind("<config>\n\t<video width=\"640\" height=\"0\" ", 0), 0u) << written;
+    EXPECT_EQ(written.rfind("<config>\n\t<audio stream=\"255\" loop=\"255\" wave=\"255\" muted=\"0\"/>\n"
+                            "\t<video width=\"640\" height=\"0\" ",
+                            0),
+              0u)
+        << written;
     EXPECT_NE(written.find("\t<system_settings/>\n</config>\n"), std::string::npos);
 }
 

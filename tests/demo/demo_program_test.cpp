@@ -43,7 +43,7 @@ protected:
     {
         playQuietDemoSession(session, player);
         EXPECT_TRUE(compat::messageBoxes().empty());
-        EXPECT_EQ(folder_.read("config.kgc"), expectedDemoConfig(language));
+        EXPECT_EQ(folder_.read("config.kgc"), expectedDemoConfig(language, session.waveVolume));
         EXPECT_EQ(unscrambledProfiles(folder_), expectedDemoProfiles(visited));
     }
 

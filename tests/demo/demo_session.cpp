@@ -292,9 +292,10 @@ DemoSession optionsSession(Sampling sampling)
 {
     constexpr int kOptionsClicked = kTitleShown + kHoverTicks + kPressTicks;
     constexpr int kOptionsShown = kOptionsClicked + kHoverTicks + kPressTicks + kScreenChange;
-    // The volume thumb starts at the left end of its track, 274..525 on the
-    // line y = 230, as no volume group of its name exists yet; it is held,
-    // dragged to the middle and let go.
+    // The volume thumb starts at the right end of its track, 274..525 on
+    // the line y = 230: the "wave" volume group is at full volume; it is
+    // held, dragged to the middle and let go, which halves the group's
+    // volume.
     constexpr int kThumbHeld = kOptionsShown + kHoverTicks;
     constexpr int kThumbDragged = kThumbHeld + kPressTicks;
     constexpr int kThumbLetGo = kThumbDragged + kPressTicks;
@@ -302,20 +303,22 @@ DemoSession optionsSession(Sampling sampling)
     constexpr int kTabShown = kTabClicked + kHoverTicks + kPressTicks + 4;
     DemoSession session = sessionFromRest();
     clickAt(session, kTitleShown, kOptionsX, kOptionsY);
-    session.inputs.push_back({kOptionsShown, SessionInput::Move, 272, 230});
+    session.inputs.push_back({kOptionsShown, SessionInput::Move, 524, 230});
     session.inputs.push_back({kThumbHeld, SessionInput::Press});
     session.inputs.push_back({kThumbDragged, SessionInput::Move, 400, 230});
     session.inputs.push_back({kThumbLetGo, SessionInput::Release});
     clickAt(session, kTabClicked, 540, 330);
     session.inputs.push_back({kTabShown, SessionInput::Close});
     // The frames: the options screen with the first tab selected (its label
-    // gold, its panel line shown), the thumb at the track's left end and no
-    // fill; the thumb in the middle with the fill shown up to it; the second
+    // gold, its panel line shown), the thumb at the track's right end and the
+    // fill along all of it; the thumb in the middle with the fill shown up to
+    // it; the second
     // tab selected, its label gold and its own panel line shown.
+    session.waveVolume = 128;
     session.looks = {
-        look(sampling, kOptionsShown, "options", {0xe0c7d35773070c7cull, 0x03c0ecd67e89685eull}),
-        look(sampling, kThumbLetGo + 2, "options", {0xbf5ba1ffa74ca248ull, 0x4015e33d742835cfull}),
-        look(sampling, kTabShown, "options", {0xb4a59defd5511526ull, 0xedfc1dea7bd8319aull}),
+        look(sampling, kOptionsShown, "options", {0x33e4765a4f9dd837ull, 0x84c6a5fbceb207cbull}),
+        look(sampling, kThumbLetGo + 2, "options", {0x7123d1fe8c4d57a5ull, 0xf58f3515fea6504dull}),
+        look(sampling, kTabShown, "options", {0x205746a3c702ac5bull, 0x72972f391d2afcf3ull}),
     };
     return session;
 }
@@ -481,9 +484,12 @@ void playQuietDemoSession(const DemoSession& session, SessionPlayer& player)
     EXPECT_EQ(output, "") << "the program prints nothing";
 }
 
-std::string expectedDemoConfig(const std::string& language)
+std::string expectedDemoConfig(const std::string& language, int waveVolume)
 {
     return "<config>\n"
+           "\t<audio stream=\"255\" loop=\"255\" wave=\"" +
+           std::to_string(waveVolume) +
+           "\" muted=\"0\"/>\n"
            "\t<video width=\"800\" height=\"600\" x=\"0\" y=\"0\" fullscreen=\"0\" maximized=\"0\"/>\n"
            "\t<language code=\"" +
            language +

@@ -33,6 +33,8 @@ struct SessionInput {
 struct DemoSession {
     std::vector<SessionInput> inputs;
     std::vector<SessionLook> looks;
+    // The "wave" volume group's volume (of 255) the session leaves saved.
+    int waveVolume = 255;
 };
 
 // Where the back end samples pixels, which the frames show: at their centres
@@ -132,8 +134,9 @@ void expectSessionPlayed(const DemoSession& session, const SessionEnd& end, cons
 void playQuietDemoSession(const DemoSession& session, SessionPlayer& player);
 
 // The configuration every session leaves behind as config.kgc, with the
-// language the player ended in.
-std::string expectedDemoConfig(const std::string& language = "en");
+// language the player ended in and the volume of the "wave" group: the
+// sound groups' volumes come first.
+std::string expectedDemoConfig(const std::string& language = "en", int waveVolume = 255);
 // The profiles every session leaves behind, as `kesto-pack unscramble` gives
 // profiles.kvs: the one player the first title made, with the flag
 // "visited", the second screen's two suns found, and the star and the

@@ -212,6 +212,7 @@ void playInWindow(const DemoSession& session, bool restart = false, const std::s
             compat::useVirtualTime(1000);
             compat::useUserFolders(folder.pathOf("user"));
             compat::options().host = compat::HostKind::Sdl;
+            compat::options().audioDummyDriver = true;
             WindowPlayer player;
             std::vector<SessionLook> looks;
             SessionEnd end = playDemoSession(clickThroughSession(), player, looks);
@@ -223,11 +224,12 @@ void playInWindow(const DemoSession& session, bool restart = false, const std::s
     compat::useVirtualTime(1000);
     compat::useUserFolders(folder.pathOf("user"));
     compat::options().host = compat::HostKind::Sdl;
+    compat::options().audioDummyDriver = true;
     WindowPlayer player;
     ASSERT_TRUE(player.connected()) << "no X display";
 
     playQuietDemoSession(session, player);
-    EXPECT_EQ(folder.read("config.kgc"), expectedDemoConfig(language));
+    EXPECT_EQ(folder.read("config.kgc"), expectedDemoConfig(language, session.waveVolume));
     EXPECT_EQ(player.topLevelMaps(), 1) << "the program's window is the one window ever shown, and once";
 }
 

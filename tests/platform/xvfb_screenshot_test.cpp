@@ -45,6 +45,7 @@ TEST(DesktopProgram, ShowsTheSplashInItsWindow)
 {
     compat::useVirtualTime(1000);
     compat::options().host = compat::HostKind::Sdl;
+    compat::options().audioDummyDriver = true;
     compat::options().quitAfterFrames = 8;
     compat::Frame shot;
     compat::onPresent([&shot](int frame) {

@@ -1,0 +1,69 @@
+#include "tests/support/wave_files.h"
+
+#include "platform/compat/testing.h"
+
+#include <cmath>
+
+namespace kesto::test {
+namespace {
+
+void putLittle(std::string& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+} // namespace
+
+std::string toneBytes(const PcmFormat& format, double hertz, int frames, double amplitude)
+{
+    std::string bytes;
+    const double pi = std::acos(-1.0);
+    for (int frame = 0; frame < frames; ++frame) {
+        double value = amplitude * std::sin(2.0 * pi * hertz * frame / format.rate);
+        for (int channel = 0; channel < format.channels; ++channel) {
+            auto sample = static_cast<std::int32_t>(std::lround(value));
+            if (format.bits == 8)
+                bytes.push_back(static_cast<char>((sample >> 8) + 128));
+            else
+                putLittle(bytes, static_cast<std::uint16_t>(sample), 2);
+        }
+    }
+    return bytes;
+}
+
+std::string wavFile(const PcmFormat& format, const std::string& samples, const std::string& between)
+{
+    std::string file = "RIFF";
+    putLittle(file, static_cast<std::uint32_t>(36 + between.size() + samples.size()), 4);
+    file += "WAVEfmt ";
+    putLittle(file, 16, 4);
+    putLittle(file, 1, 2);
+    putLittle(file, static_cast<std::uint32_t>(format.channels), 2);
+    putLittle(file, static_cast<std::uint32_t>(format.rate), 4);
+    putLittle(file, static_cast<std::uint32_t>(format.rate * format.blockAlign()), 4);
+    putLittle(file, static_cast<std::uint32_t>(format.blockAlign()), 2);
+    putLittle(file, static_cast<std::uint32_t>(format.bits), 2);
+    file += between;
+    file += "data";
+    putLittle(file, static_cast<std::uint32_t>(samples.size()), 4);
+    file += samples;
+    return file;
+}
+
+double leftRms(const std::vector<std::int16_t>& capture, std::size_t from, std::size_t to)
+{
+    double sum = 0.0;
+    for (std::size_t frame = from; frame < to; ++frame) {
+        double value = capture[2 * frame];
+        sum += value * value;
+    }
+    return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
+}
+
+std::size_t capturedFrames()
+{
+    return compat::audioCapture().size() / 2;
+}
+
+} // namespace kesto::test
