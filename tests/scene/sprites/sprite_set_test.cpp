@@ -200,6 +200,15 @@ TEST(DoubleBufferedSet, TellsWhatWasPresentInTheFrameBefore)
     EXPECT_TRUE(set.wasPresent(&second));
     set.swap();
     EXPECT_FALSE(set.wasPresent(&second));
+
+    // Out of order and repeated: each item once, every one still found.
+    int items[4] = {};
+    for (int index : {3, 1, 2, 1, 0, 3})
+        set.insert(&items[index]);
+    set.swap();
+    EXPECT_EQ(set.previous.size(), 4u);
+    for (const int& item : items)
+        EXPECT_TRUE(set.wasPresent(&item));
 }
 
 } // namespace
