@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -13,11 +14,18 @@ namespace kesto {
 //
 // Both sets are sorted vectors that keep their capacity across swaps, so
 // that a user inserting thousands of items every frame stops allocating
-// once the sets have grown to its size.
+// after the first frame that holds them all.
 class DoubleBufferedSet {
 public:
     void insert(const void* p)
     {
+        // Both halves grow together, so that the frame after the first one
+        // that grows finds the other half large enough too.
+        if (current.size() == current.capacity()) {
+            std::size_t grown = std::max<std::size_t>(16, current.capacity() * 2);
+            current.reserve(grown);
+            previous.reserve(grown);
+        }
         // Users usually insert in ascending address order (a walk over one
         // vector), which only appends.
         if (current.empty() || std::less<const void*>()(current.back(), p)) {

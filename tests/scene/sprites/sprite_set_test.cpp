@@ -209,6 +209,13 @@ TEST(DoubleBufferedSet, TellsWhatWasPresentInTheFrameBefore)
     EXPECT_EQ(set.previous.size(), 4u);
     for (const int& item : items)
         EXPECT_TRUE(set.wasPresent(&item));
+
+    // Grown in one frame, both halves hold that many from the next frame on.
+    std::vector<int> many(1000);
+    for (const int& item : many)
+        set.insert(&item);
+    set.swap();
+    EXPECT_GE(set.current.capacity(), many.size());
 }
 
 } // namespace
