@@ -4,8 +4,10 @@
 #include "core/startup_hooks.h"
 #include "particles/emitter_instance.h"
 #include "particles/emitter_templates.h"
+#include "particles/entry_counting_modifiers.h"
 #include "particles/particle_field.h"
 #include "particles/particle_system_definition.h"
+#include "particles/water_pool_modifier.h"
 #include "scene/containers/particle_field_hooks.h"
 #include "scene/script/existence_kinds.h"
 #include "scene/sprites/emitter_speed.h"
@@ -39,6 +41,9 @@ void registerParticleNames()
         return emitter ? &emitter->speed : nullptr;
     });
     registerEmitterTemplateResource();
+    registerContainerModifier();
+    registerTriggerModifier();
+    registerWaterPoolModifier();
 }
 
 void connectParticleHooks()

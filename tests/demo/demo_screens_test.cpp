@@ -12,6 +12,8 @@
 #include "particles/emitter.h"
 #include "particles/emitter_instance.h"
 #include "particles/emitter_templates.h"
+#include "particles/entry_counting_modifiers.h"
+#include "particles/particle_modifier_registry.h"
 #include "particles/particle_registration.h"
 #include "particles/particle_system_definition.h"
 #include "particles/particle_system_instance.h"
@@ -32,6 +34,7 @@
 #include "script/action_runs.h"
 #include "tests/demo/demo_folder.h"
 #include "tests/support/renderer_fixture.h"
+#include "tests/support/xml_documents.h"
 
 #include <gtest/gtest.h>
 
@@ -191,7 +194,8 @@ TEST_F(DemoScreensTest, TheSecondScreenLoadsOnTheStackAndIsDrawnInTheGameDatasIn
               (std::vector<std::string>{"", "heading", "heading_place", "panel", "sun_left", "sun_right", "all_found",
                                         "tokens", "star", "goal", "digit_7", "digit_2", "digit_5", "answer",
                                         "star_1", "star_2", "star_3", "well_done", "hint", "back", "back_label",
-                                        "item_1", "item_2", "item_3", "items_left", "star_count"}));
+                                        "item_1", "item_2", "item_3", "items_left", "splash_pool", "splash",
+                                        "star_count"}));
     EXPECT_EQ(second->width, 800u);
     EXPECT_EQ(second->height, 600u);
     EXPECT_TRUE(second->findSprite("back")->actionSet);
@@ -297,6 +301,46 @@ TEST_F(DemoScreensTest, TheGameDatasConfettiPrimedOnTheTitle)
         live += particle.age != 0 ? 1 : 0;
     EXPECT_EQ(live, 60) << "one burst fills the pool";
     expectHash(drawAfter(0), 0x7e4241431dc5c464ull, "demo_title_confetti");
+}
+
+TEST_F(DemoScreensTest, ConfettiFallsIntoTheSecondScreensPoolAndSplashes)
+{
+    Layer* second = loadScreen("second");
+    // The hidden hint line under the panel throws them, turned upside down.
+    Sprite* spout = second->findSprite("hint");
+    Sprite* pool = second->findSprite("splash_pool");
+    Sprite* splash = second->findSprite("splash");
+    Sprite* piece = second->findSprite("star_1");
+    ASSERT_TRUE(spout && pool && splash && piece);
+    EXPECT_EQ(splash->color >> 24, 0u) << "the line waits transparent";
+    drawAfter(0);
+
+    // The trigger holds the pool's own rectangle, centred on its origin.
+    IntRect bounds;
+    pool->getBounds(bounds);
+    std::string element = "<trigger shape=\"rect\" width=\"" + std::to_string((bounds.right - bounds.left) / 2) +
+                          "\" height=\"" + std::to_string((bounds.bottom - bounds.top) / 2) +
+                          "\"><splash threshold=\"10\" actions=\"splash\"/></trigger>";
+    ParsedDocument document(element);
+    AttachedObject* trigger = attachParticleModifier(second, pool, "trigger", "catch", "", *document);
+    ASSERT_NE(trigger, nullptr);
+    ASSERT_NE(bindModifier(pool, "catch", spout), nullptr);
+
+    spout->angle = kPi;
+    AttachedObject* burst = createEmitterInstance(findEmitterTemplate("confetti"), 0, second, spout, "", "confetti",
+                                                  true, piece, 0, "", true, 0.0f);
+    ASSERT_NE(burst, nullptr);
+    auto* counting = static_cast<particleModifiers::Trigger*>(particleModifierOf(trigger));
+    // The start list steps on with the frames: it hides the hint line.
+    for (int frame = 0; frame < 150 && counting->count < 10; ++frame) {
+        drawAfter(16);
+        updateActionRuns();
+    }
+    EXPECT_GE(counting->count, 10u);
+    EXPECT_FALSE(spout->visible);
+    EXPECT_EQ(splash->color >> 24, 255u) << "the threshold list shows the line";
+    EXPECT_EQ(textOf(*second, "splash"), u"Splash!");
+    expectHash(drawAfter(16), 0x6790bdb84fce5bbdull, "demo_second_splash");
 }
 
 } // namespace

@@ -200,6 +200,22 @@ TEST(DoubleBufferedSet, TellsWhatWasPresentInTheFrameBefore)
     EXPECT_TRUE(set.wasPresent(&second));
     set.swap();
     EXPECT_FALSE(set.wasPresent(&second));
+
+    // Out of order and repeated: each item once, every one still found.
+    int items[4] = {};
+    for (int index : {3, 1, 2, 1, 0, 3})
+        set.insert(&items[index]);
+    set.swap();
+    EXPECT_EQ(set.previous.size(), 4u);
+    for (const int& item : items)
+        EXPECT_TRUE(set.wasPresent(&item));
+
+    // Grown in one frame, both halves hold that many from the next frame on.
+    std::vector<int> many(1000);
+    for (const int& item : many)
+        set.insert(&item);
+    set.swap();
+    EXPECT_GE(set.current.capacity(), many.size());
 }
 
 } // namespace
