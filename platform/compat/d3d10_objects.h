@@ -20,14 +20,9 @@ int& liveObjects();
 // The flags the last MakeWindowAssociation gave.
 UINT& windowAssociationFlags();
 
+// A counted object of the library.
 template <class Interface>
-class Object : public RefCounted<Interface> {
-public:
-    Object() { ++liveObjects(); }
-
-protected:
-    ~Object() override { --liveObjects(); }
-};
+using Object = CountedObject<Interface, liveObjects>;
 
 // A reference held on a COM object, as the device holds what is bound to it.
 template <class T>

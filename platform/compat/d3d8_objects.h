@@ -15,13 +15,7 @@ int& liveObjects();
 
 // A counted object of the library.
 template <class Interface>
-class Object : public RefCounted<Interface> {
-public:
-    Object() { ++liveObjects(); }
-
-protected:
-    ~Object() override { --liveObjects(); }
-};
+using Object = CountedObject<Interface, liveObjects>;
 
 // An object that wraps one inner object.
 template <class Interface, class Inner>

@@ -19,13 +19,7 @@ int& renderStateCalls();
 
 // A counted object of the library.
 template <class Interface>
-class Object : public RefCounted<Interface> {
-public:
-    Object() { ++liveObjects(); }
-
-protected:
-    ~Object() override { --liveObjects(); }
-};
+using Object = CountedObject<Interface, liveObjects>;
 
 class Texture;
 class VertexBuffer;

@@ -16,13 +16,7 @@ int& liveObjects();
 
 // A counted object of the library.
 template <class Interface>
-class Object : public RefCounted<Interface> {
-public:
-    Object() { ++liveObjects(); }
-
-protected:
-    ~Object() override { --liveObjects(); }
-};
+using Object = CountedObject<Interface, liveObjects>;
 
 // Checks a description as CreateSoundBuffer does: DS_OK, or why it is
 // refused.

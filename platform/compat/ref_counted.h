@@ -29,3 +29,14 @@ protected:
 private:
     ULONG count_ = 1;
 };
+
+// A reference-counted object that also counts the live objects of its
+// library, so that tests can check every one was released.
+template <class Interface, int& (*liveCount)()>
+class CountedObject : public RefCounted<Interface> {
+public:
+    CountedObject() { ++liveCount(); }
+
+protected:
+    ~CountedObject() override { --liveCount(); }
+};
