@@ -68,13 +68,6 @@ int cardAttachmentTypeId()
     return id;
 }
 
-Game::Game() : gameAttachment(gameAttachmentTypeId(), "", this), cardAttachment(cardAttachmentTypeId(), "", this) {}
-
-Game::~Game()
-{
-    cancelOwnerRuns(this, false);
-}
-
 bool Game::isCommonCard(const Sprite* card) const
 {
     return holds(commonCards, card);
@@ -102,8 +95,12 @@ void Game::runResolutionList(const Context& context, const SharedPtr<ActionList>
 {
     if (!list)
         return;
-    bool ended = runActionList(context, this, nullptr, list,
-                               [this](const SharedPtr<ActionList>&, Context, void*) { --pendingRuns; });
+    bool ended = runActionList(context, this, nullptr, list, [this](const SharedPtr<ActionList>&, Context, void*) {
+        // A completion with no resolution running only settles the count.
+        pendingRuns = std::max(pendingRuns - 1, 0);
+        if (resolveStep != 0)
+            resolve();
+    });
     if (!ended)
         ++pendingRuns;
 }
