@@ -49,7 +49,10 @@ ValueDisplay::ValueDisplay(const XmlElement* element, const Context& context)
 
 void ValueDisplay::update(std::uint32_t value)
 {
-    if (FlipbookPlayer* player = flipbook ? flipbook->flipbookPlayer() : nullptr)
+    // A flipbook sprite's own player is driven directly: asking the sprite
+    // for it would restart the moving mode it is in.
+    auto* book = dynamic_cast<FlipbookSprite*>(flipbook.get());
+    if (FlipbookPlayer* player = book ? &book->player : flipbook ? flipbook->flipbookPlayer() : nullptr)
         player->playToPage(valueDisplayPage(value, maxValue, player->frameCount), easeLinear, false,
                            kPlayModePingpong);
     if (auto* text = dynamic_cast<StringSprite*>(string.get()))
