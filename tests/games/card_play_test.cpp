@@ -45,6 +45,7 @@ protected:
     CardPlayTest()
     {
         registerCardGameNames();
+        marks().clear();
         room->setBackground(nullptr, 400, 300);
         // Built directly, the layer has no document to wait for.
         room->loader.done = true;
