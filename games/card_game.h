@@ -167,6 +167,8 @@ private:
     // posted to the next tick comes back.
     std::uint64_t serial_ = 0;
     bool counted_ = false;
+    // The card taken up from `dragSource` until its drop.
+    Sprite* draggedCard_ = nullptr;
     // Every play ended so far.
     std::uint64_t playsEnded_ = 0;
     // A turn start waits for the next tick.

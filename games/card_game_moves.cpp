@@ -60,6 +60,7 @@ void Game::onDragStart(Sprite* card)
         if (stack->top() == card) {
             stack->takeTop();
             dragSource = stack.get();
+            draggedCard_ = card;
             return;
         }
     }
@@ -67,6 +68,8 @@ void Game::onDragStart(Sprite* card)
 
 void Game::onDrop(Sprite* card)
 {
+    if (card == draggedCard_)
+        draggedCard_ = nullptr;
     // A card still lying in a pile was never taken up: nothing moves.
     if (!card || (!dragSource && stackOfCard(card)))
         return;

@@ -219,6 +219,11 @@ void Game::forgetCard(Sprite* card)
     eraseCard(commonCards, card);
     eraseCard(computerCards, card);
     eraseCard(playerCards, card);
+    // A card destroyed in the player's hand ends the drag: no drop will come.
+    if (draggedCard_ == card) {
+        draggedCard_ = nullptr;
+        dragSource = nullptr;
+    }
     // A card destroyed while it is resolved ends its part in the play.
     if (activeCard == card) {
         activeCard = nullptr;

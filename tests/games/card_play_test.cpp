@@ -332,6 +332,13 @@ TEST_F(CardPlayTest, DraggedCardsLandWhereTheyAreDropped)
     refused->location = {390.0f, 290.0f};
     refused->onDragEnd(refused);
     EXPECT_EQ(top("phand"), refused) << "a drop over nothing goes back to its hand";
+
+    Sprite* lost = top("phand");
+    lost->onDragStart(lost);
+    ASSERT_EQ(game->dragSource, stackOn("phand"));
+    room->removeSprite(lost);
+    delete lost;
+    EXPECT_EQ(game->dragSource, nullptr) << "a card destroyed in the hand ends its drag";
 }
 
 TEST_F(CardPlayTest, NoCardIsDraggableWithoutDragCardsOrWhileAPlayListRuns)
