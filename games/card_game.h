@@ -161,6 +161,7 @@ private:
     void finishResolution();
     void onDragStart(Sprite* card);
     void onDrop(Sprite* card);
+    void watchCardDetach();
     void forgetCard(Sprite* card);
 
     // Tells this game apart from a later one at the same address when a call

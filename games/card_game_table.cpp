@@ -105,7 +105,17 @@ Game::Game() : gameAttachment(gameAttachmentTypeId(), "", this), cardAttachment(
     });
     cardAttachment.setPostDrawHook(
         [this](Sprite* card, const AttachedObject*, SpriteDrawData& data) { drawCardBack(*this, card, data); });
-    cardAttachment.setDetachedHook([this](Sprite* card, const AttachedObject*) { forgetCard(card); });
+    watchCardDetach();
+}
+
+// One record hangs on every card, and a sprite takes a record's detached hook
+// away as it runs it: each run puts the hook back for the other cards.
+void Game::watchCardDetach()
+{
+    cardAttachment.setDetachedHook([this](Sprite* card, const AttachedObject*) {
+        watchCardDetach();
+        forgetCard(card);
+    });
 }
 
 Game::Game(Sprite* tableSprite, const XmlElement* element, SpriteContainer* tableContainer, const Context& context)
@@ -236,8 +246,10 @@ Game::~Game()
     cancelOwnerRuns(this, false);
     gamesBySerial().erase(serial_);
     stacks.clear();
+    // Only a table's game built its cards and hangs on them; the lists of a
+    // game put together by hand may name cards that are gone already.
     for (std::vector<Sprite*>* side : {&commonCards, &computerCards, &playerCards})
-        while (!side->empty()) {
+        while (counted_ && !side->empty()) {
             Sprite* card = side->back();
             if (!card->detach(&cardAttachment))
                 side->pop_back();

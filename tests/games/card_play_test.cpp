@@ -142,11 +142,14 @@ TEST_F(CardPlayTest, DecksAreClonesOfTheBaseInFrontOfTheTableAndShuffled)
               game->commonCards);
     EXPECT_EQ(game->turn, TurnState::None);
 
-    Sprite* gone = game->commonCards.front();
-    room->removeSprite(gone);
-    delete gone;
-    EXPECT_EQ(game->commonCards.size(), 2u) << "a destroyed card leaves the game";
-    EXPECT_EQ(stackOn("cdeck")->pile.size(), 2u);
+    // Every destroyed card leaves the game, not only the first.
+    for (int i = 0; i < 2; ++i) {
+        Sprite* gone = game->commonCards.front();
+        room->removeSprite(gone);
+        delete gone;
+    }
+    EXPECT_EQ(game->commonCards.size(), 1u);
+    EXPECT_EQ(stackOn("cdeck")->pile.size(), 1u);
 
     room->removeSprite(tableSprite);
     delete tableSprite;
