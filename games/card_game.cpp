@@ -49,7 +49,10 @@ ValueDisplay::ValueDisplay(const XmlElement* element, const Context& context)
 
 void ValueDisplay::update(std::uint32_t value)
 {
-    if (FlipbookPlayer* player = flipbook ? flipbook->flipbookPlayer() : nullptr)
+    // A flipbook sprite's own player is driven directly: asking the sprite
+    // for it would restart the moving mode it is in.
+    auto* book = dynamic_cast<FlipbookSprite*>(flipbook.get());
+    if (FlipbookPlayer* player = book ? &book->player : flipbook ? flipbook->flipbookPlayer() : nullptr)
         player->playToPage(valueDisplayPage(value, maxValue, player->frameCount), easeLinear, false,
                            kPlayModePingpong);
     if (auto* text = dynamic_cast<StringSprite*>(string.get()))
@@ -66,13 +69,6 @@ int cardAttachmentTypeId()
 {
     static const int id = newAttachmentTypeId();
     return id;
-}
-
-Game::Game() : gameAttachment(gameAttachmentTypeId(), "", this), cardAttachment(cardAttachmentTypeId(), "", this) {}
-
-Game::~Game()
-{
-    cancelOwnerRuns(this, false);
 }
 
 bool Game::isCommonCard(const Sprite* card) const
@@ -102,8 +98,12 @@ void Game::runResolutionList(const Context& context, const SharedPtr<ActionList>
 {
     if (!list)
         return;
-    bool ended = runActionList(context, this, nullptr, list,
-                               [this](const SharedPtr<ActionList>&, Context, void*) { --pendingRuns; });
+    bool ended = runActionList(context, this, nullptr, list, [this](const SharedPtr<ActionList>&, Context, void*) {
+        // A completion with no resolution running only settles the count.
+        pendingRuns = std::max(pendingRuns - 1, 0);
+        if (resolveStep != 0)
+            resolve();
+    });
     if (!ended)
         ++pendingRuns;
 }

@@ -13,6 +13,7 @@
 
 namespace kesto {
 
+class DocumentLoader;
 class Sprite;
 class SpriteContainer;
 struct XmlElement;
@@ -56,7 +57,11 @@ int cardAttachmentTypeId();
 class Game {
 public:
     Game();
-    // Stops the lists the game started, so that none reports back to it.
+    // The table item's game on the table sprite: reads the element in the
+    // context of the table's layer, builds the stacks, cards and triggers.
+    Game(Sprite* tableSprite, const XmlElement* element, SpriteContainer* tableContainer, const Context& context);
+    // Stops the lists the game started, so that none reports back to it; lets
+    // go of the stacks and the cards.
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -65,6 +70,30 @@ public:
     bool isComputerCard(const Sprite* card) const;
     bool isPlayerCard(const Sprite* card) const;
     void updateScoreDisplays();
+    // The first stack whose pile holds the card, else the drag source.
+    Stack* stackOfCard(const Sprite* card) const;
+    // Shuffles the cards with the default stream onto the deck, in the new order.
+    void shuffleOnto(std::vector<Sprite*>& cards, Stack* deck);
+
+    // The course of play.
+    void start();
+    int reset();
+    void passTurn();
+    void end();
+    int deal();
+    void dealCard(Stack* stack, Sprite* card);
+    void startTurn(Sprite* card);
+    void endPlay();
+    bool play(Stack* target, Stack* source, bool countsAsPlay);
+    bool canPlayNow(Stack* source, Stack* target) const;
+    void startResolution(Sprite* card, Stack* target);
+    void resolve();
+    void placeActiveCard(Stack* stack);
+
+    // The moves of the two sides.
+    void updateDragging(bool allow);
+    void computerPlay(bool retry);
+    void activate(Sprite* card, Stack* stack);
     // Runs a list started while a play resolves; a list that waits holds the
     // resolution until it completes.
     void runResolutionList(const Context& context, const SharedPtr<ActionList>& list);
@@ -108,7 +137,56 @@ public:
     bool resetPending = false;
     SharedPtr<ActionList> computerTurnActions;
     SharedPtr<ActionList> playerTurnActions;
+
+    // Plays ended since the last tick began; past kMaxPlaysPerTick the
+    // next turn start waits for the next tick, so that turn lists that play at
+    // once and cards that come back through reclaiming cannot loop within a
+    // tick.
+    int playsThisTick = 0;
+    static constexpr int kMaxPlaysPerTick = 64;
+
+private:
+    void readStacks(const XmlElement* element, const Context& context);
+    void buildDeck(const std::vector<std::string>& names, std::vector<Sprite*>& cards, Stack* deck);
+    Sprite* buildCard(const std::string& name);
+    void dealFor(Stack* stack, Stack* deck, int& count);
+    void finishDeal(Stack* stack, Sprite* card);
+    void continuePlay(Sprite* card, Stack* target);
+    void runTurnStart();
+    void postTurnStart();
+    void countEndedPlay();
+    void runResolutionStep();
+    void runPhases();
+    void testTriggers();
+    void finishResolution();
+    void onDragStart(Sprite* card);
+    void onDrop(Sprite* card);
+    void watchCardDetach();
+    void forgetCard(Sprite* card);
+
+    // Tells this game apart from a later one at the same address when a call
+    // posted to the next tick comes back.
+    std::uint64_t serial_ = 0;
+    bool counted_ = false;
+    // The card taken up from `dragSource` until its drop.
+    Sprite* draggedCard_ = nullptr;
+    // Every play ended so far.
+    std::uint64_t playsEnded_ = 0;
+    // A turn start waits for the next tick.
+    bool turnStartPosted_ = false;
+
+    friend Game* liveGame(std::uint64_t serial);
 };
+
+// The game hung on the sprite; null when none.
+Game* findGame(const Sprite* sprite);
+// The game of that serial while it exists; calls posted to a later tick find
+// their game through it.
+Game* liveGame(std::uint64_t serial);
+// How many table games exist now.
+int liveGameCount();
+// The layer item "card_game": builds the game on its table sprite.
+bool createCardGame(const XmlElement* element, SpriteContainer* document, DocumentLoader* loader, void** userData);
 
 } // namespace cards
 } // namespace kesto

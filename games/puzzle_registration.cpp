@@ -1,5 +1,6 @@
 #include "games/puzzle_registration.h"
 
+#include "games/card_game_actions.h"
 #include "games/grid_actions.h"
 #include "games/solve_block.h"
 #include "games/solve_state.h"
@@ -61,6 +62,7 @@ void registerPuzzleNames()
     addSectionReading(hooks);
     registerLayerSolveHooks(hooks);
     registerGridActions();
+    registerCardGameNames();
 }
 
 } // namespace kesto

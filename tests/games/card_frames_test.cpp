@@ -4,6 +4,7 @@
 // and a token's display is drawn on its slot.
 
 #include "games/card_attributes.h"
+#include "games/card_game.h"
 #include "games/card_records.h"
 #include "games/card_stack.h"
 #include "scene/sprites/sprite_drawing.h"
@@ -18,6 +19,8 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kesto {
 namespace {
@@ -118,6 +121,41 @@ TEST_F(CardFrames, ATokenDisplayIsDrawnOnItsSlot)
     EXPECT_TRUE(test::nearColour(frame.at(40, 60), kBlue));
     EXPECT_EQ(frame.at(40 - 8, 60), kRed);
     cards::detachToken(slot, &token);
+}
+
+TEST_F(CardFrames, ACardFaceDownShowsTheBackAtTheGamesScale)
+{
+    StaticSprite* back = picture("mark", 8, 0.0f, 0.0f);
+    struct Case {
+        const char* name;
+        float cardScale;
+        float gameScale;
+        // Pixels right of the middle and their colours.
+        std::vector<std::pair<int, std::uint32_t>> row;
+    };
+    const Case cases[] = {
+        {"face up", 0.5f, 1.0f, {{0, kRed}, {4, kRed}, {6, kBlack}}},
+        {"face down", -0.5f, 1.0f, {{0, kGreen}, {3, kRed}, {6, kBlack}}},
+        {"edge on", 0.0f, 1.0f, {{0, kBlack}}},
+        {"face down at twice the size", -0.5f, 2.0f, {{0, kGreen}, {3, kGreen}, {6, kRed}, {11, kBlack}}},
+        {"face up at twice the size", 0.5f, 2.0f, {{0, kRed}, {9, kRed}, {11, kBlack}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cards::Game game;
+        game.back = back;
+        game.scale = c.gameScale;
+        StaticSprite* card = picture("card", 20, 80.0f, 60.0f);
+        card->scale = c.cardScale;
+        card->pushAttached(&game.cardAttachment);
+        fillRect({-10, 170, -10, 130}, kBlack);
+        card->draw();
+        const compat::Frame& frame = present();
+        for (const auto& [dx, colour] : c.row)
+            EXPECT_TRUE(test::nearColour(frame.at(80 + dx, 60), colour)) << dx;
+        EXPECT_EQ(card->scale, c.cardScale) << "the card keeps its own scale";
+        card->detach(&game.cardAttachment);
+    }
 }
 
 } // namespace

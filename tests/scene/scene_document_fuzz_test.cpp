@@ -8,6 +8,7 @@
 
 #include "core/clock.h"
 #include "core/deferred_call_queue.h"
+#include "games/card_game.h"
 #include "games/card_tables.h"
 #include "games/solve_state.h"
 #include "platform/compat/testing.h"
@@ -91,7 +92,14 @@ const std::string kLayerDocument =
     "<stop_action_sequence sequence=\":seq\" name=\"room\"/><no_op/>"
     "<spawn_plane marker=\"door\" heading=\"90\"/><spawn_plane/><select_plane sprite=\"key\"/>"
     "<set_plane_quadrant quadrant=\"2\"/><update_plane layer=\"room\"/><set_total_planes amount=\"1\"/>"
-    "<set_crash_status string=\"key\"/><select_plane deselect_all=\"1\"/></start_actions>"
+    "<set_crash_status string=\"key\"/><select_plane deselect_all=\"1\"/>"
+    "<start_card_game game=\"door\"/><play_card from_stack=\"mark\" to_stack=\"door\" end_turn=\"0\"/>"
+    "<if_can_play_card from_stack=\"text\" to_stack=\"door\"/><add_card_token stack=\"door\" token=\"coin\"/>"
+    "<if_card_has_token stack=\"door\" token=\"coin\"/><remove_card_token stack=\"door\" token=\"coin\"/>"
+    "<activate_card game=\"door\"/><place_active_card/><disable_card_stack stack=\"door\"/>"
+    "<enable_card_stack stack=\"door\"/><pass_turn game=\"door\"/><reset_card_game game=\"door\"/>"
+    "<add_card card=\"a\"/><end_card_game game=\"door\"/>"
+    "</start_actions>"
     "<slider track=\"door\" fill=\"missing\" tick=\"key\" value=\"mute_all|nothing\" attribute=\"(layer)_v\""
     " invert=\"1\"/><slider track=\"missing\" tick=\"key\" value=\"\"/>"
     "<checkbox set_sprite=\"key\" cleared_sprite=\"missing\" value=\"fullscreen|\"/>"
@@ -117,6 +125,14 @@ const std::string kLayerDocument =
     " keep_full=\"1\" display_next=\"l\" hide_previous=\":l\"/>"
     "<inventory_display reverse=\"1\" show_charged=\"1\" show_empty=\"1\"><s name=\"mark\" count=\"text\"/>"
     "<s name=\"key\" count=\"door\"/><s/></inventory_display>"
+    "<card_game table=\"door\" base=\"mark\" back=\"text\" scale=\"2\" reclaim_cards=\"1\" common_deck=\"d\""
+    " computer_deck=\"d\" player_turn_actions=\"l\" computer_turn_actions=\":l\">"
+    "<player_display flipbook=\"door\" string=\"text\" max_value=\"10\"/><computer_display/>"
+    "<stacks><stack type=\"common_deck\" sprite=\"text\"/><stack type=\"player_hand\" sprite=\"mark\"><and/></stack>"
+    "<stack type=\"computer_hand\" sprite=\"mark\"><or/></stack><stack type=\"field\" sprite=\"door\" auto_deal=\"1\">"
+    "<and/><token_slot sprite=\"text\"/></stack><stack type=\"player_discard\" sprite=\"missing\"/><stack/></stacks>"
+    "<triggers><trigger type=\"player\" value=\"+1\"><trip type=\"end\"/></trigger><bogus/></triggers></card_game>"
+    "<card_game table=\"door\"/><card_game table=\"missing\"/>"
     "</layer>";
 
 const std::string kGameDataDocument =
@@ -238,6 +254,8 @@ TEST_F(SceneDocumentFuzzTest, DamagedLayerDocuments)
     EXPECT_EQ(exerciseGrid(whole), 6) << "one placed piece, two rules true on each of two empty cells, and "
                                          "the piece's own cell; with no columns in the last row nothing moves";
     EXPECT_NE(key->findAttached("plane_manager"), nullptr);
+    EXPECT_NE(cards::findGame(whole->findSprite("door")), nullptr);
+    EXPECT_EQ(cards::liveGameCount(), 2) << "a bare item is a game of its own; a missing table makes none";
     std::size_t sprites = whole->sprites.size();
     DeferredCallQueue::instance().run();
     EXPECT_EQ(whole->sprites.size(), sprites + 3 * 3) << "three start planes of three clones: no label template";
