@@ -12,6 +12,7 @@
 #include "script/action_runs.h"
 
 #include <algorithm>
+#include <new>
 
 namespace kesto::cards {
 
@@ -25,16 +26,18 @@ void postToGame(std::uint64_t serial, void (*call)(Game& game))
         std::uint64_t serial;
         void (*call)(Game& game);
     };
+    DeferredCallQueue& queue = DeferredCallQueue::instance();
     DeferredCall deferred;
-    deferred.object = new Posted{serial, call};
+    // In the queue's arena, which takes the call back with its tick, also
+    // when the call never runs.
+    deferred.object = new (queue.allocate(sizeof(Posted), alignof(Posted))) Posted{serial, call};
     deferred.call = [](void* object) {
         auto* posted = static_cast<Posted*>(object);
         if (Game* game = liveGame(posted->serial))
             posted->call(*game);
     };
-    // The queue discards every object once, after its call or in its place.
-    deferred.discard = [](void* object) { delete static_cast<Posted*>(object); };
-    DeferredCallQueue::instance().push(deferred);
+    deferred.discard = [](void*) {};
+    queue.push(deferred);
 }
 
 bool isDiscard(int type)
