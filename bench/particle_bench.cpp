@@ -7,8 +7,7 @@
 // made inside the frames: a running system makes none.
 
 #include "app/app.h"
-#include "app/renderer_factory.h"
-#include "app/window.h"
+#include "bench/bench_window.h"
 #include "bench/heap_allocations.h"
 #include "bench/quad_counter.h"
 #include "core/clock.h"
@@ -16,7 +15,6 @@
 #include "particles/particle_system_instance.h"
 #include "platform/compat/testing.h"
 #include "platform/render/renderer.h"
-#include "platform/system_info.h"
 #include "scene/containers/container_view.h"
 #include "scene/containers/current_view.h"
 #include "scene/sprites/sprite.h"
@@ -169,21 +167,11 @@ BENCHMARK(BM_ParticleSystemsRecorded)->Unit(benchmark::kMillisecond);
 
 void BM_ParticleSystemsSoftware(benchmark::State& state)
 {
-    compat::useVirtualTime(1000);
-    compat::selectDirect3DLibraries("9");
-    systemInformation().isVistaOrLater = true;
-    compat::options().monitors = {{0, 0, 1920, 1200}};
-    compat::options().workArea = {0, 0, 1920, 1160};
-    windowSettings().clientWidth = kWidth;
-    windowSettings().clientHeight = kHeight;
-    registerWindowClass(GetModuleHandleW(nullptr));
-    setMainWindow(Window::create());
-    if (!mainWindow()->hwnd || !createRenderer(mainWindow()->hwnd)) {
+    bench::BenchWindow window("9", kWidth, kHeight);
+    if (!window.ready()) {
         state.SkipWithError("no renderer");
         return;
     }
-    ShowWindow(mainWindow()->hwnd, SW_SHOWDEFAULT);
-    App::layoutView();
     App::setCurrentView(centredView(kWidth, kHeight), kWidth, kHeight);
     {
         ParticleScene scene;
@@ -197,9 +185,6 @@ void BM_ParticleSystemsSoftware(benchmark::State& state)
         if (open)
             device->endFrame();
     }
-    releaseRenderer();
-    delete mainWindow();
-    setMainWindow(nullptr);
 }
 BENCHMARK(BM_ParticleSystemsSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -7,8 +7,7 @@
 // Direct3D 9 back end.
 
 #include "app/app.h"
-#include "app/renderer_factory.h"
-#include "app/window.h"
+#include "bench/bench_window.h"
 #include "bench/quad_counter.h"
 #include "core/array_allocation.h"
 #include "core/clock.h"
@@ -17,7 +16,6 @@
 #include "core/xml_document.h"
 #include "platform/compat/testing.h"
 #include "platform/render/renderer.h"
-#include "platform/system_info.h"
 #include "scene/containers/container_view.h"
 #include "scene/containers/current_view.h"
 #include "scene/containers/layer.h"
@@ -174,21 +172,11 @@ BENCHMARK(BM_PlaneTrailsRecorded)->Unit(benchmark::kMillisecond);
 
 void BM_PlaneTrailsSoftware(benchmark::State& state)
 {
-    compat::useVirtualTime(1000);
-    compat::selectDirect3DLibraries("9");
-    systemInformation().isVistaOrLater = true;
-    compat::options().monitors = {{0, 0, 1920, 1200}};
-    compat::options().workArea = {0, 0, 1920, 1160};
-    windowSettings().clientWidth = 800;
-    windowSettings().clientHeight = 600;
-    registerWindowClass(GetModuleHandleW(nullptr));
-    setMainWindow(Window::create());
-    if (!mainWindow()->hwnd || !createRenderer(mainWindow()->hwnd)) {
+    bench::BenchWindow window("9", 800, 600);
+    if (!window.ready()) {
         state.SkipWithError("no renderer");
         return;
     }
-    ShowWindow(mainWindow()->hwnd, SW_SHOWDEFAULT);
-    App::layoutView();
     App::setCurrentView(centredView(800, 600), 800, 600);
     {
         PlaneField field;
@@ -202,9 +190,6 @@ void BM_PlaneTrailsSoftware(benchmark::State& state)
         if (open)
             device->endFrame();
     }
-    releaseRenderer();
-    delete mainWindow();
-    setMainWindow(nullptr);
 }
 BENCHMARK(BM_PlaneTrailsSoftware)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -6,13 +6,12 @@
 // label names the vector width the rasterizer's loops ran at.
 
 #include "app/app.h"
-#include "app/renderer_factory.h"
 #include "app/window.h"
+#include "bench/bench_window.h"
 #include "bench/reference_scene.h"
 #include "platform/compat/swr/row_ops.h"
 #include "platform/compat/testing.h"
 #include "platform/render/renderer.h"
-#include "platform/system_info.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,37 +29,16 @@ constexpr int kSpriteSide = 128;
 class Scene {
 public:
     // `libraries` as the compat layer's list names them.
-    explicit Scene(const char* libraries)
+    explicit Scene(const char* libraries) : window_(libraries, kWidth, kHeight)
     {
-        compat::useVirtualTime(1000);
-        compat::selectDirect3DLibraries(libraries);
-        systemInformation().isVistaOrLater = true;
-        // A desktop with room for the whole window, so the client area (and
-        // the back buffer) is exactly 1024 x 768.
-        compat::options().monitors = {{0, 0, 1920, 1200}};
-        compat::options().workArea = {0, 0, 1920, 1160};
-        windowSettings().clientWidth = kWidth;
-        windowSettings().clientHeight = kHeight;
-        registerWindowClass(GetModuleHandleW(nullptr));
-        setMainWindow(Window::create());
-        ready_ = mainWindow()->hwnd && createRenderer(mainWindow()->hwnd);
+        ready_ = window_.ready();
         if (!ready_)
             return;
-        ShowWindow(mainWindow()->hwnd, SW_SHOWDEFAULT);
-        App::layoutView();
         scene_ = std::make_unique<bench::ReferenceScene>(kWidth, kHeight, kSprites, kSpriteSide);
         int clientWidth = 0;
         int clientHeight = 0;
         getWindowClientSize(clientWidth, clientHeight);
         ready_ = scene_->ready() && clientWidth == kWidth && clientHeight == kHeight;
-    }
-
-    ~Scene()
-    {
-        scene_.reset();
-        releaseRenderer();
-        delete mainWindow();
-        setMainWindow(nullptr);
     }
 
     bool ready() const { return ready_; }
@@ -74,6 +52,8 @@ public:
     }
 
 private:
+    // Declared first, so that the scene's textures go before the renderer.
+    bench::BenchWindow window_;
     bool ready_ = false;
     std::unique_ptr<bench::ReferenceScene> scene_;
 };
