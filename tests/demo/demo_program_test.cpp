@@ -58,7 +58,9 @@ TEST_F(DemoProgramTest, ClickingThroughTheScreensShowsThemAndQuitEndsTheProgram)
 }
 
 // The first run plays in a copy of this process, as a program runs once per
-// process; the second, in the same folder, finds what the first saved.
+// process; the second, in the same folder, finds what the first saved. The
+// second runs through Direct3D 8, so that its frames sampled at pixel corners
+// are checked here while the run under Xvfb checks those sampled at centres.
 TEST_F(DemoProgramTest, ASecondRunFindsTheSavedPlayerAndWelcomesThemBack)
 {
     ToolRun first = runInForkedProcess([] {
@@ -69,8 +71,9 @@ TEST_F(DemoProgramTest, ASecondRunFindsTheSavedPlayerAndWelcomesThemBack)
     });
     ASSERT_EQ(first.status, 0);
     ASSERT_EQ(unscrambledProfiles(folder_), expectedDemoProfiles(true));
+    compat::selectDirect3DLibraries("8");
     HeadlessPlayer second;
-    playAndCheck(welcomeBackSession(), second, true);
+    playAndCheck(welcomeBackSession(Sampling::PixelCorners), second, true);
 }
 
 TEST_F(DemoProgramTest, ClosingTheWindowOnTheTitleEndsTheProgram)

@@ -78,7 +78,7 @@ constexpr FrameHashes kTitleFrame{0xf469110f8aed8c0full, 0xc7644c1e420c3265ull};
 constexpr FrameHashes kSecondFrame{0xff0e073599acac0cull, 0xb635f0c0d2e6dad6ull};
 // The title of a later run, which welcomes the player it saved back by name
 // and says the level the first run passed was cleared.
-constexpr FrameHashes kWelcomeBackFrame{0x791b913fb56a4fdaull, 0x1fc6665f61eb7c50ull};
+constexpr FrameHashes kWelcomeBackFrame{0x791b913fb56a4fdaull, 0xd968afdfabba42daull};
 // The second screen shown again once both suns were found, in the same run
 // or a later one: the suns glow and the line says they were found, the
 // three stars are back to be found anew and listed at the bottom right, the
