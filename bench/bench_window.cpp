@@ -12,8 +12,10 @@ namespace kesto::bench {
 BenchWindow::BenchWindow(const char* libraries, int clientWidth, int clientHeight)
 {
     compat::useVirtualTime(1000);
-    compat::selectDirect3DLibraries(libraries);
-    systemInformation().isVistaOrLater = true;
+    if (libraries) {
+        compat::selectDirect3DLibraries(libraries);
+        systemInformation().isVistaOrLater = true;
+    }
     compat::options().monitors = {{0, 0, 1920, 1200}};
     compat::options().workArea = {0, 0, 1920, 1160};
     windowSettings().clientWidth = clientWidth;

@@ -7,7 +7,8 @@ namespace kesto::bench {
 // window and the renderer go with the object.
 class BenchWindow {
 public:
-    // `libraries` as the compat layer's list names them, on Vista or later.
+    // `libraries` as the compat layer's list names them, on Vista or later;
+    // null leaves the libraries and the system version as they are.
     BenchWindow(const char* libraries, int clientWidth, int clientHeight);
     ~BenchWindow();
     BenchWindow(const BenchWindow&) = delete;

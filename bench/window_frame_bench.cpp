@@ -5,10 +5,8 @@
 // the figures are the whole process's processor time per frame, helper
 // threads of the display libraries included, not the time waited.
 
-#include "app/app.h"
-#include "app/renderer_factory.h"
-#include "app/window.h"
 #include "bench/background_quad.h"
+#include "bench/bench_window.h"
 #include "platform/compat/host.h"
 #include "platform/compat/host_null.h"
 #include "platform/compat/host_sdl.h"
@@ -18,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace kesto {
@@ -39,18 +38,10 @@ public:
                 setenv("SDL_VIDEODRIVER", "dummy", 0);
             compat::installHost(compat::makeSdlHost());
         }
-        compat::useVirtualTime(1000);
-        compat::options().monitors = {{0, 0, 1920, 1200}};
-        compat::options().workArea = {0, 0, 1920, 1160};
-        windowSettings().clientWidth = kWidth;
-        windowSettings().clientHeight = kHeight;
-        registerWindowClass(GetModuleHandleW(nullptr));
-        setMainWindow(Window::create());
-        ready_ = mainWindow()->hwnd && createRenderer(mainWindow()->hwnd);
+        window_.emplace(nullptr, kWidth, kHeight);
+        ready_ = window_->ready();
         if (!ready_)
             return;
-        ShowWindow(mainWindow()->hwnd, SW_SHOWDEFAULT);
-        App::layoutView();
         std::vector<std::uint32_t> background(static_cast<std::size_t>(kWidth) * kHeight);
         for (std::size_t i = 0; i < background.size(); ++i)
             background[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
@@ -60,9 +51,7 @@ public:
 
     ~WindowFrame()
     {
-        releaseRenderer();
-        delete mainWindow();
-        setMainWindow(nullptr);
+        window_.reset();
         compat::installHost(compat::makeNullHost());
     }
 
@@ -77,6 +66,8 @@ public:
     }
 
 private:
+    // Made once the host is chosen, and gone before the null host returns.
+    std::optional<bench::BenchWindow> window_;
     bool ready_ = false;
     TextureHandle background_ = 0;
 };
