@@ -133,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Sessions, Direct3D8DemoTest,
                                            Direct3D8Session{"Language", languageSession, false, "de"},
                                            Direct3D8Session{"Options", optionsSession, false},
                                            Direct3D8Session{"Credits", creditsSession, false},
-                                           Direct3D8Session{"PegBoard", pegBoardSession, false}),
+                                           Direct3D8Session{"PegBoard", pegBoardSession, false},
+                                           Direct3D8Session{"CardTable", cardTableSession, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DemoProgramTest, TheOptionsScreenDragsItsVolumeThumbAndSwitchesTabs)
@@ -176,6 +177,12 @@ TEST_F(DemoProgramTest, ThePegBoardJumpsAPegAndShowsNoMovesLeft)
 {
     HeadlessPlayer player;
     playAndCheck(pegBoardSession(), player, false);
+}
+
+TEST_F(DemoProgramTest, TheCardTablePlaysACardAndTheComputerAnswers)
+{
+    HeadlessPlayer player;
+    playAndCheck(cardTableSession(), player, false);
 }
 
 // The program itself, as scripts/run-demo.sh starts it without a display:

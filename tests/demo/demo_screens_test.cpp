@@ -131,7 +131,7 @@ protected:
 TEST_F(DemoScreensTest, TheGameDataNamesItsColoursAndLoadsItsLoadingScreenBehindTheSplash)
 {
     EXPECT_EQ(gameData->namedColors, (std::map<std::string, std::uint32_t>{{"gold", kGold}, {"ink", kInk}}));
-    for (const char* screen : {"loading", "title", "second", "pegs"})
+    for (const char* screen : {"loading", "title", "second", "pegs", "cards"})
         EXPECT_TRUE(layerFileExists(screen)) << screen;
 
     Layer* loading = gameDataLoadingScreen();
@@ -156,12 +156,12 @@ TEST_F(DemoScreensTest, TheTitleLoadsOnTheStackWithItsSectionsAndHidesTheLoading
                                         "play_label", "quit", "quit_label", "cleared", "language",
                                         "language_label", "options", "options_label", "help", "credits",
                                         "credits_label", "pegs", "pegs_label", "airfield", "airfield_label",
-                                        "confetti"}));
+                                        "cards", "cards_label", "confetti"}));
     EXPECT_EQ(title->width, 800u) << "the size its background gives it";
     EXPECT_EQ(title->height, 600u);
     EXPECT_EQ(title->findSprite("heading")->color, kGold);
     EXPECT_EQ(title->actionLists.count("leave"), 1u) << "the title's own action list";
-    for (const char* button : {"play", "quit", "language", "options", "credits", "pegs", "airfield"})
+    for (const char* button : {"play", "quit", "language", "options", "credits", "pegs", "airfield", "cards"})
         EXPECT_TRUE(title->findSprite(button)->actionSet) << button << " takes the set its document binds to it";
 
     auto* spinner = dynamic_cast<FlipbookSprite*>(title->findSprite("spinner"));
@@ -171,10 +171,10 @@ TEST_F(DemoScreensTest, TheTitleLoadsOnTheStackWithItsSectionsAndHidesTheLoading
     EXPECT_EQ(spinner->points, (std::vector<IntPoint>{{0, -22}, {0, 22}})) << "the points of title.ked";
     EXPECT_EQ(textOf(*title, "help"), u"Escape: back to the title, or quit") << "an entry of the string table's group";
 
-    expectHash(drawAfter(0), 0x268eb8f849bddec0ull, "demo_title_page_0");
+    expectHash(drawAfter(0), 0xb37d208508883a0full, "demo_title_page_0");
     EXPECT_FALSE(gameDataLoadingScreen()->shown) << "every screen of the stack is drawn";
     EXPECT_EQ(spinner->player.current, 0u);
-    expectHash(drawAfter(400), 0x8688c3dfac02bfb3ull, "demo_title_page_4");
+    expectHash(drawAfter(400), 0xa2bb4272b0811e78ull, "demo_title_page_4");
     EXPECT_EQ(spinner->player.current, 4u);
     auto* tagline = dynamic_cast<StringSprite*>(title->findSprite("tagline"));
     ASSERT_NE(tagline, nullptr);
@@ -269,7 +269,7 @@ TEST_F(DemoScreensTest, TheSparkleSystemRisesFromThePlayButton)
         drawAfter(50);
     // Within half a second the sparks, each living 0.8 s, have not filled the
     // pool of 40. They are drawn behind the button: those above it show.
-    expectHash(drawAfter(50), 0x924d94db1772a67cull, "demo_title_sparkle");
+    expectHash(drawAfter(50), 0x23852dd7d1847673ull, "demo_title_sparkle");
     EXPECT_EQ(instance->liveCount(), 32);
 }
 
@@ -300,7 +300,7 @@ TEST_F(DemoScreensTest, TheGameDatasConfettiPrimedOnTheTitle)
     for (const EmitterParticle2& particle : instance->particles2)
         live += particle.age != 0 ? 1 : 0;
     EXPECT_EQ(live, 60) << "one burst fills the pool";
-    expectHash(drawAfter(0), 0x7e4241431dc5c464ull, "demo_title_confetti");
+    expectHash(drawAfter(0), 0xb788a21be77f558bull, "demo_title_confetti");
 }
 
 TEST_F(DemoScreensTest, ConfettiFallsIntoTheSecondScreensPoolAndSplashes)

@@ -74,11 +74,11 @@ constexpr int kScreenChange = 40;
 // was clicked, the star and the one token the spinner gave,
 // the level's goal, and the list at the bottom right with the suns and one
 // entry left.
-constexpr FrameHashes kTitleFrame{0xf469110f8aed8c0full, 0xc7644c1e420c3265ull};
+constexpr FrameHashes kTitleFrame{0x052d9612663ac24dull, 0x248240b482a6dc56ull};
 constexpr FrameHashes kSecondFrame{0xff0e073599acac0cull, 0xb635f0c0d2e6dad6ull};
 // The title of a later run, which welcomes the player it saved back by name
 // and says the level the first run passed was cleared.
-constexpr FrameHashes kWelcomeBackFrame{0x791b913fb56a4fdaull, 0xd968afdfabba42daull};
+constexpr FrameHashes kWelcomeBackFrame{0xf297ef0e0b7ed0c0ull, 0xf39da68c8059dbf1ull};
 // The second screen shown again once both suns were found, in the same run
 // or a later one: the suns glow and the line says they were found, the
 // three stars are back to be found anew and listed at the bottom right, the
@@ -221,8 +221,8 @@ DemoSession clickThroughSession(Sampling sampling)
     session.looks = {
         look(sampling, kLookSplash, "KestoSplash", kSplashFrame),
         look(sampling, kTitleShown, "title", kTitleFrame),
-        look(sampling, kPlayClicked + kHoverTicks, "title", {0x3c59ef8fe9be246dull, 0x43aa27bce84060fbull}),
-        look(sampling, kPlayClicked + kHoverTicks + kPressTicks, "title", {0x0195766e1e8644a3ull, 0x9dff816ae5f42431ull}),
+        look(sampling, kPlayClicked + kHoverTicks, "title", {0xd1083dcd00a1dd93ull, 0x15a93403c5cfe6f0ull}),
+        look(sampling, kPlayClicked + kHoverTicks + kPressTicks, "title", {0x7d3ad5f935be30d1ull, 0xd5f28f19c65705caull}),
         look(sampling, kSecondFading, "second", {0xf7e20462b34c7581ull, 0x1bb067200096973eull}),
         look(sampling, kSecondShown, "second", kSecondFrame),
         look(sampling, kOneSunFound, "second", {0x940f6f3b4495ac14ull, 0x87ce3ee52f75d201ull}),
@@ -230,13 +230,13 @@ DemoSession clickThroughSession(Sampling sampling)
         look(sampling, kOneStarFound, "second", {0x586637f08b37c6f4ull, 0x4182097955868f6dull}),
         look(sampling, kTwoStarsFound, "second", {0xb2999f318a707f46ull, 0xee3f3df124aaa5edull}),
         look(sampling, kAllStarsFound, "second", {0x0bbed81f6e0ffeeaull, 0xbd3affa4077bafd6ull}),
-        look(sampling, kTitleByEscape, "title", {0xc5475090b4b1c068ull, 0x92f445c66464fbb0ull}),
-        look(sampling, kTitleByEscape + kHoverTicks + kPressTicks, "title", {0x35a7a5332f7887a5ull, 0x3723cf8edaf4ec5aull}),
+        look(sampling, kTitleByEscape, "title", {0x4f10ab9d5273b736ull, 0x7be4e85c3e0f58dfull}),
+        look(sampling, kTitleByEscape + kHoverTicks + kPressTicks, "title", {0xcc84a8a5b325060bull, 0xf12d9d3a2f28aee5ull}),
         look(sampling, kSecondAgain, "second", kSecondFoundFrame),
         look(sampling, kSecondAgain + kHoverTicks, "second", {0xad9a468fc5ea6f12ull, 0xfb03be196eeab276ull}),
-        look(sampling, kTitleByBack, "title", {0x6620180bd3115299ull, 0x647ea0ac6e99af83ull}),
-        look(sampling, kTitleByBack + kHoverTicks, "title", {0xd2c3fca03b72611dull, 0x9f05f2a1d81d2e37ull}),
-        look(sampling, kTitleByBack + kHoverTicks + kPressTicks, "title", {0x4ca003d5e21fe432ull, 0x5fa7a9c7755db16eull}),
+        look(sampling, kTitleByBack, "title", {0xa88afe46112df667ull, 0xad50ac5916821030ull}),
+        look(sampling, kTitleByBack + kHoverTicks, "title", {0x4d36729248c5b253ull, 0x9cba943124b0bf90ull}),
+        look(sampling, kTitleByBack + kHoverTicks + kPressTicks, "title", {0xb26d6da0952afab8ull, 0xc79efacee54bf72dull}),
     };
     return session;
 }
@@ -281,9 +281,9 @@ DemoSession languageSession(Sampling sampling)
     // under the pointer and held down; the title in German, "English" on the
     // button under the pointer.
     session.looks = {
-        look(sampling, kTitleShown + kHoverTicks, "title", {0xbbcf6dbd477ddb50ull, 0xe70eb69931c33be2ull}),
-        look(sampling, kLanguageClicked, "title", {0x09f6c61eacbaa3d7ull, 0xe70cd6c1555ea10full}),
-        look(sampling, kGermanShown, "title", {0x6472c6342beadc70ull, 0x26814fd7c48f4565ull}),
+        look(sampling, kTitleShown + kHoverTicks, "title", {0x9fe08aae2970cd5eull, 0xce5a85b4c90d6bfdull}),
+        look(sampling, kLanguageClicked, "title", {0x65261a50ca5ff6d5ull, 0xb55d3e43864ba53cull}),
+        look(sampling, kGermanShown, "title", {0xa8f9e0bc0849d411ull, 0x854b488a4a0ce83full}),
     };
     return session;
 }
@@ -345,7 +345,7 @@ DemoSession creditsSession(Sampling sampling)
     session.looks = {
         look(sampling, kCreditsShown, "credits", {0x529d4bc78baa0988ull, 0xcd94dc70960c89e7ull}),
         look(sampling, kRolled, "credits", {0x4cd00292adc73f77ull, 0x24466c7f46052d04ull}),
-        look(sampling, kTitleAgain, "title", {0xae96e184adba5acfull, 0x3a4c64675697ce11ull}),
+        look(sampling, kTitleAgain, "title", {0x8afe0892e84fa40dull, 0x0680d2e33d81896aull}),
     };
     return session;
 }
@@ -415,6 +415,42 @@ DemoSession airfieldSession()
         {kAirfieldShown, "airfield", 0xcd7502286d8cbdedull},
         {kUpdateClicked, "airfield", 0x97695c405e4d48fdull},
         {kLanded, "airfield", 0x1f380c29dbd27762ull},
+    };
+    return session;
+}
+
+DemoSession cardTableSession(Sampling sampling)
+{
+    constexpr int kCardsX = 140;
+    constexpr int kCardsY = 510;
+    constexpr int kCardsClicked = kTitleShown + kHoverTicks + kPressTicks;
+    constexpr int kCardsShown = kCardsClicked + kHoverTicks + kPressTicks + kScreenChange;
+    // The card on the player's hand (470, 460) is held, dragged up halfway
+    // and on over the player's field (470, 330), and let go there.
+    constexpr int kCardHeld = kCardsShown + kHoverTicks;
+    constexpr int kCardHalfway = kCardHeld + kPressTicks;
+    constexpr int kCardOverField = kCardHalfway + kPressTicks;
+    constexpr int kCardLetGo = kCardOverField + kPressTicks;
+    // The score bars turn ten pages a second toward their scores' pages.
+    constexpr int kScoresShown = kCardLetGo + 40;
+    DemoSession session = sessionFromRest();
+    clickAt(session, kTitleShown, kCardsX, kCardsY);
+    session.inputs.push_back({kCardsShown, SessionInput::Move, 470, 460});
+    session.inputs.push_back({kCardHeld, SessionInput::Press});
+    session.inputs.push_back({kCardHalfway, SessionInput::Move, 470, 395});
+    session.inputs.push_back({kCardOverField, SessionInput::Move, 470, 330});
+    session.inputs.push_back({kCardLetGo, SessionInput::Release});
+    session.inputs.push_back({kScoresShown, SessionInput::Close});
+    // The frames: the table as dealt after the reseed, the decks and the
+    // computer's card face down, the player's sun card face up and both
+    // scores 0; the sun card under the pointer halfway to the field; the sun
+    // card on the player's field ("You: 2"), the computer's answer, an ember
+    // card, face up on its own ("Computer: 1"), each bar lit as far as its
+    // score, and the player's next card, a moon card, dealt.
+    session.looks = {
+        look(sampling, kCardsShown, "cards", {0x932144e0e7247352ull, 0x32161b1ca8a2cd93ull}),
+        look(sampling, kCardHalfway + 2, "cards", {0x103927a3cf6d5a51ull, 0x01b27d530b4e3e57ull}),
+        look(sampling, kScoresShown, "cards", {0x41440f76eb9009fdull, 0x91aecb4a5e04833cull}),
     };
     return session;
 }
@@ -526,7 +562,12 @@ std::string expectedDemoProfiles(bool visited)
                                 "grid_control", "high_scores", "hints", "inventory", "inventory_limits", "item_list",
                                 "levels", "sprite_set", "sprite_state", "tokens", "awards"}) {
         std::string name = section;
-        if (name == "current_screen")
+        // The title gives a new player five cards as it makes the profile.
+        if (name == "card_deck")
+            text += "\t\t<section name=\"card_deck\">\n\t\t\t<card name=\"sun_card\"/>\n"
+                    "\t\t\t<card name=\"ember_card\"/>\n\t\t\t<card name=\"moon_card\"/>\n"
+                    "\t\t\t<card name=\"sun_card\"/>\n\t\t\t<card name=\"ember_card\"/>\n\t\t</section>\n";
+        else if (name == "current_screen")
             text += "\t\t<section name=\"current_screen\" screen=\"\"/>\n";
         else if (name == "hints")
             text += "\t\t<section name=\"hints\" number=\"0\" max=\"0\"/>\n";

@@ -85,6 +85,10 @@ DemoSession pegBoardSession(Sampling sampling = Sampling::PixelCentres);
 // "Update" pressed; the plane lands and the landed count and the best score
 // show; the window closed. Frames sampled at pixel centres.
 DemoSession airfieldSession();
+// The title shown, its card table button clicked: the top card of the
+// player's hand is dragged onto the player's field, the computer answers on
+// its own field and both scores show what the cards gave; the window closed.
+DemoSession cardTableSession(Sampling sampling = Sampling::PixelCentres);
 
 // The player's side of the session, as one host delivers it: input goes
 // through the host to the program's window, frames come back from it.

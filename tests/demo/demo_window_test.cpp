@@ -273,6 +273,11 @@ TEST(DemoWindow, TheAirfieldLandsThePlaneAndShowsTheScore)
     playInWindow(airfieldSession());
 }
 
+TEST(DemoWindow, TheCardTablePlaysACardAndTheComputerAnswers)
+{
+    playInWindow(cardTableSession());
+}
+
 TEST(DemoWindow, ASecondRunWelcomesTheSavedPlayerBack)
 {
     playInWindow(welcomeBackSession(), true);
