@@ -112,23 +112,31 @@ TEST_F(OggStreamTest, AStereoCdFilePrebuffersAQuarterOfItsBufferBeforeItPlays)
     EXPECT_FALSE(decoder.reader.startAtOnce);
 }
 
+// A loop shorter than the prebuffer goes round several times before it
+// starts.
 TEST_F(OggStreamTest, ALoopingStreamPlaysOnAcrossLoopEndsWithoutAGap)
 {
-    Stream* stream = open("loop", {kLoopTone}, true);
-    ASSERT_NE(stream, nullptr);
-    stream->play(1.0f, clock);
-    std::size_t from = test::capturedFrames();
-    // 2.4 s: four loop ends after the start.
-    for (int frame = 0; frame < 150; ++frame)
-        sound.frame();
-    std::vector<std::int16_t> left = test::capturedLeft(from, test::capturedFrames());
-    std::size_t start = test::firstLoud(left, kQuiet);
-    ASSERT_LT(start, 48u * 100) << "playback starts within the first frames";
-    std::vector<std::int16_t> played(left.begin() + static_cast<std::ptrdiff_t>(start), left.end());
-    ASSERT_GE(played.size(), 4u * kLoopTone.frames);
-    EXPECT_LE(test::longestQuietRun(played, kQuiet), kGapLimit);
-    EXPECT_LE(test::largestStep(played), kSineStep + kCodecTolerance);
-    EXPECT_EQ(stream->playCount, 1);
+    for (std::uint32_t loopFrames : {24000u, 6000u}) {
+        SineStream tone = kLoopTone;
+        tone.frames = loopFrames;
+        std::string name = "loop" + std::to_string(loopFrames);
+        Stream* stream = open(name, {tone}, true);
+        ASSERT_NE(stream, nullptr);
+        stream->play(1.0f, clock);
+        std::size_t from = test::capturedFrames();
+        // 2.4 s: at least four loop ends after the start.
+        for (int frame = 0; frame < 150; ++frame)
+            sound.frame();
+        std::vector<std::int16_t> left = test::capturedLeft(from, test::capturedFrames());
+        std::size_t start = test::firstLoud(left, kQuiet);
+        ASSERT_LT(start, 48u * 100) << loopFrames << ": playback starts within the first frames";
+        std::vector<std::int16_t> played(left.begin() + static_cast<std::ptrdiff_t>(start), left.end());
+        ASSERT_GE(played.size(), 4u * tone.frames);
+        EXPECT_LE(test::longestQuietRun(played, kQuiet), kGapLimit) << loopFrames;
+        EXPECT_LE(test::largestStep(played), kSineStep + kCodecTolerance) << loopFrames;
+        EXPECT_EQ(stream->playCount, 1);
+        stream->stop(true);
+    }
 }
 
 TEST_F(OggStreamTest, AOneShotStreamEndsWithSilenceAndFallsSilentRewound)
@@ -293,6 +301,24 @@ TEST_F(OggStreamTest, TwoLogicalStreamsPlayTogetherThroughTwoVoices)
     EXPECT_NEAR(test::toneAmplitude(left, 400.0), 0.3 * 32767, 0.05 * 32767);
     EXPECT_NEAR(test::toneAmplitude(left, 1000.0), 0.3 * 32767, 0.05 * 32767);
     EXPECT_LT(test::toneAmplitude(left, 700.0), 0.02 * 32767);
+}
+
+// A frame of three channels does not divide the buffer's 128 KB: the
+// buffer holds the whole frames that fit.
+TEST_F(OggStreamTest, AFileOfThreeChannelsPlaysThroughABufferOfWholeFrames)
+{
+    SineStream three = kLoopTone;
+    three.channels = 3;
+    Stream* stream = open("three", {three}, true);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_EQ(stream->decoder->voices.size(), 1u);
+    const StreamVoice& voice = stream->decoder->voices[0];
+    EXPECT_EQ(voice.format.nBlockAlign, 6);
+    EXPECT_EQ(voice.bufferDesc.dwBufferBytes, 131070u);
+    stream->play(1.0f, clock);
+    EXPECT_EQ(stream->playCount, 1);
+    ASSERT_TRUE(startPlaying(*stream));
+    EXPECT_GT(sound.levelOver(100), 0.3 * 32767 * kAmplitude);
 }
 
 TEST_F(OggStreamTest, AFileThatCannotBeRequestedGivesNoDecoder)
