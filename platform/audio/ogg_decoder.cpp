@@ -52,6 +52,13 @@ OggDecoder::OggDecoder(const std::string& path) : reader(path.c_str())
 
 OggDecoder::~OggDecoder()
 {
+    // A decoder dropped while its voices play must not leave them sounding.
+    for (StreamVoice& voice : voices) {
+        if (voice.buffer) {
+            voice.buffer->Stop();
+            voice.buffer->Release();
+        }
+    }
     voices.clear();
     streams.clear();
     ogg_sync_clear(&sync_);
