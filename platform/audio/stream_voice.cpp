@@ -5,6 +5,7 @@
 #include "platform/audio/stream.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace kesto {
@@ -115,7 +116,9 @@ void convertSamples(std::uint32_t frameLimit, std::int16_t* destination, float* 
 {
     for (; frameCounter < frameLimit; ++frameCounter) {
         for (int channel = 0; channel < channelCount; ++channel) {
-            float value = std::clamp(channels[channel][frameCounter], -1.0f, 1.0f);
+            // A damaged packet may decode to anything, not a number included.
+            float value = channels[channel][frameCounter];
+            value = std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
             *destination++ = static_cast<std::int16_t>(value * 32767.0f);
         }
     }

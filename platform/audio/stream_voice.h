@@ -61,7 +61,8 @@ bool fillVoice(StreamVoice& voice, OggDecoder& decoder, bool loop);
 // the buffer is released.
 void fillSilence(StreamVoice& voice, std::uint32_t count);
 // Writes frames until the counter reaches the limit: each channel's sample,
-// in order, as 16 bits; samples outside -1..1 are held at the limits.
+// in order, as 16 bits; samples outside -1..1 are held at the limits and
+// what is not a number is silence.
 void convertSamples(std::uint32_t frameLimit, std::int16_t* destination, float* const* channels, int channelCount,
                     std::uint32_t& frameCounter);
 

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -366,18 +367,19 @@ TEST_F(OggStreamTest, StreamsWithoutWholeHeadersOrWithoutChannelsGetNoVoice)
 
 TEST(ConvertSamples, SamplesAreHeldAtFullScaleAndTruncated)
 {
-    float left[] = {-2.0f, -1.0f, -0.5f, 0.0f, 0.5f, 1.0f, 1.5f};
-    float right[] = {1.5f, 1.0f, 0.5f, 0.0f, -0.5f, -1.0f, -2.0f};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    float left[] = {-2.0f, -1.0f, -0.5f, 0.0f, 0.5f, 1.0f, 1.5f, nan};
+    float right[] = {1.5f, 1.0f, 0.5f, 0.0f, -0.5f, -1.0f, -2.0f, 1e30f};
     float* channels[] = {left, right};
-    std::int16_t out[14] = {};
+    std::int16_t out[16] = {};
     std::uint32_t counter = 0;
     convertSamples(3, out, channels, 2, counter);
     EXPECT_EQ(counter, 3u);
-    convertSamples(7, out + 6, channels, 2, counter);
-    EXPECT_EQ(counter, 7u);
-    const std::int16_t expected[14] = {-32767, 32767, -32767, 32767, -16383, 16383, 0,
-                                       0,      16383, -16383, 32767, -32767, 32767, -32767};
-    for (int i = 0; i < 14; ++i)
+    convertSamples(8, out + 6, channels, 2, counter);
+    EXPECT_EQ(counter, 8u);
+    const std::int16_t expected[16] = {-32767, 32767, -32767, 32767,  -16383, 16383, 0,      0,
+                                       16383,  -16383, 32767, -32767, 32767,  -32767, 0, 32767};
+    for (int i = 0; i < 16; ++i)
         EXPECT_EQ(out[i], expected[i]) << i;
 }
 
