@@ -93,6 +93,7 @@ TEST_F(OggStreamTest, AStereoCdFilePrebuffersAQuarterOfItsBufferBeforeItPlays)
     clock->pause();
     stream->play(1.0f, clock);
     EXPECT_EQ(stream->playCount, 1);
+    EXPECT_EQ(statusOf(voice) & DSBSTATUS_PLAYING, 0u) << "nothing plays before the prebuffer";
     EXPECT_TRUE(decoder.reader.startAtOnce) << "a playing stream's reads go first";
     ASSERT_NE(voice.buffer, nullptr);
     for (int frame = 0; frame < 3; ++frame)
@@ -320,6 +321,34 @@ TEST_F(OggStreamTest, AFileOfThreeChannelsPlaysThroughABufferOfWholeFrames)
     EXPECT_EQ(stream->playCount, 1);
     ASSERT_TRUE(startPlaying(*stream));
     EXPECT_GT(sound.levelOver(100), 0.3 * 32767 * kAmplitude);
+}
+
+// A logical stream that begins after the first one's audio (a chained
+// file) was not announced at the start: its pages are dropped.
+TEST_F(OggStreamTest, AChainedStreamIsDroppedAndOnlyTheFirstPlays)
+{
+    SineStream first = kLoopTone;
+    first.frames = 12000;
+    SineStream chained = kLoopTone;
+    chained.partials = {Partial{1000.0, 0.3}};
+    std::string file = art::oggSineFile({first}, 1) + art::oggSineFile({chained}, 7);
+    sound.folder.write("kesto_win/streams/chained.ogg", file);
+    Stream* stream = test::openMusicStream("chained", false);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_EQ(stream->decoder->voices.size(), 1u);
+    EXPECT_EQ(stream->decoder->voices[0].serial, 1);
+    std::size_t from = test::capturedFrames();
+    stream->play(1.0f, clock);
+    for (int frame = 0; frame < 100 && stream->playCount != 0; ++frame)
+        sound.frame();
+    EXPECT_EQ(stream->playCount, 0);
+    std::vector<std::int16_t> left = test::capturedLeft(from, test::capturedFrames());
+    std::size_t start = test::firstLoud(left, 1);
+    std::size_t last = left.size();
+    while (last > start && left[last - 1] == 0)
+        --last;
+    EXPECT_NEAR(static_cast<double>(last - start), static_cast<double>(first.frames), 120.0);
+    EXPECT_LT(test::toneAmplitude(left, 1000.0), 0.02 * 32767);
 }
 
 TEST_F(OggStreamTest, AFileThatCannotBeRequestedGivesNoDecoder)
