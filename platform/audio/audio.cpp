@@ -2,6 +2,7 @@
 
 #include "platform/audio/stream.h"
 #include "platform/audio/stream_crossfade.h"
+#include "platform/audio/stream_update.h"
 #include "platform/audio/volume_group.h"
 #include "platform/audio/wave.h"
 #include "platform/audio/wave_data.h"
@@ -28,6 +29,17 @@ void stepWaves()
             continue;
         wave->data->loadStep();
         wave->data->reapVoices();
+    }
+}
+
+// Each stream object once, though several resource names may share it.
+void stepStreams()
+{
+    std::set<Stream*> stepped;
+    for (auto& [name, entry] : streamMap()) {
+        Stream* stream = entry.stream.get();
+        if (stream && stepped.insert(stream).second)
+            streamUpdate(*stream);
     }
 }
 
@@ -71,8 +83,10 @@ void updateAudio()
 {
     for (auto& [name, track] : trackMap())
         track.advance();
-    if (audioReady)
-        stepWaves();
+    if (!audioReady)
+        return;
+    stepStreams();
+    stepWaves();
 }
 
 void shutdownAudio()

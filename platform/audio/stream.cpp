@@ -2,11 +2,34 @@
 
 #include "core/matches_wildcard.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/ogg_decoder.h"
 #include "platform/audio/stream_crossfade.h"
+#include "platform/audio/stream_voice.h"
 
 namespace kesto {
 
-void Stream::play(float, Clock*) {}
+Stream::Stream() = default;
+
+Stream::~Stream()
+{
+    if (playCount > 0) {
+        stopVoices(*this);
+        playCount = 0;
+    }
+}
+
+void Stream::play(float groupVolume, Clock* onClock)
+{
+    if (playCount > 0) {
+        if (!loop)
+            ++playCount;
+        return;
+    }
+    if (startVoices(*this, volume * baseVolume * fade * groupVolume)) {
+        playCount = 1;
+        clock = onClock;
+    }
+}
 
 void Stream::stop(bool force)
 {
@@ -15,9 +38,15 @@ void Stream::stop(bool force)
     --playCount;
     if (force)
         playCount = 0;
+    if (playCount == 0)
+        stopVoices(*this);
 }
 
-void Stream::setVolume(float) {}
+void Stream::setVolume(float effective)
+{
+    if (decoder)
+        setVoicesVolume(*decoder, effective);
+}
 
 void Stream::applyVolume()
 {

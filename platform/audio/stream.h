@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace kesto {
 
 class Clock;
+class OggDecoder;
 
 // A music stream, registered under the resource names of the game data that
 // name it. It is playing while its play count is not 0. The decoding and the
@@ -16,7 +18,9 @@ class Clock;
 // them cannot start.
 class Stream {
 public:
-    virtual ~Stream() = default;
+    Stream();
+    // A stream that still plays stops its voices.
+    virtual ~Stream();
 
     // Starts the stream on the clock at its volume times the given volume of
     // its group. A playing one-shot stream counts one more play; a playing
@@ -45,6 +49,9 @@ public:
     // Its default track, and the track it sits on now (empty when none).
     std::string track;
     std::string trackTag;
+    // Decodes the stream's file into its voices; null for a stream without
+    // sound.
+    std::unique_ptr<OggDecoder> decoder;
 };
 
 // A stream as registered: the owner that loaded it, and the stream.

@@ -1,10 +1,12 @@
-// kesto-demo-art: draws the demo game's pictures into a data tree.
+// kesto-demo-art: draws the demo game's pictures and makes its music into a
+// data tree.
 //   kesto-demo-art DIR   writes DIR/kesto_win/... (folders are made)
 // Exit status 0 on success, 1 with a one-line message on standard error.
 
 #include "tools/demo-art/card_pictures.h"
 #include "tools/demo-art/demo_pictures.h"
 #include "tools/demo-art/peg_pictures.h"
+#include "tools/demo-art/sound_files.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +31,8 @@ int main(int argc, char** argv)
         return fail("cannot compress a background frame file");
     kesto::art::makePegPictures(files);
     kesto::art::makeCardPictures(files);
+    if (!kesto::art::makeDemoSounds(files))
+        return fail("cannot encode the music");
     for (const auto& [path, bytes] : files) {
         std::filesystem::path target = std::filesystem::path(argv[1]) / path;
         std::error_code failure;

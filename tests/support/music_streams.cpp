@@ -1,0 +1,77 @@
+#include "tests/support/music_streams.h"
+
+#include "platform/audio/ogg_decoder.h"
+#include "platform/audio/stream_update.h"
+#include "platform/compat/testing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+namespace kesto::test {
+
+Stream* openMusicStream(const std::string& file, bool loop)
+{
+    std::unique_ptr<OggDecoder> decoder = OggDecoder::open(file);
+    if (!decoder)
+        return nullptr;
+    auto* stream = new Stream();
+    stream->name = file;
+    stream->loop = loop;
+    stream->decoder = std::move(decoder);
+    streamMap()[file] = RegisteredStream{0, SharedPtr<Stream>(stream)};
+    for (int poll = 0; poll < 100 && openStreamStep(*stream); ++poll) {
+    }
+    return stream;
+}
+
+std::vector<std::int16_t> capturedLeft(std::size_t from, std::size_t to)
+{
+    const std::vector<std::int16_t>& capture = compat::audioCapture();
+    to = std::min(to, capture.size() / 2);
+    std::vector<std::int16_t> left;
+    for (std::size_t frame = from; frame < to; ++frame)
+        left.push_back(capture[2 * frame]);
+    return left;
+}
+
+std::size_t longestQuietRun(const std::vector<std::int16_t>& samples, int threshold)
+{
+    std::size_t longest = 0;
+    std::size_t run = 0;
+    for (std::int16_t sample : samples) {
+        run = std::abs(sample) < threshold ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+int largestStep(const std::vector<std::int16_t>& samples)
+{
+    int largest = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i)
+        largest = std::max(largest, std::abs(samples[i] - samples[i - 1]));
+    return largest;
+}
+
+std::size_t firstLoud(const std::vector<std::int16_t>& samples, int threshold)
+{
+    auto loud = std::find_if(samples.begin(), samples.end(),
+                             [threshold](std::int16_t sample) { return std::abs(sample) >= threshold; });
+    return static_cast<std::size_t>(loud - samples.begin());
+}
+
+double toneAmplitude(const std::vector<std::int16_t>& samples, double hertz)
+{
+    double real = 0.0;
+    double imaginary = 0.0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        double phase = 2.0 * std::numbers::pi * hertz * static_cast<double>(i) / 48000.0;
+        real += samples[i] * std::cos(phase);
+        imaginary += samples[i] * std::sin(phase);
+    }
+    return samples.empty() ? 0.0 : 2.0 * std::hypot(real, imaginary) / static_cast<double>(samples.size());
+}
+
+} // namespace kesto::test
