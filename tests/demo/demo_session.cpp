@@ -74,11 +74,11 @@ constexpr int kScreenChange = 40;
 // was clicked, the star and the one token the spinner gave,
 // the level's goal, and the list at the bottom right with the suns and one
 // entry left.
-constexpr FrameHashes kTitleFrame{0xf469110f8aed8c0full, 0xc7644c1e420c3265ull};
-constexpr FrameHashes kSecondFrame{0xff0e073599acac0cull, 0xb635f0c0d2e6dad6ull};
+constexpr FrameHashes kTitleFrame{0x7d5d1f74bc925492ull, 0x4b11d1141f21d488ull};
+constexpr FrameHashes kSecondFrame{0xa317ef8b1377c865ull, 0x2e2aba3566175cc5ull};
 // The title of a later run, which welcomes the player it saved back by name
 // and says the level the first run passed was cleared.
-constexpr FrameHashes kWelcomeBackFrame{0x791b913fb56a4fdaull, 0xd968afdfabba42daull};
+constexpr FrameHashes kWelcomeBackFrame{0x34763e9a63c7040bull, 0x66a9deb8f9b6c07full};
 // The second screen shown again once both suns were found, in the same run
 // or a later one: the suns glow and the line says they were found, the
 // three stars are back to be found anew and listed at the bottom right, the
@@ -86,8 +86,8 @@ constexpr FrameHashes kWelcomeBackFrame{0x791b913fb56a4fdaull, 0xd968afdfabba42d
 // screen loads anew and the sky's loop starts once its frames are in. The
 // stars' list is drawn anew on each visit, so the later run lists them in
 // an order of its own.
-constexpr FrameHashes kSecondFoundFrame{0x3b734b9f1326f7bbull, 0x8995f55b305d6a95ull};
-constexpr FrameHashes kSecondFoundLaterFrame{0x4f6a909e2aa36ed0ull, 0x2f109efaad810dd3ull};
+constexpr FrameHashes kSecondFoundFrame{0x8fd308c06301b9bfull, 0xcba08a390bde6011ull};
+constexpr FrameHashes kSecondFoundLaterFrame{0xe8f1b0d7fc30a782ull, 0x6ba9f61d9c8656b1ull};
 
 // Where the pointer rests from the splash on, over no button: every host
 // then has it inside the window at the same place, wherever the player's
@@ -217,26 +217,28 @@ DemoSession clickThroughSession(Sampling sampling)
     // The game data's arrow cursor is drawn at the pointer over every
     // screen, and a button's label is gold while the pointer is over the
     // button. The second screen's hint line is hidden until the pointer is
-    // over "Back".
+    // over "Back". Golden sparks rise from "Play" on the title, and bursts of
+    // confetti fall from under the second screen's panel into the pool at its
+    // bottom, which says "Splash!" once ten pieces are in.
     session.looks = {
         look(sampling, kLookSplash, "KestoSplash", kSplashFrame),
         look(sampling, kTitleShown, "title", kTitleFrame),
-        look(sampling, kPlayClicked + kHoverTicks, "title", {0x3c59ef8fe9be246dull, 0x43aa27bce84060fbull}),
-        look(sampling, kPlayClicked + kHoverTicks + kPressTicks, "title", {0x0195766e1e8644a3ull, 0x9dff816ae5f42431ull}),
-        look(sampling, kSecondFading, "second", {0xf7e20462b34c7581ull, 0x1bb067200096973eull}),
+        look(sampling, kPlayClicked + kHoverTicks, "title", {0x11c9d7b24db251e3ull, 0x1d5427f905b4c2cfull}),
+        look(sampling, kPlayClicked + kHoverTicks + kPressTicks, "title", {0xe806d72b896a481bull, 0xb4b4f8f75ae21b18ull}),
+        look(sampling, kSecondFading, "second", {0x94ed8b47f09c7205ull, 0xd62464cab6fc1558ull}),
         look(sampling, kSecondShown, "second", kSecondFrame),
-        look(sampling, kOneSunFound, "second", {0x940f6f3b4495ac14ull, 0x87ce3ee52f75d201ull}),
-        look(sampling, kBothSunsFound, "second", {0xdd29a6baa99ca7e9ull, 0xd4d333a6b7d6d4a6ull}),
-        look(sampling, kOneStarFound, "second", {0x586637f08b37c6f4ull, 0x4182097955868f6dull}),
-        look(sampling, kTwoStarsFound, "second", {0xb2999f318a707f46ull, 0xee3f3df124aaa5edull}),
-        look(sampling, kAllStarsFound, "second", {0x0bbed81f6e0ffeeaull, 0xbd3affa4077bafd6ull}),
-        look(sampling, kTitleByEscape, "title", {0xc5475090b4b1c068ull, 0x92f445c66464fbb0ull}),
-        look(sampling, kTitleByEscape + kHoverTicks + kPressTicks, "title", {0x35a7a5332f7887a5ull, 0x3723cf8edaf4ec5aull}),
+        look(sampling, kOneSunFound, "second", {0x1dbb8813f8a4b761ull, 0xfa58f86cbd98e9fbull}),
+        look(sampling, kBothSunsFound, "second", {0xfe508ba7b156d839ull, 0xd03cbd90815e943full}),
+        look(sampling, kOneStarFound, "second", {0x0a02fe4f72ca7b4full, 0xa3c37aee05250c34ull}),
+        look(sampling, kTwoStarsFound, "second", {0xdd87474099b0c90cull, 0xdbceae152ca3580aull}),
+        look(sampling, kAllStarsFound, "second", {0x713500f8979501d0ull, 0x4d04cad9a2029689ull}),
+        look(sampling, kTitleByEscape, "title", {0x9086ae23583b0eafull, 0x0293a1681f3288baull}),
+        look(sampling, kTitleByEscape + kHoverTicks + kPressTicks, "title", {0x664c67cc7f23bbaeull, 0xe02b7cc4567470d8ull}),
         look(sampling, kSecondAgain, "second", kSecondFoundFrame),
-        look(sampling, kSecondAgain + kHoverTicks, "second", {0xad9a468fc5ea6f12ull, 0xfb03be196eeab276ull}),
-        look(sampling, kTitleByBack, "title", {0x6620180bd3115299ull, 0x647ea0ac6e99af83ull}),
-        look(sampling, kTitleByBack + kHoverTicks, "title", {0xd2c3fca03b72611dull, 0x9f05f2a1d81d2e37ull}),
-        look(sampling, kTitleByBack + kHoverTicks + kPressTicks, "title", {0x4ca003d5e21fe432ull, 0x5fa7a9c7755db16eull}),
+        look(sampling, kSecondAgain + kHoverTicks, "second", {0x482dd15f39ceaf06ull, 0xbe4a6b412fb4c76aull}),
+        look(sampling, kTitleByBack, "title", {0x6bc51be2a917f1dcull, 0x243e14393be68123ull}),
+        look(sampling, kTitleByBack + kHoverTicks, "title", {0x83f7152515007f2bull, 0x78e6f93253db29feull}),
+        look(sampling, kTitleByBack + kHoverTicks + kPressTicks, "title", {0x2811709ae3624a7bull, 0xee903bf581acd699ull}),
     };
     return session;
 }
@@ -281,9 +283,9 @@ DemoSession languageSession(Sampling sampling)
     // under the pointer and held down; the title in German, "English" on the
     // button under the pointer.
     session.looks = {
-        look(sampling, kTitleShown + kHoverTicks, "title", {0xbbcf6dbd477ddb50ull, 0xe70eb69931c33be2ull}),
-        look(sampling, kLanguageClicked, "title", {0x09f6c61eacbaa3d7ull, 0xe70cd6c1555ea10full}),
-        look(sampling, kGermanShown, "title", {0x6472c6342beadc70ull, 0x26814fd7c48f4565ull}),
+        look(sampling, kTitleShown + kHoverTicks, "title", {0x4fadc2dd415f0781ull, 0xa5ea485f42a01490ull}),
+        look(sampling, kLanguageClicked, "title", {0x5e521eaeadace359ull, 0x1ecb4ec946a123cbull}),
+        look(sampling, kGermanShown, "title", {0xd4732ea1865f2aa8ull, 0x656062307568321aull}),
     };
     return session;
 }
@@ -345,7 +347,7 @@ DemoSession creditsSession(Sampling sampling)
     session.looks = {
         look(sampling, kCreditsShown, "credits", {0x529d4bc78baa0988ull, 0xcd94dc70960c89e7ull}),
         look(sampling, kRolled, "credits", {0x4cd00292adc73f77ull, 0x24466c7f46052d04ull}),
-        look(sampling, kTitleAgain, "title", {0xae96e184adba5acfull, 0x3a4c64675697ce11ull}),
+        look(sampling, kTitleAgain, "title", {0x74976b51470e0db8ull, 0x9d56aaa25fca0073ull}),
     };
     return session;
 }
