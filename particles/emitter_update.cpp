@@ -9,6 +9,7 @@
 #include "scene/sprites/attached_object.h"
 #include "scene/sprites/sprite.h"
 #include "scene/sprites/sprite_attachments.h"
+#include "script/watched.h"
 
 #include <cmath>
 #include <cstdint>
@@ -68,21 +69,24 @@ void runPhysicsModifier(ParticleModifier& modifier, std::vector<EmitterParticle3
 
 // Every modifier on every sprite bound to the emitter's sprite, in
 // attachment order. Indices, not iterators: a modifier's work may change
-// either list. False when a modifier detached the instance itself, whose
-// records are then gone.
+// either list. A modifier's action lists may also destroy the modifier's
+// sprite or the emitter's own, so both are watched and neither is touched
+// once gone. False when the instance left its sprite (or the sprite went),
+// whose records are then gone.
 template <class Call>
 bool forEachBoundModifier(Sprite* sprite, const AttachedObject* self, Call call)
 {
+    const Watched<Sprite> emitterSprite(sprite);
     for (std::size_t binding = 0; binding < sprite->attached.size(); ++binding) {
-        Sprite* owner = boundModifierSpriteOf(sprite->attached[binding]);
+        const Watched<Sprite> owner(boundModifierSpriteOf(sprite->attached[binding]));
         if (!owner)
             continue;
-        for (std::size_t at = 0; at < owner->attached.size(); ++at) {
+        for (std::size_t at = 0; owner && at < owner->attached.size(); ++at) {
             ParticleModifier* modifier = particleModifierOf(owner->attached[at]);
             if (!modifier)
                 continue;
             call(*modifier);
-            if (!isAttachedTo(sprite, self))
+            if (!emitterSprite || !isAttachedTo(sprite, self))
                 return false;
         }
     }

@@ -124,6 +124,21 @@ bool ParticleModifier::isInside(float x, float y) const
     return sprite && shapeTest && shapeTest(sprite, x, y, shapeA, shapeB);
 }
 
+KestoPoint ParticleModifier::direction() const
+{
+    KestoPoint up{0.0f, -1.0f};
+    up.rotate(angle);
+    return up;
+}
+
+void ParticleModifier::turnOwnerToDirection() const
+{
+    // A quarter turn in the float the angles were always kept in.
+    constexpr float kQuarterTurn = 1.5707964f;
+    if (owner)
+        owner->angle = angle - kQuarterTurn;
+}
+
 bool readModifierFlag(const XmlElement& element, const char* key)
 {
     const char* text = element.findAttribute(key);

@@ -58,6 +58,11 @@ public:
     // Whether the world point is inside the shape; never before the first
     // refreshControl.
     bool isInside(float x, float y) const;
+    // The modifier's direction: up on screen turned by its angle.
+    KestoPoint direction() const;
+    // Turns the owner to show the direction (its angle measured from the x
+    // axis).
+    void turnOwnerToDirection() const;
     // Where reference resolution and action runs of the modifier happen.
     Context context() const { return Context{container.get(), owner, nullptr}; }
 

@@ -17,6 +17,14 @@ using ParticleModifierCreator = std::unique_ptr<ParticleModifier> (*)(SpriteCont
                                                                       const std::string& controlName,
                                                                       const XmlElement& element);
 
+// The creator of a modifier class built from the base's arguments alone.
+template <class Modifier>
+std::unique_ptr<ParticleModifier> createModifier(SpriteContainer* container, Sprite* owner,
+                                                 const std::string& controlName, const XmlElement& element)
+{
+    return std::make_unique<Modifier>(container, owner, controlName, element);
+}
+
 // Stores the creator under the keyword, replacing an earlier one; answers
 // the registry's size minus one.
 int registerParticleModifier(const char* keyword, ParticleModifierCreator creator);

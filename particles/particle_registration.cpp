@@ -2,11 +2,16 @@
 
 #include "core/app_events.h"
 #include "core/startup_hooks.h"
+#include "particles/block_modifier.h"
 #include "particles/emitter_instance.h"
 #include "particles/emitter_templates.h"
 #include "particles/entry_counting_modifiers.h"
+#include "particles/particle_actions.h"
+#include "particles/particle_character_modifier.h"
 #include "particles/particle_field.h"
 #include "particles/particle_system_definition.h"
+#include "particles/removal_modifiers.h"
+#include "particles/steering_modifiers.h"
 #include "particles/water_pool_modifier.h"
 #include "scene/containers/particle_field_hooks.h"
 #include "scene/script/existence_kinds.h"
@@ -41,9 +46,20 @@ void registerParticleNames()
         return emitter ? &emitter->speed : nullptr;
     });
     registerEmitterTemplateResource();
+    registerArrowModifier();
+    registerAttractModifier();
+    registerBlockModifier();
+    registerCollectIfModifier();
+    registerCollectorModifier();
     registerContainerModifier();
+    registerForceModifier();
+    registerSpeedModifier();
+    registerParticleCharacterModifier();
+    registerRepelModifier();
+    registerTransitionDisplayModifier();
     registerTriggerModifier();
     registerWaterPoolModifier();
+    registerParticleActions();
 }
 
 void connectParticleHooks()

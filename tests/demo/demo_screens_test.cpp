@@ -13,7 +13,6 @@
 #include "particles/emitter_instance.h"
 #include "particles/emitter_templates.h"
 #include "particles/entry_counting_modifiers.h"
-#include "particles/particle_modifier_registry.h"
 #include "particles/particle_registration.h"
 #include "particles/particle_system_definition.h"
 #include "particles/particle_system_instance.h"
@@ -34,7 +33,6 @@
 #include "script/action_runs.h"
 #include "tests/demo/demo_folder.h"
 #include "tests/support/renderer_fixture.h"
-#include "tests/support/xml_documents.h"
 
 #include <gtest/gtest.h>
 
@@ -194,8 +192,8 @@ TEST_F(DemoScreensTest, TheSecondScreenLoadsOnTheStackAndIsDrawnInTheGameDatasIn
               (std::vector<std::string>{"", "heading", "heading_place", "panel", "sun_left", "sun_right", "all_found",
                                         "tokens", "star", "goal", "digit_7", "digit_2", "digit_5", "answer",
                                         "star_1", "star_2", "star_3", "well_done", "hint", "back", "back_label",
-                                        "item_1", "item_2", "item_3", "items_left", "splash_pool", "splash",
-                                        "star_count"}));
+                                        "item_1", "item_2", "item_3", "items_left", "spout", "splash_pool",
+                                        "splash", "star_count"}));
     EXPECT_EQ(second->width, 800u);
     EXPECT_EQ(second->height, 600u);
     EXPECT_TRUE(second->findSprite("back")->actionSet);
@@ -242,7 +240,7 @@ TEST_F(DemoScreensTest, TheSecondScreensStartListLoopsTheSkyFromTheGeneratedFram
     EXPECT_EQ(background->player.current, 0u);
     for (int present = 0; present < 33; ++present)
         drawAfter(0);
-    expectHash(drawAfter(0), 0xa3de209a3595330aull, "demo_sky_noon");
+    expectHash(drawAfter(0), 0xe9aa06af37a63517ull, "demo_sky_noon");
     EXPECT_EQ(background->player.current, 3u);
 }
 
@@ -251,7 +249,13 @@ TEST_F(DemoScreensTest, TheSparkleSystemRisesFromThePlayButton)
     Layer* title = loadScreen("title");
     Sprite* play = title->findSprite("play");
     ASSERT_NE(play, nullptr);
-    ParticleSystemDefinition* sparkle = createParticleSystemDefinition("sparkle");
+    // The title's start list adds the system on the button and starts it.
+    ParticleSys::ParticleSystemInstance* instance = findParticleSystem("sparkle");
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->sprite, play);
+    EXPECT_TRUE(instance->active);
+    ParticleSystemDefinition* sparkle = findParticleSystemDefinition("sparkle");
+    ASSERT_NE(sparkle, nullptr);
     for (int poll = 0; poll < 50 && sparkle->poll(); ++poll) {
     }
     ASSERT_FALSE(sparkle->pending);
@@ -262,9 +266,6 @@ TEST_F(DemoScreensTest, TheSparkleSystemRisesFromThePlayButton)
     ASSERT_FALSE(sparkle->particleSprite->isLoading());
 
     particleRandomStream().reseed(2026);
-    ParticleSys::ParticleSystemInstance* instance = createParticleSystem("sparkle", sparkle, play);
-    ASSERT_NE(instance, nullptr);
-    EXPECT_TRUE(instance->active);
     for (int frame = 0; frame < 9; ++frame)
         drawAfter(50);
     // Within half a second the sparks, each living 0.8 s, have not filled the
@@ -306,41 +307,32 @@ TEST_F(DemoScreensTest, TheGameDatasConfettiPrimedOnTheTitle)
 TEST_F(DemoScreensTest, ConfettiFallsIntoTheSecondScreensPoolAndSplashes)
 {
     Layer* second = loadScreen("second");
-    // The hidden hint line under the panel throws them, turned upside down.
-    Sprite* spout = second->findSprite("hint");
+    Sprite* spout = second->findSprite("spout");
     Sprite* pool = second->findSprite("splash_pool");
     Sprite* splash = second->findSprite("splash");
-    Sprite* piece = second->findSprite("star_1");
-    ASSERT_TRUE(spout && pool && splash && piece);
+    ASSERT_TRUE(spout && pool && splash);
     EXPECT_EQ(splash->color >> 24, 0u) << "the line waits transparent";
-    drawAfter(0);
-
-    // The trigger holds the pool's own rectangle, centred on its origin.
-    IntRect bounds;
-    pool->getBounds(bounds);
-    std::string element = "<trigger shape=\"rect\" width=\"" + std::to_string((bounds.right - bounds.left) / 2) +
-                          "\" height=\"" + std::to_string((bounds.bottom - bounds.top) / 2) +
-                          "\"><splash threshold=\"10\" actions=\"splash\"/></trigger>";
-    ParsedDocument document(element);
-    AttachedObject* trigger = attachParticleModifier(second, pool, "trigger", "catch", "", *document);
-    ASSERT_NE(trigger, nullptr);
-    ASSERT_NE(bindModifier(pool, "catch", spout), nullptr);
-
-    spout->angle = kPi;
-    AttachedObject* burst = createEmitterInstance(findEmitterTemplate("confetti"), 0, second, spout, "", "confetti",
-                                                  true, piece, 0, "", true, 0.0f);
-    ASSERT_NE(burst, nullptr);
-    auto* counting = static_cast<particleModifiers::Trigger*>(particleModifierOf(trigger));
-    // The start list steps on with the frames: it hides the hint line.
+    // The start list steps on with the frames; at its end it turns the strip
+    // under the panel upside down, throws the confetti from it and binds the
+    // pool's trigger to it.
+    for (int frame = 0; frame < 100 && !spout->findAttached("catch"); ++frame) {
+        drawAfter(16);
+        updateActionRuns();
+    }
+    EXPECT_NEAR(spout->angle, kPi, 1e-5f);
+    ASSERT_NE(emitterInstanceOf(spout->findAttached("confetti")), nullptr);
+    auto* counting = dynamic_cast<particleModifiers::Trigger*>(particleModifierOf(pool->findAttached("catch")));
+    ASSERT_NE(counting, nullptr);
+    ASSERT_NE(spout->findAttached("catch"), nullptr);
     for (int frame = 0; frame < 150 && counting->count < 10; ++frame) {
         drawAfter(16);
         updateActionRuns();
     }
     EXPECT_GE(counting->count, 10u);
-    EXPECT_FALSE(spout->visible);
+    updateActionRuns();
     EXPECT_EQ(splash->color >> 24, 255u) << "the threshold list shows the line";
     EXPECT_EQ(textOf(*second, "splash"), u"Splash!");
-    expectHash(drawAfter(16), 0x6790bdb84fce5bbdull, "demo_second_splash");
+    expectHash(drawAfter(16), 0x35f6bf77a4bd6191ull, "demo_second_splash");
 }
 
 } // namespace

@@ -86,8 +86,8 @@ constexpr FrameHashes kWelcomeBackFrame{0xf297ef0e0b7ed0c0ull, 0xf39da68c8059dbf
 // screen loads anew and the sky's loop starts once its frames are in. The
 // stars' list is drawn anew on each visit, so the later run lists them in
 // an order of its own.
-constexpr FrameHashes kSecondFoundFrame{0x3b734b9f1326f7bbull, 0x8995f55b305d6a95ull};
-constexpr FrameHashes kSecondFoundLaterFrame{0x4f6a909e2aa36ed0ull, 0x2f109efaad810dd3ull};
+constexpr FrameHashes kSecondFoundFrame{0x8fd308c06301b9bfull, 0xcba08a390bde6011ull};
+constexpr FrameHashes kSecondFoundLaterFrame{0xe8f1b0d7fc30a782ull, 0x6ba9f61d9c8656b1ull};
 
 // Where the pointer rests from the splash on, over no button: every host
 // then has it inside the window at the same place, wherever the player's
@@ -217,7 +217,9 @@ DemoSession clickThroughSession(Sampling sampling)
     // The game data's arrow cursor is drawn at the pointer over every
     // screen, and a button's label is gold while the pointer is over the
     // button. The second screen's hint line is hidden until the pointer is
-    // over "Back".
+    // over "Back". Golden sparks rise from "Play" on the title, and bursts of
+    // confetti fall from under the second screen's panel into the pool at its
+    // bottom, which says "Splash!" once ten pieces are in.
     session.looks = {
         look(sampling, kLookSplash, "KestoSplash", kSplashFrame),
         look(sampling, kTitleShown, "title", kTitleFrame),

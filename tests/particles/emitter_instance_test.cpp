@@ -304,6 +304,38 @@ TEST_F(EmitterInstanceTest, AModifierThatDetachesTheInstanceEndsItsUpdate)
     EXPECT_EQ(first->physicsCalls, 0);
 }
 
+// A modifier's action lists may destroy the modifier's own sprite or the
+// emitter's: the walk touches neither afterwards.
+TEST_F(EmitterInstanceTest, AModifierThatDestroysItsSpriteOrTheEmittersEndsItsPartOfTheWalk)
+{
+    AttachedObject* record = instanceOf(emitterOf("<particles max=\"3\"/>"));
+    CountingModifier* first = boundModifier();
+    Sprite* firstOwner = first->owner;
+    countingOn(firstOwner);
+    CountingModifier* later = boundModifier();
+    pass(0);
+    first->then = [this, firstOwner] {
+        room->removeSprite(firstOwner);
+        delete firstOwner;
+    };
+    pass(16);
+    EXPECT_EQ(later->calls[0], 1) << "the next binding still acts";
+
+    later->then = [this] {
+        room->removeSprite(host);
+        delete host;
+        host = nullptr;
+    };
+    // The sprite's own walk over its records would outlive it, so the
+    // instance's refresh runs alone.
+    compat::advanceVirtualTime(16);
+    updateGlobalTime();
+    Sprite* emitterSprite = host;
+    AttachedObject::RefreshHook refresh = record->refresh;
+    refresh(emitterSprite, record);
+    EXPECT_EQ(host, nullptr);
+}
+
 TEST_F(EmitterInstanceTest, AContactIsAnsweredOnceAfterTheModifierPasses)
 {
     EmitterInstance* instance = emitterInstanceOf(

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
     // When set, the next call detaches this record from this sprite.
     Sprite* detachFrom = nullptr;
     AttachedObject* detachRecord = nullptr;
+    // When set, the next call ends with it (it may destroy this modifier).
+    std::function<void()> then;
 
 private:
     template <class Record>
@@ -61,6 +64,11 @@ private:
         if (Sprite* host = detachFrom) {
             detachFrom = nullptr;
             host->detach(detachRecord);
+        }
+        if (then) {
+            std::function<void()> last = std::move(then);
+            then = nullptr;
+            last();
         }
     }
 };
@@ -137,14 +145,21 @@ protected:
     CountingModifier* boundModifier()
     {
         TestSprite* owner = addSprite(room, "modifiers" + std::to_string(++modifiers_));
+        CountingModifier* modifier = countingOn(owner);
+        bindModifier(owner, "binding", host);
+        return modifier;
+    }
+    // A counting modifier hung on the sprite, which is its owner.
+    static CountingModifier* countingOn(Sprite* owner)
+    {
         auto* modifier = new CountingModifier;
+        modifier->owner = owner;
         AttachedObject* record = newAttachedObject(particleModifierTypeId(), "counting", modifier);
         record->setDetachedHook([](Sprite*, const AttachedObject* self) {
             delete particleModifierOf(self);
             freeAttachedObject(self);
         });
         owner->pushAttached(record);
-        bindModifier(owner, "binding", host);
         return modifier;
     }
 

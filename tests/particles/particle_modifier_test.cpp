@@ -136,10 +136,11 @@ std::unique_ptr<ParticleModifier> laterCreator(SpriteContainer* container, Sprit
 TEST_F(ParticleModifierTest, TheRegistryCreatesByKeywordAndTheLaterRegistrationWins)
 {
     TestSprite* owner = placed(room, "owner", 0.0f, 0.0f);
-    for (const char* keyword : {"container", "trigger", "water_pool"})
+    for (const char* keyword : {"arrow", "attract", "block", "collect_if", "collector", "container", "force", "speed",
+                                "particle_character", "repel", "transition_display", "trigger", "water_pool"})
         EXPECT_NE(attached(owner, "<" + std::string(keyword) + "/>"), nullptr) << keyword;
     std::size_t records = owner->attached.size();
-    EXPECT_EQ(attached(owner, "<repel/>"), nullptr);
+    EXPECT_EQ(attached(owner, "<fountain/>"), nullptr);
     EXPECT_EQ(owner->attached.size(), records) << "an unknown keyword attaches nothing";
 
     int first = registerParticleModifier("test_twice", earlierCreator);
@@ -149,7 +150,7 @@ TEST_F(ParticleModifierTest, TheRegistryCreatesByKeywordAndTheLaterRegistrationW
 
     // The record owns the modifier and gives it back when detached.
     AttachedObject* record = owner->attached.back();
-    EXPECT_EQ(record->name, "modifier5");
+    EXPECT_EQ(record->name, "modifier15");
     EXPECT_TRUE(owner->detach(record));
 }
 

@@ -5,12 +5,17 @@
 // (the sanitizer build runs this too). The layer's solve sections hold every
 // simple solve item kind; the game data holds the records of a card game,
 // which go with their tables; its plane game spawns, flies and lands planes.
+// Its start list hangs emitters and every particle modifier on sprites with
+// outlines, binds them and drives particle systems.
 
 #include "core/clock.h"
 #include "core/deferred_call_queue.h"
 #include "games/card_game.h"
 #include "games/card_tables.h"
 #include "games/solve_state.h"
+#include "particles/emitter_instance.h"
+#include "particles/particle_modifier.h"
+#include "particles/particle_system_instance.h"
 #include "platform/compat/testing.h"
 #include "scene/containers/game_data.h"
 #include "scene/containers/layer.h"
@@ -83,6 +88,7 @@ const std::string kLayerDocument =
     "<plane_ui compass_needle=\"key\" compass=\"door\" heading=\"key\" altitude=\"missing\" speed=\"door\""
     " callsign=\"key\"><radio_group><m name=\"key\"/><m name=\"door\"/></radio_group></plane_ui>"
     "<plane_info num_landed=\"key\" best_score=\"door\" landing_requirement=\"missing\"/>"
+    "<emitter_template name=\"rain\" file=\"rain\"/>"
     "<start_actions><test_mark tag=\"s\"/><start_action_sequence sequence=\"seq\" name=\"(layer)\" loop_count=\"2\"/>"
     "<queue_action_list action_list=\"l\" sprite_set=\"set\" sequential=\"1\" wait=\"1\"/>"
     "<queue_bound_action_list action_list=\"~x\" sprite_set=\"set\"/>"
@@ -99,6 +105,31 @@ const std::string kLayerDocument =
     "<activate_card game=\"door\"/><place_active_card/><disable_card_stack stack=\"door\"/>"
     "<enable_card_stack stack=\"door\"/><pass_turn game=\"door\"/><reset_card_game game=\"door\"/>"
     "<add_card card=\"a\"/><end_card_game game=\"door\"/>"
+    "<attach_emitter attach_to=\"door\" display=\"door\" emitter=\"rain\" name=\"fx\" radius=\"2\" lifetime=\"5\""
+    " active_time=\"0.05\" control=\"text\" attach_point=\"p\"/>"
+    "<attach_emitter attach_to=\"door\" display=\"door\" emitter=\"rain\" name=\"fx2\" start=\"0\" visible=\"0\"/>"
+    "<activate_emitter sprite=\"door\" name=\"fx2\" prime_duration=\"0.1\"/><activate_emitter sprite=\"door\"/>"
+    "<attach_modifier attach_to=\"door\" modifier=\"block\" decay=\"-2\" vertical_decay=\"1e30\"/>"
+    "<attach_modifier attach_to=\"door\" modifier=\"block\"/>"
+    "<attach_modifier attach_to=\"door\" modifier=\"force\" acceleration=\"1e30\" control=\"text\"/>"
+    "<attach_modifier attach_to=\"door\" modifier=\"speed\" speed=\"5\" intensity=\"2\" shape=\"rect\""
+    " width=\"9\" height=\"9\"/>"
+    "<attach_modifier attach_to=\"door\" modifier=\"attract\" intensity=\"-3\" test_control=\"1\" control=\"x\"/>"
+    "<attach_modifier attach_to=\"door\" modifier=\"repel\" shape=\"bounds\"/>"
+    "<attach_modifier attach_to=\"door\" modifier=\"arrow\" control=\"text\"/>"
+    "<attach_modifier attach_to=\"door\" modifier=\"collect_if\" min_velocity=\"-1e9\" max_velocity=\"1e9\"/>"
+    "<attach_modifier attach_to=\"door\" modifier=\"collector\" shape=\"pixel\"/>"
+    "<attach_modifier attach_to=\"door\" modifier=\"transition_display\" sprite=\"text\" duration=\"0.02\"/>"
+    "<attach_modifier attach_to=\"door\" modifier=\"particle_character\" character=\"nobody\"/>"
+    "<attach_modifier attach_to=\"door\" modifier=\"nothing\"/>"
+    "<bind_modifier emitter=\"door\" modifier=\"door\" name=\"b\"/><bind_modifier emitter=\"door\" modifier=\"door\"/>"
+    "<bind_modifier emitter=\"text\" modifier=\"door\"/><deactivate_emitter sprite=\"door\" name=\"fx\"/>"
+    "<activate_emitter sprite=\"door\" name=\"fx\"/>"
+    "<add_particlesystem template=\"glow\" sprite=\"door\"/>"
+    "<add_particlesystem template=\"glow\" name=\"ps\" sprite=\"door\" draw_in_front=\"1\"/>"
+    "<activate_particlesystem name=\"ps\"/><set_particlesystem_pos name=\"ps\" x=\"1\" y=\"2\" width=\"-3\""
+    " height=\"99999999999\"/><deactivate_particlesystem name=\"ps\"/>"
+    "<attach_control attach_to=\"door\" control=\"text\" bounds=\"text\" name=\"c\" min=\"1\" max=\"2\" offset=\"90\"/>"
     "</start_actions>"
     "<slider track=\"door\" fill=\"missing\" tick=\"key\" value=\"mute_all|nothing\" attribute=\"(layer)_v\""
     " invert=\"1\"/><slider track=\"missing\" tick=\"key\" value=\"\"/>"
@@ -197,6 +228,23 @@ protected:
         data.folder.write("kesto_win/credits.txt", "[Team]\r\nAnn|Bo\nEnd");
         data.folder.write("kesto_win/emitters/confetti.kem",
                           test::scrambledDocument("<emitter><particles max=\"8\" type=\"circle\"/></emitter>"));
+        data.folder.write("kesto_win/emitters/rain.kem",
+                          test::scrambledDocument("<emitter><particles max=\"16\" type=\"circle\" radius=\"30\"/>"
+                                                  "<emit speed=\"300\" heading=\"180\"/><physics inertia=\"0.9\"/>"
+                                                  "</emitter>"));
+        data.folder.write("kesto_win/particlesystems/glow.kps",
+                          test::scrambledDocument("<particle_system><particles lifetime=\"0.2\" max=\"5\""
+                                                  " generate_rate=\"100\"/></particle_system>"));
+        // A floor with a closed box, then an open tail with wild points,
+        // under the door.
+        data.folder.write("kesto_win/room/room.ked",
+                          test::scrambledDocument("<points><sprite name=\"door\"><point x=\"0\" y=\"40\"/>"
+                                                  "<point x=\"60\" y=\"40\"/><point x=\"60\" y=\"0\"/>"
+                                                  "<point x=\"0\" y=\"40\"/><point x=\"5\" y=\"5\"/>"
+                                                  "<point x=\"5\" y=\"5\"/><point x=\"9\" y=\"30\"/>"
+                                                  "<point x=\"-2147483648\" y=\"2147483647\"/>"
+                                                  "<point x=\"2147483647\" y=\"-2147483648\"/><point/></sprite>"
+                                                  "</points>"));
         PlaneModel jet;
         jet.turn = 3.0f;
         jet.climb = jet.descend = 1.2f;
@@ -260,6 +308,17 @@ TEST_F(SceneDocumentFuzzTest, DamagedLayerDocuments)
     DeferredCallQueue::instance().run();
     EXPECT_EQ(whole->sprites.size(), sprites + 3 * 3) << "three start planes of three clones: no label template";
     EXPECT_EQ(test::markLog(), (std::vector<std::string>{"created b", "loaded b", "created ", "loaded ", "s"}));
+    // The start list waits for its queued lists before the particle part.
+    for (int tick = 0; tick < 5 && !whole->findSprite("door")->findAttached("fx"); ++tick)
+        updateActionRuns();
+    Sprite* door = whole->findSprite("door");
+    ASSERT_NE(emitterInstanceOf(door->findAttached("fx")), nullptr);
+    int modifiers = 0;
+    for (const AttachedObject* record : door->attached)
+        modifiers += particleModifierOf(record) ? 1 : 0;
+    EXPECT_EQ(modifiers, 11) << "every keyword but the unknown one, and a second block";
+    EXPECT_FALSE(door->points.empty());
+    EXPECT_NE(findParticleSystem("ps"), nullptr);
     LayerStack::removeAll();
 
     test::forEachDamagedDocument(kLayerDocument, 20240611, [this](const std::string& stored) {

@@ -35,6 +35,7 @@ protected:
         registerAction("if_ready", [](const XmlElement*) -> Action* { return nullptr; });
         registerAction("random_actions", [](const XmlElement*) -> Action* { return nullptr; });
         registerAction("if_exists", [](const XmlElement*) -> Action* { return nullptr; });
+        registerAction("attach_modifier", [](const XmlElement*) -> Action* { return nullptr; });
         ElementRegistry::registerElement("start_actions", baseElementRegistry(), beginNothing, nullptr, false);
         ElementRegistry::registerElement("action_set", baseElementRegistry(), beginNothing, nullptr, true);
         ElementRegistry::registerElement("if", baseElementRegistry(), beginNothing, nullptr, false);
@@ -106,6 +107,11 @@ TEST_F(DocumentLintTest, EachKindLooksItsNamesUpWhereTheEngineWould)
          "</start_actions></l>",
          {"nested.kls:1: unknown action \"deep\"", "nested.kls:1: unknown action \"if_later\"",
           "nested.kls:1: unknown action \"deeper\"", "nested.kls:1: unknown action \"far\""}},
+        // A modifier's thresholds are data of the action, whatever their names.
+        {"modifier.kls",
+         "<l><start_actions><attach_modifier modifier=\"trigger\"><splash threshold=\"5\"/><t/></attach_modifier>"
+         "</start_actions></l>",
+         {}},
         // "if" holds the document's own elements, in its branches or plainly.
         {"if.kls", "<l><if flag=\"f\"><true><start_actions/><bogus/></true><false><other/></false></if></l>",
          {"if.kls:1: unknown element \"bogus\" (layer element, base element)",

@@ -34,6 +34,9 @@ constexpr std::array<std::string_view, 6> kListChildren = {"complete", "false", 
                                                            "not_started", "starting", "true"};
 // Actions whose children are choices, each holding an action list.
 constexpr std::array<std::string_view, 1> kChoiceActions = {"random_actions"};
+// Actions whose children are data the action keeps for what it makes (a
+// modifier's thresholds), whatever their names, and hold no actions.
+constexpr std::array<std::string_view, 1> kDataActions = {"attach_modifier"};
 
 template <std::size_t N>
 bool isOneOf(const std::array<std::string_view, N>& names, std::string_view name)
@@ -151,6 +154,8 @@ private:
     {
         if (actionRegistry().find(std::string_view(action->name)) == actionRegistry().end())
             reportUnknown(action, "action");
+        if (isOneOf(kDataActions, action->name))
+            return;
         if (isOneOf(kChoiceActions, action->name)) {
             for (const XmlElement* choice = action->firstChild; choice; choice = choice->nextSibling)
                 checkActionList(choice, depth + 1);

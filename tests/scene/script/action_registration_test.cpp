@@ -75,12 +75,12 @@ std::string demangledClassName(const Action& action)
 }
 
 // The names of the script engine, of the scene and system actions, of the
-// game state and of the plane game are all registered, and every registered
+// game state, of the plane game and of the particles are all registered, and every registered
 // name builds the class its name gives.
 TEST(ActionRegistration, EveryNameBuildsItsClassAndTheBuiltOwnersNamesAreAllThere)
 {
     const std::set<std::string> complete = {"script engine", "scene and system actions", "game state",
-                                            "plane game"};
+                                            "plane game", "particles"};
     std::set<std::string> registered;
     for (const std::string& name : registeredActionNames())
         registered.insert(name);
