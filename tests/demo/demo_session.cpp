@@ -74,11 +74,11 @@ constexpr int kScreenChange = 40;
 // was clicked, the star and the one token the spinner gave,
 // the level's goal, and the list at the bottom right with the suns and one
 // entry left.
-constexpr FrameHashes kTitleFrame{0x052d9612663ac24dull, 0x248240b482a6dc56ull};
-constexpr FrameHashes kSecondFrame{0xff0e073599acac0cull, 0xb635f0c0d2e6dad6ull};
+constexpr FrameHashes kTitleFrame{0x8443db26ea736d70ull, 0x2a095913673d8747ull};
+constexpr FrameHashes kSecondFrame{0xa317ef8b1377c865ull, 0x2e2aba3566175cc5ull};
 // The title of a later run, which welcomes the player it saved back by name
 // and says the level the first run passed was cleared.
-constexpr FrameHashes kWelcomeBackFrame{0xf297ef0e0b7ed0c0ull, 0xf39da68c8059dbf1ull};
+constexpr FrameHashes kWelcomeBackFrame{0x9180ac4cdfe88ff1ull, 0x53d5ce15ece1a548ull};
 // The second screen shown again once both suns were found, in the same run
 // or a later one: the suns glow and the line says they were found, the
 // three stars are back to be found anew and listed at the bottom right, the
@@ -223,22 +223,22 @@ DemoSession clickThroughSession(Sampling sampling)
     session.looks = {
         look(sampling, kLookSplash, "KestoSplash", kSplashFrame),
         look(sampling, kTitleShown, "title", kTitleFrame),
-        look(sampling, kPlayClicked + kHoverTicks, "title", {0xd1083dcd00a1dd93ull, 0x15a93403c5cfe6f0ull}),
-        look(sampling, kPlayClicked + kHoverTicks + kPressTicks, "title", {0x7d3ad5f935be30d1ull, 0xd5f28f19c65705caull}),
-        look(sampling, kSecondFading, "second", {0xf7e20462b34c7581ull, 0x1bb067200096973eull}),
+        look(sampling, kPlayClicked + kHoverTicks, "title", {0x3d94fd19a8aa9711ull, 0x23d9a52cb12d05fcull}),
+        look(sampling, kPlayClicked + kHoverTicks + kPressTicks, "title", {0xc3d4e75cd24f8b89ull, 0x1f02e7b22cf9eb37ull}),
+        look(sampling, kSecondFading, "second", {0x94ed8b47f09c7205ull, 0xd62464cab6fc1558ull}),
         look(sampling, kSecondShown, "second", kSecondFrame),
-        look(sampling, kOneSunFound, "second", {0x940f6f3b4495ac14ull, 0x87ce3ee52f75d201ull}),
-        look(sampling, kBothSunsFound, "second", {0xdd29a6baa99ca7e9ull, 0xd4d333a6b7d6d4a6ull}),
-        look(sampling, kOneStarFound, "second", {0x586637f08b37c6f4ull, 0x4182097955868f6dull}),
-        look(sampling, kTwoStarsFound, "second", {0xb2999f318a707f46ull, 0xee3f3df124aaa5edull}),
-        look(sampling, kAllStarsFound, "second", {0x0bbed81f6e0ffeeaull, 0xbd3affa4077bafd6ull}),
-        look(sampling, kTitleByEscape, "title", {0x4f10ab9d5273b736ull, 0x7be4e85c3e0f58dfull}),
-        look(sampling, kTitleByEscape + kHoverTicks + kPressTicks, "title", {0xcc84a8a5b325060bull, 0xf12d9d3a2f28aee5ull}),
+        look(sampling, kOneSunFound, "second", {0x1dbb8813f8a4b761ull, 0xfa58f86cbd98e9fbull}),
+        look(sampling, kBothSunsFound, "second", {0xfe508ba7b156d839ull, 0xd03cbd90815e943full}),
+        look(sampling, kOneStarFound, "second", {0x0a02fe4f72ca7b4full, 0xa3c37aee05250c34ull}),
+        look(sampling, kTwoStarsFound, "second", {0xdd87474099b0c90cull, 0xdbceae152ca3580aull}),
+        look(sampling, kAllStarsFound, "second", {0x713500f8979501d0ull, 0x4d04cad9a2029689ull}),
+        look(sampling, kTitleByEscape, "title", {0x48868af5420209edull, 0x40cd520aefc4a605ull}),
+        look(sampling, kTitleByEscape + kHoverTicks + kPressTicks, "title", {0x88787176d42a4cacull, 0x38c921a27ad57ff7ull}),
         look(sampling, kSecondAgain, "second", kSecondFoundFrame),
-        look(sampling, kSecondAgain + kHoverTicks, "second", {0xad9a468fc5ea6f12ull, 0xfb03be196eeab276ull}),
-        look(sampling, kTitleByBack, "title", {0xa88afe46112df667ull, 0xad50ac5916821030ull}),
-        look(sampling, kTitleByBack + kHoverTicks, "title", {0x4d36729248c5b253ull, 0x9cba943124b0bf90ull}),
-        look(sampling, kTitleByBack + kHoverTicks + kPressTicks, "title", {0xb26d6da0952afab8ull, 0xc79efacee54bf72dull}),
+        look(sampling, kSecondAgain + kHoverTicks, "second", {0x482dd15f39ceaf06ull, 0xbe4a6b412fb4c76aull}),
+        look(sampling, kTitleByBack, "title", {0xb5cd0aadc606865aull, 0x446fd8d8266e4f90ull}),
+        look(sampling, kTitleByBack + kHoverTicks, "title", {0xf6b53d71af36d001ull, 0xf9fbfbc8291b381dull}),
+        look(sampling, kTitleByBack + kHoverTicks + kPressTicks, "title", {0x4e047663e4d1c749ull, 0x78d70c52d14ba7ceull}),
     };
     return session;
 }
@@ -283,9 +283,9 @@ DemoSession languageSession(Sampling sampling)
     // under the pointer and held down; the title in German, "English" on the
     // button under the pointer.
     session.looks = {
-        look(sampling, kTitleShown + kHoverTicks, "title", {0x9fe08aae2970cd5eull, 0xce5a85b4c90d6bfdull}),
-        look(sampling, kLanguageClicked, "title", {0x65261a50ca5ff6d5ull, 0xb55d3e43864ba53cull}),
-        look(sampling, kGermanShown, "title", {0xa8f9e0bc0849d411ull, 0x854b488a4a0ce83full}),
+        look(sampling, kTitleShown + kHoverTicks, "title", {0xb2d5cbb4bba8a437ull, 0xd3311e177e4f877full}),
+        look(sampling, kLanguageClicked, "title", {0xc95eb9df8424f66full, 0x55e1750d0be096e0ull}),
+        look(sampling, kGermanShown, "title", {0x8e0fbec351ccdb09ull, 0xcd38ee4380818eacull}),
     };
     return session;
 }
@@ -347,7 +347,7 @@ DemoSession creditsSession(Sampling sampling)
     session.looks = {
         look(sampling, kCreditsShown, "credits", {0x529d4bc78baa0988ull, 0xcd94dc70960c89e7ull}),
         look(sampling, kRolled, "credits", {0x4cd00292adc73f77ull, 0x24466c7f46052d04ull}),
-        look(sampling, kTitleAgain, "title", {0x8afe0892e84fa40dull, 0x0680d2e33d81896aull}),
+        look(sampling, kTitleAgain, "title", {0xd5b5c96651312946ull, 0x5ba49fb696377e38ull}),
     };
     return session;
 }
