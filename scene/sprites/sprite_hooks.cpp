@@ -1,5 +1,6 @@
 #include "scene/sprites/attached_object.h"
 #include "scene/sprites/sprite.h"
+#include "script/watched.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,14 +15,18 @@ bool isAttached(const Sprite* host, const AttachedObject* record)
 
 // A hook may detach its own or any other record, so the walk goes over a copy
 // of the list and skips records that have left it meanwhile. The hook is
-// copied before it runs, since detaching frees the record that holds it.
+// copied before it runs, since detaching frees the record that holds it. A
+// hook's action list may even destroy the host, which ends the walk.
 template <class Hook, class Call>
 void forEachAttached(Sprite* host, Hook AttachedObject::*slot, Call call)
 {
     if (host->attached.empty())
         return;
     std::vector<AttachedObject*> records = host->attached;
+    Watched<Sprite> alive(host);
     for (AttachedObject* record : records) {
+        if (!alive)
+            return;
         if (!isAttached(host, record) || !(record->*slot))
             continue;
         Hook hook = record->*slot;

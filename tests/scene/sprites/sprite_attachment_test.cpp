@@ -5,6 +5,7 @@
 #include "scene/sprites/sprite_attachments.h"
 #include "script/action_list.h"
 #include "script/scene_events.h"
+#include "script/watched.h"
 #include "tests/support/flipbook_pages.h"
 #include "tests/support/recording_renderer.h"
 #include "tests/support/test_actions.h"
@@ -146,6 +147,31 @@ TEST(SpriteAttachments, ARefreshHookThatDetachesALaterRecordStopsItsRefresh)
     host.refreshAttached();
     EXPECT_EQ(refreshed, (std::vector<std::string>{"first"}));
     EXPECT_TRUE(host.attached.empty());
+}
+
+TEST(SpriteAttachments, ARefreshHookThatDestroysItsHostEndsTheWalk)
+{
+    connectWatchedHooks();
+    std::vector<std::string> refreshed;
+    auto* host = new TestSprite("host");
+    const int kind = newAttachmentTypeId();
+    AttachedObject* first = newAttachedObject(kind, "first", &refreshed);
+    AttachedObject* later = newAttachedObject(kind, "later", &refreshed);
+    auto logRefresh = [](Sprite*, const AttachedObject* self) {
+        static_cast<std::vector<std::string>*>(self->data)->push_back(self->name);
+    };
+    auto freeSelf = [](Sprite*, const AttachedObject* self) { freeAttachedObject(self); };
+    first->setRefreshHook([logRefresh](Sprite* sprite, const AttachedObject* self) {
+        logRefresh(sprite, self);
+        delete sprite;
+    });
+    later->setRefreshHook(logRefresh);
+    first->setDetachedHook(freeSelf);
+    later->setDetachedHook(freeSelf);
+    host->pushAttached(first);
+    host->pushAttached(later);
+    host->refreshAttached();
+    EXPECT_EQ(refreshed, (std::vector<std::string>{"first"}));
 }
 
 // A flipbook sprite showing a flipbook of a chosen page count, as a bar.
