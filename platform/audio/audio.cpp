@@ -9,7 +9,6 @@
 #include "platform/compat/dsound.h"
 
 #include <cmath>
-#include <set>
 
 namespace kesto {
 namespace {
@@ -18,13 +17,13 @@ namespace {
 // configuration named keep their bits.
 constexpr const char* kStandardGroups[] = {"stream", "loop", "wave"};
 
-// Each wave object once, though several resource names may share it.
+// The cache holds each wave object once, however many resource names share
+// it. A step never destroys a wave, so the walk stays valid.
 void stepWaves()
 {
-    std::set<Wave*> stepped;
-    for (auto& [name, entry] : waveMap()) {
-        Wave* wave = entry.wave.get();
-        if (!wave || !wave->data || !stepped.insert(wave).second)
+    for (auto& [key, cached] : waveCache()) {
+        Wave* wave = cached.get();
+        if (!wave || !wave->data)
             continue;
         wave->data->loadStep();
         wave->data->reapVoices();
@@ -69,14 +68,17 @@ void initAudio(HWND window)
 
 void updateAudio()
 {
+    if (!audioReady)
+        return;
     for (auto& [name, track] : trackMap())
         track.advance();
-    if (audioReady)
-        stepWaves();
+    stepWaves();
 }
 
 void shutdownAudio()
 {
+    // Whatever the game data and the layers still held goes here: the maps'
+    // pointers are released, which deletes every sound nothing else holds.
     streamMap().clear();
     waveMap().clear();
     waveSetMap().clear();
@@ -87,6 +89,12 @@ void shutdownAudio()
         audioDevice = nullptr;
         audioReady = false;
     }
+}
+
+void stopAudioOnLayerTransition()
+{
+    stopAllStreams();
+    stopAllLoopingWaves();
 }
 
 void applyAllVolumes()

@@ -4,13 +4,18 @@
 // solve state, draw and go away without reading or writing outside a buffer
 // (the sanitizer build runs this too). The layer's solve sections hold every
 // simple solve item kind; the game data holds the records of a card game,
-// which go with their tables; its plane game spawns, flies and lands planes.
+// which go with their tables, and its sounds on the headless host's device;
+// its plane game spawns, flies and lands planes.
 
 #include "core/clock.h"
 #include "core/deferred_call_queue.h"
 #include "games/card_game.h"
 #include "games/card_tables.h"
 #include "games/solve_state.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/stream.h"
+#include "platform/audio/wave.h"
+#include "platform/audio/wave_set.h"
 #include "platform/compat/testing.h"
 #include "scene/containers/game_data.h"
 #include "scene/containers/layer.h"
@@ -24,6 +29,7 @@
 #include "tests/support/layer_scene.h"
 #include "tests/support/recording_renderer.h"
 #include "tests/support/test_actions.h"
+#include "tests/support/wave_files.h"
 #include "tests/support/xml_documents.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +151,10 @@ const std::string kGameDataDocument =
     "<transformer name=\"oven\"><r input=\"*\" time=\"-2\" time_modifier=\"/0\" tokens=\"-1\"/><r/></transformer>"
     "<emitter_template name=\"fx\" file=\"confetti\"/><emitter_template name=\"gone\" file=\"missing\"/>"
     "<if flag=\"\"><true/><false><colors/></false></if>"
+    "<wave_set name=\"ws\"><w name=\"click\" weight=\"4294967295\"/><w name=\"gone\" weight=\"2\"/><w/></wave_set>"
+    "<wave name=\"click\" file=\"click\" loop=\"1\" volume=\"300\" volume_group=\"nowhere\"/>"
+    "<wave name=\"gone\" file=\"missing\"/><wave name=\"click\" file=\"junk\"/>"
+    "<stream name=\"music\" file=\"theme\" loop=\"1\" track=\"tune\"/><stream name=\"none\" file=\"\"/>"
     "<start_actions><test_mark tag=\"go\"/></start_actions>"
     "<card_token name=\"coin\" display=\"hud:coin\" singleton=\"1\"/><card_token/>"
     "<card_condition name=\"c\"><and><not/><computer_score stack=\"pile\" value=\"x\"/><condition name=\"c\"/>"
@@ -195,6 +205,10 @@ protected:
         data.folder.write("kesto_win/room/room.kel", test::scrambledDocument(kSprites));
         data.folder.write("kesto_win/GameData_extra/GameData_extra.kls", test::scrambledDocument("<r/>"));
         data.folder.write("kesto_win/credits.txt", "[Team]\r\nAnn|Bo\nEnd");
+        test::PcmFormat mono;
+        data.folder.write("kesto_win/waves/click.wav", test::wavFile(mono, test::toneBytes(mono, 1000.0, 48, 900.0)));
+        data.folder.write("kesto_win/waves/junk.wav", "RIFF");
+        data.folder.write("kesto_win/streams/theme.ogg", "OggS");
         data.folder.write("kesto_win/emitters/confetti.kem",
                           test::scrambledDocument("<emitter><particles max=\"8\" type=\"circle\"/></emitter>"));
         PlaneModel jet;
@@ -209,6 +223,7 @@ protected:
     }
     ~SceneDocumentFuzzTest() override
     {
+        shutdownAudio();
         planeSets().clear();
         planeCallSigns().clear();
     }
@@ -283,10 +298,30 @@ TEST_F(SceneDocumentFuzzTest, DamagedLayerDocuments)
 
 TEST_F(SceneDocumentFuzzTest, DamagedGameDataDocuments)
 {
+    initAudio();
+    ASSERT_TRUE(audioReady);
+    // The whole document first: its sounds register, and leave with it.
+    data.folder.write("kesto_win/gamedata.kls", test::scrambledDocument(kGameDataDocument));
+    loadBounded(GameData::instance());
+    EXPECT_TRUE(waveExists("click"));
+    EXPECT_FALSE(waveExists("gone"));
+    EXPECT_TRUE(streamExists("music"));
+    EXPECT_EQ(waveSetMap()["ws"].set.entries.size(), 3u);
+    LayerStack::shutdown();
+    EXPECT_FALSE(waveExists("click"));
+    EXPECT_FALSE(streamExists("music"));
+
     test::forEachDamagedDocument(kGameDataDocument, 20240612, [this](const std::string& stored) {
         data.folder.write("kesto_win/gamedata.kls", stored);
         GameData* gameData = GameData::instance();
         loadBounded(gameData);
+        for (const char* name : {"click", "gone", "", "music"}) {
+            playWave(name);
+            playWaveSet("ws");
+            playStreamOnTrack(name, nullptr, "####", 0);
+        }
+        stopAudioOnLayerTransition();
+        updateAudio();
         gameData->runStartActions();
         gameData->playScreenSequence("q");
         DeferredCallQueue::instance().run();
@@ -294,6 +329,8 @@ TEST_F(SceneDocumentFuzzTest, DamagedGameDataDocuments)
         LayerStack::drawAll();
         LayerStack::shutdown();
         cards::clearCardTables();
+        shutdownAudio();
+        initAudio();
     });
 }
 
