@@ -2,6 +2,7 @@
 //   kesto-demo-art DIR   writes DIR/kesto_win/... (folders are made)
 // Exit status 0 on success, 1 with a one-line message on standard error.
 
+#include "tools/demo-art/click_sound.h"
 #include "tools/demo-art/demo_pictures.h"
 #include "tools/demo-art/peg_pictures.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     if (!kesto::art::makeDemoPictures(files))
         return fail("cannot compress a background frame file");
     kesto::art::makePegPictures(files);
+    kesto::art::makeClickSound(files);
     for (const auto& [path, bytes] : files) {
         std::filesystem::path target = std::filesystem::path(argv[1]) / path;
         std::error_code failure;
