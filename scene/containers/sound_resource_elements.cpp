@@ -17,7 +17,7 @@ namespace {
 using NameSlot = std::optional<std::string>;
 using SoundReader = bool (*)(const XmlElement*, std::uint64_t, NameSlot&);
 
-std::uint64_t ownerOf(const SpriteContainer* container)
+std::uint64_t soundOwnerOf(const SpriteContainer* container)
 {
     return container ? container->serial : 0;
 }
@@ -31,7 +31,7 @@ bool readBusySound(SoundReader reader, const XmlElement* element, SpriteContaine
         slot = new NameSlot;
         *userData = slot;
     }
-    if (reader(element, ownerOf(container), *slot))
+    if (reader(element, soundOwnerOf(container), *slot))
         return true;
     delete slot;
     *userData = nullptr;
@@ -50,7 +50,7 @@ bool beginStream(const XmlElement* element, SpriteContainer* container, Document
 
 bool beginWaveSet(const XmlElement* element, SpriteContainer* container, DocumentLoader*, void**)
 {
-    return readWaveSetResource(element, ownerOf(container));
+    return readWaveSetResource(element, soundOwnerOf(container));
 }
 
 // Only a document unloaded while the sound still loads gets here.
