@@ -25,6 +25,7 @@
 #include "scene/containers/layer.h"
 #include "scene/containers/layer_stack.h"
 #include "scene/containers/scene_elements.h"
+#include "scene/containers/sound_resource_elements.h"
 #include "scene/filters/filter.h"
 #include "scene/filters/item_transformer.h"
 #include "scene/input/cursor_cache.h"
@@ -56,6 +57,7 @@ namespace kesto {
 // run in the order they registered.
 void registerNames()
 {
+    registerSoundResources();
     registerActions();
     registerSceneElements();
     registerSpriteKinds();
@@ -110,6 +112,7 @@ void connectStartupHooks()
     connectAdvertisementHooks();
     connectPlatformExit();
     connectParticleHooks();
+    connectSoundResourceHooks();
 }
 
 } // namespace kesto

@@ -10,7 +10,6 @@
 #include "platform/compat/dsound.h"
 
 #include <cmath>
-#include <set>
 
 namespace kesto {
 namespace {
@@ -19,26 +18,25 @@ namespace {
 // configuration named keep their bits.
 constexpr const char* kStandardGroups[] = {"stream", "loop", "wave"};
 
-// Each wave object once, though several resource names may share it.
+// The cache holds each wave object once, however many resource names share
+// it. A step never destroys a wave, so the walk stays valid.
 void stepWaves()
 {
-    std::set<Wave*> stepped;
-    for (auto& [name, entry] : waveMap()) {
-        Wave* wave = entry.wave.get();
-        if (!wave || !wave->data || !stepped.insert(wave).second)
+    for (auto& [key, cached] : waveCache()) {
+        Wave* wave = cached.get();
+        if (!wave || !wave->data)
             continue;
         wave->data->loadStep();
         wave->data->reapVoices();
     }
 }
 
-// Each stream object once, though several resource names may share it.
+// The cache holds each stream object once, however many resource names share
+// it. A step never destroys a stream, so the walk stays valid.
 void stepStreams()
 {
-    std::set<Stream*> stepped;
-    for (auto& [name, entry] : streamMap()) {
-        Stream* stream = entry.stream.get();
-        if (stream && stepped.insert(stream).second)
+    for (auto& [file, cached] : streamCache()) {
+        if (Stream* stream = cached.get())
             streamUpdate(*stream);
     }
 }
@@ -81,16 +79,18 @@ void initAudio(HWND window)
 
 void updateAudio()
 {
-    for (auto& [name, track] : trackMap())
-        track.advance();
     if (!audioReady)
         return;
+    for (auto& [name, track] : trackMap())
+        track.advance();
     stepStreams();
     stepWaves();
 }
 
 void shutdownAudio()
 {
+    // Whatever the game data and the layers still held goes here: the maps'
+    // pointers are released, which deletes every sound nothing else holds.
     streamMap().clear();
     waveMap().clear();
     waveSetMap().clear();
@@ -101,6 +101,12 @@ void shutdownAudio()
         audioDevice = nullptr;
         audioReady = false;
     }
+}
+
+void stopAudioOnLayerTransition()
+{
+    stopAllStreams();
+    stopAllLoopingWaves();
 }
 
 void applyAllVolumes()

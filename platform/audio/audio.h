@@ -54,6 +54,9 @@ void onAppFocus(bool focused);
 // the mute flag of the user's "audio" section; writing lists every group.
 void readAudioSection(const XmlElement* sysRoot, const XmlElement* userRoot);
 void writeAudioSection(XmlWriter& writer);
+// A layer transition: every stream outside a track and every looping wave
+// falls silent; one-shot waves play on.
+void stopAudioOnLayerTransition();
 // Connects the focus listener and the section reader and writer.
 void connectAudioHooks();
 

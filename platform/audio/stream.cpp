@@ -12,6 +12,11 @@ Stream::Stream() = default;
 
 Stream::~Stream()
 {
+    // By now the cache's weak node is empty; an entry that holds another
+    // stream of the file is that stream's.
+    auto cached = streamCache().find(name);
+    if (cached != streamCache().end() && (cached->second.isEmpty() || cached->second.get() == this))
+        streamCache().erase(cached);
     if (playCount > 0) {
         stopVoices(*this);
         playCount = 0;
@@ -59,21 +64,53 @@ std::map<std::string, RegisteredStream, std::less<>>& streamMap()
     return streams;
 }
 
-bool isStreamRegistered(const std::string& streamName)
+std::map<std::string, SharedPtr<Stream>, std::less<>>& streamCache()
+{
+    // Never destroyed: the streams of the stream map leave it while statics
+    // go.
+    static auto* cache = new std::map<std::string, SharedPtr<Stream>, std::less<>>;
+    return *cache;
+}
+
+SharedPtr<Stream> createStream(const std::string& file, bool loop, float baseVolume, int group,
+                               const std::string& track)
+{
+    auto cached = streamCache().find(file);
+    if (cached != streamCache().end() && !cached->second.isEmpty())
+        return cached->second;
+    auto* stream = new Stream();
+    stream->name = file;
+    if (!openStreamFile(*stream, file)) {
+        delete stream;
+        return SharedPtr<Stream>();
+    }
+    stream->loop = loop;
+    stream->baseVolume = baseVolume;
+    stream->group = group;
+    stream->track = track;
+    SharedPtr<Stream> made(stream);
+    streamCache()[file] = made.weak();
+    return made;
+}
+
+bool streamExists(const std::string& streamName)
 {
     return streamMap().count(streamName) != 0;
 }
 
 SharedPtr<Stream> findStream(const std::string& streamName)
 {
+    if (!audioReady)
+        return SharedPtr<Stream>();
     auto entry = streamMap().find(streamName);
     return entry != streamMap().end() ? entry->second.stream : SharedPtr<Stream>();
 }
 
 void setStreamVolume(const std::string& streamName, float volume)
 {
-    SharedPtr<Stream> stream = findStream(streamName);
-    if (stream) {
+    auto entry = streamMap().find(streamName);
+    if (entry != streamMap().end() && entry->second.stream) {
+        Stream* stream = entry->second.stream.get();
         stream->volume = volume;
         stream->applyVolume();
     }
@@ -81,8 +118,8 @@ void setStreamVolume(const std::string& streamName, float volume)
 
 float getStreamVolume(const std::string& streamName)
 {
-    SharedPtr<Stream> stream = findStream(streamName);
-    return stream ? stream->volume : 0.0f;
+    auto entry = streamMap().find(streamName);
+    return entry != streamMap().end() && entry->second.stream ? entry->second.stream->volume : 0.0f;
 }
 
 bool stopStream(const std::string& pattern)
@@ -111,6 +148,8 @@ SharedPtr<Stream> playStreamOnTrack(const std::string& streamName, Clock* clock,
                                     std::uint32_t fadeMs)
 {
     SharedPtr<Stream> stream;
+    if (!audioReady)
+        return stream;
     if (!streamName.empty()) {
         auto entry = streamMap().find(streamName);
         if (entry == streamMap().end())

@@ -19,7 +19,9 @@ class OggDecoder;
 class Stream {
 public:
     Stream();
-    // A stream that still plays stops its voices.
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+    // Leaves the stream cache; a stream that still plays stops its voices.
     virtual ~Stream();
 
     // Starts the stream on the clock at its volume times the given volume of
@@ -27,7 +29,7 @@ public:
     // looping stream is left alone.
     virtual void play(float groupVolume, Clock* clock);
     // Ends one play, or every play when forced.
-    void stop(bool force);
+    virtual void stop(bool force);
     // Gives the sound its effective volume (0 to 1); the master factor is
     // applied where the sound is made. A stream without decoding has no
     // voice to give it to.
@@ -35,6 +37,7 @@ public:
     // Gives the sound own volume x base volume x fade x group volume.
     void applyVolume();
 
+    // The Ogg file's name, without folder and extension.
     std::string name;
     bool loop = false;
     int playCount = 0;
@@ -54,17 +57,30 @@ public:
     std::unique_ptr<OggDecoder> decoder;
 };
 
-// A stream as registered: the owner that loaded it, and the stream.
+// A stream as registered: the serial of the container that loaded it, and
+// the stream.
 struct RegisteredStream {
-    int ownerId = 0;
+    std::uint64_t ownerId = 0;
     SharedPtr<Stream> stream;
 };
 
 // The streams by resource name.
 std::map<std::string, RegisteredStream, std::less<>>& streamMap();
+// The streams by file, weak: a stream lives only while something else holds
+// it, and leaves its entry when it goes.
+std::map<std::string, SharedPtr<Stream>, std::less<>>& streamCache();
+
+// The stream of the file: the cached one unchanged (the first creator's
+// base volume, group and track stay), or a new one whose decoding opens the
+// file; empty when the file cannot be requested.
+SharedPtr<Stream> createStream(const std::string& file, bool loop, float baseVolume, int group,
+                               const std::string& track);
+// Opens the decoding of "kesto_win\streams\<file>.ogg" for the stream;
+// false when the file cannot be requested.
+bool openStreamFile(Stream& stream, const std::string& file);
 
 // Whether a stream is registered under the name.
-bool isStreamRegistered(const std::string& streamName);
+bool streamExists(const std::string& streamName);
 
 // The stream registered under the name; empty for a name that no stream
 // resource registered.

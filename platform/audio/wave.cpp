@@ -14,12 +14,22 @@ Wave* findWave(const std::string& waveName)
     return entry != waveMap().end() ? entry->second.wave.get() : nullptr;
 }
 
+std::string waveCacheKey(bool loop, const std::string& file)
+{
+    return (loop ? "loop:" : "once:") + file;
+}
+
 } // namespace
 
 Wave::Wave() = default;
 
 Wave::~Wave()
 {
+    // By now the cache's weak node is empty; an entry that holds another
+    // wave of the same key is that wave's.
+    auto cached = waveCache().find(waveCacheKey(loop, name));
+    if (cached != waveCache().end() && (cached->second.isEmpty() || cached->second.get() == this))
+        waveCache().erase(cached);
     if (data) {
         data->cancelRequest();
         data->stopAllVoices();
@@ -72,7 +82,34 @@ std::map<std::string, RegisteredWave, std::less<>>& waveMap()
     return waves;
 }
 
-bool isWaveRegistered(const std::string& waveName)
+std::map<std::string, SharedPtr<Wave>, std::less<>>& waveCache()
+{
+    // Never destroyed: the waves of the wave map leave it while statics go.
+    static auto* cache = new std::map<std::string, SharedPtr<Wave>, std::less<>>;
+    return *cache;
+}
+
+SharedPtr<Wave> createWave(const std::string& file, bool loop, float baseVolume, int group)
+{
+    std::string key = waveCacheKey(loop, file);
+    auto cached = waveCache().find(key);
+    if (cached != waveCache().end() && !cached->second.isEmpty())
+        return cached->second;
+    WaveData* data = WaveData::request(file);
+    if (!data)
+        return SharedPtr<Wave>();
+    auto* wave = new Wave();
+    wave->name = file;
+    wave->loop = loop;
+    wave->baseVolume = baseVolume;
+    wave->group = group;
+    wave->data.reset(data);
+    SharedPtr<Wave> made(wave);
+    waveCache()[key] = made.weak();
+    return made;
+}
+
+bool waveExists(const std::string& waveName)
 {
     return waveMap().count(waveName) != 0;
 }
@@ -101,6 +138,19 @@ float getWaveVolume(const std::string& waveName)
 {
     const Wave* wave = findWave(waveName);
     return wave ? wave->volume : 0.0f;
+}
+
+} // namespace kesto
+
+namespace kesto {
+
+void stopAllLoopingWaves()
+{
+    for (auto& [waveName, entry] : waveMap()) {
+        Wave* wave = entry.wave.get();
+        if (wave && wave->loop && wave->playCount > 0)
+            wave->stop(true);
+    }
 }
 
 } // namespace kesto

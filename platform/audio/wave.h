@@ -2,6 +2,7 @@
 
 #include "core/shared_ptr.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,14 +12,15 @@ namespace kesto {
 class WaveData;
 
 // A short sound effect, registered under the resource names of the game data
-// that name it. A wave without sound data (or whose file has not arrived)
-// cannot play.
+// that name it and shared by every resource of the same file and loop flag.
+// A wave without sound data (or whose file has not arrived) cannot play.
 class Wave {
 public:
     Wave();
     Wave(const Wave&) = delete;
     Wave& operator=(const Wave&) = delete;
-    // Forgets a request still in flight and lets go of every voice.
+    // Leaves the cache, forgets a request still in flight and lets go of
+    // every voice.
     virtual ~Wave();
 
     // Plays the wave at its volume times the given volume of its group: a
@@ -35,6 +37,7 @@ public:
     // Gives the sound own volume x base volume x group volume.
     void applyVolume();
 
+    // The WAV file's name, without folder and extension.
     std::string name;
     bool loop = false;
     // The plays still owed by a looping wave (0 silent).
@@ -47,17 +50,26 @@ public:
     std::unique_ptr<WaveData> data;
 };
 
-// A wave as registered: the owner that loaded it, and the wave.
+// A wave as registered: the serial of the container that loaded it, and the
+// wave.
 struct RegisteredWave {
-    int ownerId = 0;
+    std::uint64_t ownerId = 0;
     SharedPtr<Wave> wave;
 };
 
 // The waves by resource name.
 std::map<std::string, RegisteredWave, std::less<>>& waveMap();
+// The waves by "loop:<file>" or "once:<file>", weak: a wave lives only while
+// something else holds it, and leaves its entry when it goes.
+std::map<std::string, SharedPtr<Wave>, std::less<>>& waveCache();
+
+// The wave of the file and loop flag: the cached one unchanged (the first
+// creator's base volume and group stay), or a new one whose file is
+// requested; empty when the request is refused.
+SharedPtr<Wave> createWave(const std::string& file, bool loop, float baseVolume, int group);
 
 // Whether a wave is registered under the name.
-bool isWaveRegistered(const std::string& waveName);
+bool waveExists(const std::string& waveName);
 
 // Plays the wave registered under the name at its group's volume; nothing
 // for a name that no wave resource registered.
@@ -72,5 +84,8 @@ void setWaveVolume(const std::string& waveName, float volume);
 // The volume scripts gave the wave registered under the name; 0 for a name
 // that no wave resource registered.
 float getWaveVolume(const std::string& waveName);
+// Silences every registered looping wave, whatever the plays it owes;
+// one-shot waves play on.
+void stopAllLoopingWaves();
 
 } // namespace kesto

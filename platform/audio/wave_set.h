@@ -19,11 +19,14 @@ public:
     // Appends the entry; the entry added last counts as the previous pick,
     // so the first play of a set of several waves never plays it.
     void add(std::uint32_t weight, const std::string& waveName);
-    // One draw by weight; past the weights (all of them 0) the last entry.
-    // Empty for a set without entries.
+    // One draw by weight (one step of the default random stream); past the
+    // weights (all of them 0) the last entry. Empty, and no step, for a set
+    // without entries.
     std::string pick() const;
     // Draws until the pick differs from the previous one, when the set has
-    // more than one entry; the pick becomes the previous one.
+    // more than one entry; the pick becomes the previous one. A set of one
+    // entry takes one step, a larger set one step per draw: one more for
+    // every draw that repeated the previous pick, 64 at most.
     std::string pickDifferent();
 
     std::vector<Entry> entries;
@@ -32,9 +35,10 @@ public:
     std::string lastPick;
 };
 
-// A wave set as registered: the owner that loaded it, and the set.
+// A wave set as registered: the serial of the container that loaded it, and
+// the set.
 struct RegisteredWaveSet {
-    int ownerId = 0;
+    std::uint64_t ownerId = 0;
     WaveSet set;
 };
 

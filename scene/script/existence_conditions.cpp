@@ -62,7 +62,7 @@ bool IfExists::test(Context* context)
     if (!spriteSet.isEmpty())
         return spriteSet.resolve(*context) != nullptr;
     if (!stream.isEmpty())
-        return isStreamRegistered(stream.evaluate(*context));
+        return streamExists(stream.evaluate(*context));
     if (!stringKey.isEmpty()) {
         std::string key = stringKey.evaluate(*context);
         const StringTable& table = StringTable::instance();
@@ -74,7 +74,7 @@ bool IfExists::test(Context* context)
         return existsOfKind(ExistenceKind::kParticleSystem, particleSystem.evaluate(*context));
     if (!transformer.isEmpty())
         return findTransformer(transformer.evaluate(*context)) != nullptr;
-    return isWaveRegistered(wave.evaluate(*context));
+    return waveExists(wave.evaluate(*context));
 }
 
 IfLayerFlag::IfLayerFlag(const XmlElement* element)

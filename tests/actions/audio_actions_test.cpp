@@ -37,6 +37,7 @@ protected:
     {
         compat::useVirtualTime(1000);
         updateGlobalTime();
+        initAudio();
         registerSceneActions();
         bell = test::registerRecordingWave("bell", &plays);
         drum = test::registerRecordingWave("drum", &plays);

@@ -79,9 +79,10 @@ TEST(AppTick, StepsRunInTheirOrder)
     app.frame();
     test::PcmFormat mono;
     app.folder().write("kesto_win/waves/blip.wav", test::wavFile(mono, test::toneBytes(mono, 1000.0, 48, 9000.0)));
-    auto* wave = new Wave();
-    wave->data.reset(WaveData::request("blip"));
-    waveMap()["blip"] = RegisteredWave{0, SharedPtr<Wave>(wave)};
+    SharedPtr<Wave> made = createWave("blip", false, 1.0f, 0);
+    ASSERT_TRUE(made);
+    Wave* wave = made.get();
+    waveMap()["blip"] = RegisteredWave{0, made};
     ASSERT_TRUE(wave->data);
     while (wave->data->loadStep()) {
     }

@@ -15,6 +15,9 @@ namespace {
 // A unit that registers names adds them here; the test fails on any
 // difference, and on any name registered twice.
 const std::vector<RegisteredName> kManifest = {
+    {"base element", "wave_set"},
+    {"base element", "wave"},
+    {"base element", "stream"},
     {"action", "advance_action_sequence"},
     {"action", "start_action_sequence"},
     {"action", "stop_action_sequence"},

@@ -23,6 +23,7 @@ protected:
         compat::useVirtualTime(1000);
         updateGlobalTime();
         volumeGroups()[2] = VolumeGroup{"music", 2, 0.5f};
+        initAudio();
     }
     ~StreamTest() override { shutdownAudio(); }
 
@@ -134,9 +135,9 @@ TEST_F(StreamTest, ShutdownStopsTheTracksAndForgetsEveryStream)
     test::registerRecordingStream("theme", &plays, "loop");
     SharedPtr<Stream> theme = streamMap()["theme"].stream;
     playStreamOnTrack("theme", clock, "####", 500);
-    EXPECT_TRUE(isStreamRegistered("theme"));
+    EXPECT_TRUE(streamExists("theme"));
     shutdownAudio();
-    EXPECT_FALSE(isStreamRegistered("theme"));
+    EXPECT_FALSE(streamExists("theme"));
     EXPECT_EQ(theme->playCount, 0);
     EXPECT_EQ(theme->trackTag, "");
     EXPECT_TRUE(trackMap()["loop"].current.isEmpty());

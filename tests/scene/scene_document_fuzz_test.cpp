@@ -4,9 +4,10 @@
 // solve state, draw and go away without reading or writing outside a buffer
 // (the sanitizer build runs this too). The layer's solve sections hold every
 // simple solve item kind; the game data holds the records of a card game,
-// which go with their tables; its plane game spawns, flies and lands planes.
-// Its start list hangs emitters and every particle modifier on sprites with
-// outlines, binds them and drives particle systems.
+// which go with their tables, and its sounds on the headless host's device;
+// its plane game spawns, flies and lands planes. Its start list hangs emitters
+// and every particle modifier on sprites with outlines, binds them and drives
+// particle systems.
 
 #include "core/clock.h"
 #include "core/deferred_call_queue.h"
@@ -16,6 +17,10 @@
 #include "particles/emitter_instance.h"
 #include "particles/particle_modifier.h"
 #include "particles/particle_system_instance.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/stream.h"
+#include "platform/audio/wave.h"
+#include "platform/audio/wave_set.h"
 #include "platform/compat/testing.h"
 #include "scene/containers/game_data.h"
 #include "scene/containers/layer.h"
@@ -29,6 +34,7 @@
 #include "tests/support/layer_scene.h"
 #include "tests/support/recording_renderer.h"
 #include "tests/support/test_actions.h"
+#include "tests/support/wave_files.h"
 #include "tests/support/xml_documents.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +182,10 @@ const std::string kGameDataDocument =
     "<transformer name=\"oven\"><r input=\"*\" time=\"-2\" time_modifier=\"/0\" tokens=\"-1\"/><r/></transformer>"
     "<emitter_template name=\"fx\" file=\"confetti\"/><emitter_template name=\"gone\" file=\"missing\"/>"
     "<if flag=\"\"><true/><false><colors/></false></if>"
+    "<wave_set name=\"ws\"><w name=\"click\" weight=\"4294967295\"/><w name=\"gone\" weight=\"2\"/><w/></wave_set>"
+    "<wave name=\"click\" file=\"click\" loop=\"1\" volume=\"300\" volume_group=\"nowhere\"/>"
+    "<wave name=\"gone\" file=\"missing\"/><wave name=\"click\" file=\"junk\"/>"
+    "<stream name=\"music\" file=\"theme\" loop=\"1\" track=\"tune\"/><stream name=\"none\" file=\"\"/>"
     "<start_actions><test_mark tag=\"go\"/></start_actions>"
     "<card_token name=\"coin\" display=\"hud:coin\" singleton=\"1\"/><card_token/>"
     "<card_condition name=\"c\"><and><not/><computer_score stack=\"pile\" value=\"x\"/><condition name=\"c\"/>"
@@ -226,6 +236,10 @@ protected:
         data.folder.write("kesto_win/room/room.kel", test::scrambledDocument(kSprites));
         data.folder.write("kesto_win/GameData_extra/GameData_extra.kls", test::scrambledDocument("<r/>"));
         data.folder.write("kesto_win/credits.txt", "[Team]\r\nAnn|Bo\nEnd");
+        test::PcmFormat mono;
+        data.folder.write("kesto_win/waves/click.wav", test::wavFile(mono, test::toneBytes(mono, 1000.0, 48, 900.0)));
+        data.folder.write("kesto_win/waves/junk.wav", "RIFF");
+        data.folder.write("kesto_win/streams/theme.ogg", "OggS");
         data.folder.write("kesto_win/emitters/confetti.kem",
                           test::scrambledDocument("<emitter><particles max=\"8\" type=\"circle\"/></emitter>"));
         data.folder.write("kesto_win/emitters/rain.kem",
@@ -257,6 +271,7 @@ protected:
     }
     ~SceneDocumentFuzzTest() override
     {
+        shutdownAudio();
         planeSets().clear();
         planeCallSigns().clear();
     }
@@ -342,10 +357,30 @@ TEST_F(SceneDocumentFuzzTest, DamagedLayerDocuments)
 
 TEST_F(SceneDocumentFuzzTest, DamagedGameDataDocuments)
 {
+    initAudio();
+    ASSERT_TRUE(audioReady);
+    // The whole document first: its sounds register, and leave with it.
+    data.folder.write("kesto_win/gamedata.kls", test::scrambledDocument(kGameDataDocument));
+    loadBounded(GameData::instance());
+    EXPECT_TRUE(waveExists("click"));
+    EXPECT_FALSE(waveExists("gone"));
+    EXPECT_TRUE(streamExists("music"));
+    EXPECT_EQ(waveSetMap()["ws"].set.entries.size(), 3u);
+    LayerStack::shutdown();
+    EXPECT_FALSE(waveExists("click"));
+    EXPECT_FALSE(streamExists("music"));
+
     test::forEachDamagedDocument(kGameDataDocument, 20240612, [this](const std::string& stored) {
         data.folder.write("kesto_win/gamedata.kls", stored);
         GameData* gameData = GameData::instance();
         loadBounded(gameData);
+        for (const char* name : {"click", "gone", "", "music"}) {
+            playWave(name);
+            playWaveSet("ws");
+            playStreamOnTrack(name, nullptr, "####", 0);
+        }
+        stopAudioOnLayerTransition();
+        updateAudio();
         gameData->runStartActions();
         gameData->playScreenSequence("q");
         DeferredCallQueue::instance().run();
@@ -353,6 +388,8 @@ TEST_F(SceneDocumentFuzzTest, DamagedGameDataDocuments)
         LayerStack::drawAll();
         LayerStack::shutdown();
         cards::clearCardTables();
+        shutdownAudio();
+        initAudio();
     });
 }
 

@@ -1,12 +1,16 @@
 // A slider bound to a volume group by the group's name: dragging it changes
-// what a playing wave of the group sounds like.
+// what a playing wave and a playing stream of the group sound like.
 
 #include "platform/audio/audio.h"
+#include "platform/audio/stream.h"
 #include "platform/audio/volume_group.h"
+#include "platform/compat/testing.h"
 #include "screen_items/slider.h"
 #include "screen_items/slider_value.h"
 #include "tests/support/sound_fixture.h"
 #include "tests/support/test_scene.h"
+#include "tests/support/tone_stream.h"
+#include "tests/support/wave_files.h"
 #include "tests/support/xml_documents.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +55,46 @@ TEST_F(SliderVolume, DraggingAGroupsSliderChangesThePlayingWavesLevel)
     EXPECT_NEAR(sound.levelOver(20) / full, 0.5, 0.0025);
     thumb->dragMove(room, {100, 50}, {});
     EXPECT_EQ(sound.levelOver(20), 0.0);
+}
+
+// The stream of the group follows the slider too; a stream of another group
+// keeps its level.
+TEST_F(SliderVolume, DraggingAGroupsSliderChangesThePlayingStreamsLevel)
+{
+    setVolumeValueRegistrar(registerSliderValue);
+    initAudio();
+    int loop = findVolumeGroup("loop").bit;
+    test::ToneStream* music = test::registerToneStream("music", 440);
+    test::ToneStream* other = test::registerToneStream("other", 660);
+    music->group = loop;
+    other->group = findVolumeGroup("stream").bit;
+    playStreamOnTrack("music", nullptr, "", 0);
+    playStreamOnTrack("other", nullptr, "", 0);
+    auto tones = [this] {
+        std::size_t from = test::capturedFrames();
+        sound.levelOver(50);
+        std::size_t to = test::capturedFrames();
+        return std::pair{test::leftToneAmplitude(compat::audioCapture(), from, to, 440.0),
+                         test::leftToneAmplitude(compat::audioCapture(), from, to, 660.0)};
+    };
+    std::pair<double, double> full = tones();
+    ASSERT_GT(full.first, 0.1);
+
+    SpriteContainer* room = push("room");
+    test::TestSprite* track = addSprite(room, "track");
+    test::TestSprite* thumb = addSprite(room, "thumb");
+    track->location = {100.0f, 50.0f};
+    track->bounds = {0, 100, -5, 5};
+    test::ParsedDocument document(R"(<slider track="track" tick="thumb" value="loop"/>)");
+    void* slot = nullptr;
+    ASSERT_FALSE(screenItems::Slider::create(document.get(), room, nullptr, &slot));
+    std::unique_ptr<screenItems::Slider> slider(static_cast<screenItems::Slider*>(slot));
+    ASSERT_TRUE(slider);
+    thumb->dragMove(room, {125, 50}, {});
+    EXPECT_FLOAT_EQ(getGroupVolume(loop), 0.25f);
+    std::pair<double, double> quarter = tones();
+    EXPECT_NEAR(quarter.first / full.first, 0.25, 0.0025);
+    EXPECT_NEAR(quarter.second / full.second, 1.0, 0.0025);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "scene/containers/layer.h"
 #include "scene/containers/layer_stack.h"
 #include "scene/containers/scene_elements.h"
+#include "scene/containers/sound_resource_elements.h"
 #include "scene/filters/item_transformer.h"
 #include "scene/script/action_registration.h"
 #include "scene/script/delayed_actions.h"
@@ -38,12 +39,14 @@ LayerScene::LayerScene()
     TestSolveItem::registerKind();
     registerTestActions();
     TestPicture::registerKind();
+    registerSoundResources();
     ProfileManager::init();
     connectActionRunHooks();
     connectDelayedActionHooks();
     LayerStack::connectStartupHooks();
     connectLayerHooks();
     connectItemTransformerHooks();
+    connectSoundResourceHooks();
     markLog().clear();
 }
 

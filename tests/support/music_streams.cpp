@@ -1,6 +1,5 @@
 #include "tests/support/music_streams.h"
 
-#include "platform/audio/ogg_decoder.h"
 #include "platform/audio/stream_update.h"
 #include "platform/compat/testing.h"
 
@@ -13,17 +12,14 @@ namespace kesto::test {
 
 Stream* openMusicStream(const std::string& file, bool loop)
 {
-    std::unique_ptr<OggDecoder> decoder = OggDecoder::open(file);
-    if (!decoder)
+    // Made as a resource makes it, so that the audio manager steps it.
+    SharedPtr<Stream> stream = createStream(file, loop, 1.0f, 0, "");
+    if (!stream)
         return nullptr;
-    auto* stream = new Stream();
-    stream->name = file;
-    stream->loop = loop;
-    stream->decoder = std::move(decoder);
-    streamMap()[file] = RegisteredStream{0, SharedPtr<Stream>(stream)};
+    streamMap()[file] = RegisteredStream{0, stream};
     for (int poll = 0; poll < 100 && openStreamStep(*stream); ++poll) {
     }
-    return stream;
+    return stream.get();
 }
 
 std::vector<std::int16_t> capturedLeft(std::size_t from, std::size_t to)

@@ -21,17 +21,15 @@ SoundFixture::~SoundFixture()
 Wave* SoundFixture::loadWave(const std::string& name, const std::string& file, bool loop, int group)
 {
     folder.write("kesto_win/waves/" + name + ".wav", file);
-    auto* wave = new Wave();
-    wave->name = name;
-    wave->loop = loop;
-    wave->group = group;
-    wave->data.reset(WaveData::request(name));
-    waveMap()[name] = RegisteredWave{0, SharedPtr<Wave>(wave)};
-    if (wave->data) {
-        for (int poll = 0; poll < 100 && wave->data->loadStep(); ++poll) {
-        }
+    // A wave loaded before under the name would be shared from the cache.
+    waveMap().erase(name);
+    SharedPtr<Wave> wave = createWave(name, loop, 1.0f, group);
+    if (!wave)
+        return nullptr;
+    waveMap()[name] = RegisteredWave{0, wave};
+    for (int poll = 0; poll < 100 && wave->data && wave->data->loadStep(); ++poll) {
     }
-    return wave;
+    return wave.get();
 }
 
 void SoundFixture::frame()

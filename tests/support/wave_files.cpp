@@ -2,7 +2,9 @@
 
 #include "platform/compat/testing.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace kesto::test {
 namespace {
@@ -59,6 +61,22 @@ double leftRms(const std::vector<std::int16_t>& capture, std::size_t from, std::
         sum += value * value;
     }
     return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
+}
+
+double leftToneAmplitude(const std::vector<std::int16_t>& capture, std::size_t from, std::size_t to, double hertz)
+{
+    if (to <= from)
+        return 0.0;
+    double coefficient = 2.0 * std::cos(2.0 * std::numbers::pi * hertz / 48000.0);
+    double previous = 0.0;
+    double beforePrevious = 0.0;
+    for (std::size_t frame = from; frame < to; ++frame) {
+        double current = capture[2 * frame] / 32767.0 + coefficient * previous - beforePrevious;
+        beforePrevious = previous;
+        previous = current;
+    }
+    double power = previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
+    return 2.0 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(to - from);
 }
 
 std::size_t capturedFrames()

@@ -4,6 +4,7 @@
 // Exit status 0 on success, 1 with a one-line message on standard error.
 
 #include "tools/demo-art/card_pictures.h"
+#include "tools/demo-art/click_sound.h"
 #include "tools/demo-art/demo_pictures.h"
 #include "tools/demo-art/peg_pictures.h"
 #include "tools/demo-art/sound_files.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     kesto::art::makeCardPictures(files);
     if (!kesto::art::makeDemoSounds(files))
         return fail("cannot encode the music");
+    kesto::art::makeClickSound(files);
     for (const auto& [path, bytes] : files) {
         std::filesystem::path target = std::filesystem::path(argv[1]) / path;
         std::error_code failure;

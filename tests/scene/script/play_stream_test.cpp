@@ -1,6 +1,7 @@
 // "play_stream": the stream it starts, on which track and with which fade,
 // and the list it runs when the stream has ended.
 
+#include "core/clock.h"
 #include "core/event.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/stream_crossfade.h"
@@ -11,6 +12,9 @@
 #include "tests/support/recording_stream.h"
 #include "tests/support/screen_action_scene.h"
 #include "tests/support/test_actions.h"
+#include "tests/support/tone_stream.h"
+#include "tests/support/wave_files.h"
+#include "platform/compat/testing.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +30,7 @@ class PlayStreamTest : public test::ScreenActionScene {
 protected:
     PlayStreamTest()
     {
+        initAudio();
         registerActions();
         EXPECT_TRUE(data.pack(layerFiles("hall", "<layer>"
                                                  "<action_list name=\"done\"><test_mark tag=\"done\"/></action_list>"
@@ -74,6 +79,7 @@ TEST_F(PlayStreamTest, TheTrackAndTheFadeArePassedOn)
     };
     for (const auto& c : cases) {
         shutdownAudio();
+        initAudio();
         trackMap().clear();
         theme = test::registerRecordingStream("theme", &plays, "music");
         EXPECT_TRUE(run(std::string(R"(<play_stream stream="theme" )") + c.attributes + "/>")) << c.attributes;
@@ -136,6 +142,89 @@ TEST_F(PlayStreamTest, ACancelledRunForgetsItsStreamAndRunsNoList)
     test::tickScene();
     test::tickScene();
     EXPECT_TRUE(test::takeMarks().empty());
+}
+
+// Tracks heard in the headless host's capture: tones stand in for decoded
+// music, and the clock moves in 16 ms frames.
+class TrackSound : public PlayStreamTest {
+protected:
+    TrackSound() { compat::clearAudioCapture(); }
+
+    // Moves the clocks on and steps the tracks.
+    static void frame(DWORD milliseconds = 16)
+    {
+        compat::advanceVirtualTime(milliseconds);
+        updateGlobalTime();
+        updateAudio();
+    }
+    // Advances frames until the clock has moved the milliseconds on from
+    // the start.
+    static void until(std::uint32_t start, std::uint32_t elapsed)
+    {
+        while (Clock::get("")->now() - start + 16 <= elapsed)
+            frame();
+        if (Clock::get("")->now() - start < elapsed)
+            frame(elapsed - (Clock::get("")->now() - start));
+    }
+    // The amplitudes of the two tones over the next 50 ms (whole periods of
+    // both), with the volumes where the last step left them.
+    static std::pair<double, double> tones()
+    {
+        std::size_t from = test::capturedFrames();
+        compat::advanceVirtualTime(50);
+        std::size_t to = test::capturedFrames();
+        return {test::leftToneAmplitude(compat::audioCapture(), from, to, 440.0),
+                test::leftToneAmplitude(compat::audioCapture(), from, to, 660.0)};
+    }
+};
+
+TEST_F(TrackSound, TheNextStreamOnATrackCrossfadesFromThePlayingOne)
+{
+    ASSERT_TRUE(audioReady);
+    test::ToneStream* a = test::registerToneStream("a", 440, "music");
+    test::ToneStream* b = test::registerToneStream("b", 660, "music");
+    run(R"(<play_stream stream="a" fade_time="0"/>)");
+    ASSERT_TRUE(a->sounding());
+    double fullA = tones().first;
+    ASSERT_GT(fullA, 0.1);
+
+    frame();
+    std::uint32_t start = Clock::get("")->now();
+    run(R"(<play_stream stream="b" fade_time="1"/>)");
+    EXPECT_TRUE(trackMap()["music"].outgoing == a);
+    until(start, 500);
+    EXPECT_FLOAT_EQ(a->fade, 0.5f);
+    std::pair<double, double> half = tones();
+
+    until(start, 1000);
+    EXPECT_FALSE(a->sounding());
+    EXPECT_EQ(a->playCount, 0);
+    EXPECT_EQ(a->trackTag, "");
+    EXPECT_TRUE(trackMap()["music"].current == b);
+    EXPECT_TRUE(trackMap()["music"].outgoing.isEmpty());
+    std::pair<double, double> after = tones();
+    EXPECT_LT(after.first, fullA * 0.001);
+    EXPECT_NEAR(half.first / fullA, 0.5, 0.005);
+    EXPECT_NEAR(half.second / after.second, 0.5, 0.005);
+    EXPECT_NEAR(after.second / fullA, 1.0, 0.01) << "the tones are made alike";
+}
+
+// With no stream named, "play_stream" fades the "loop" track out.
+TEST_F(TrackSound, NoStreamFadesTheLoopTrackOut)
+{
+    test::ToneStream* theme = test::registerToneStream("theme", 440, "loop");
+    theme->loop = true;
+    run(R"(<play_stream stream="theme" fade_time="0"/>)");
+    ASSERT_TRUE(theme->sounding());
+    std::uint32_t start = Clock::get("")->now();
+    run("<play_stream/>");
+    EXPECT_TRUE(trackMap()["loop"].current.isEmpty());
+    EXPECT_TRUE(trackMap()["loop"].outgoing == theme);
+    until(start, 250);
+    EXPECT_FLOAT_EQ(theme->fade, 0.5f);
+    until(start, 500);
+    EXPECT_FALSE(theme->sounding());
+    EXPECT_LT(tones().first, 0.001);
 }
 
 } // namespace
