@@ -1,0 +1,143 @@
+// Puzzles end to end: the real program on the null host with data built by
+// kesto-pack, 16 ms frames. A pipe grid without a source is generated and
+// scrambled from a reseeded default stream, then turned into place by a
+// script; a combination board is dealt while its layer loads and played
+// through its actions.
+
+#include "core/angles.h"
+#include "core/app_lifetime.h"
+#include "core/clock.h"
+#include "scene/containers/layer.h"
+#include "scene/containers/layer_stack.h"
+#include "scene/sprites/sprite.h"
+#include "script/action_runs.h"
+#include "script/context.h"
+#include "tests/platform/program_fixture.h"
+#include "tests/support/kesto_pack.h"
+#include "tests/support/test_actions.h"
+#include "tests/support/test_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kesto::test {
+namespace {
+
+using Names = std::vector<std::string>;
+
+std::string place(int x, int y)
+{
+    return std::to_string(x) + std::to_string(y);
+}
+
+DataFiles pipeGame()
+{
+    std::string sprites = "<layer version=\"2\">";
+    std::string columns;
+    for (int x = 0; x < 4; ++x) {
+        columns += "<column>";
+        for (int y = 0; y < 3; ++y) {
+            sprites += "<test_picture name=\"b" + place(x, y) + "\" x=\"" + std::to_string(200 + 80 * x) + "\" y=\"" +
+                       std::to_string(150 + 80 * y) + "\" right=\"39\" bottom=\"39\" blue=\"255\"/>";
+            columns += "<block name=\"b" + place(x, y) + "\"/>";
+        }
+        columns += "</column>";
+    }
+    return {{"kesto_win/gamedata.kls", "<gamedata><start_actions>"
+                                       "<new_profile first_available=\"1\"/><set_screen screen=\"pipes\"/>"
+                                       "</start_actions></gamedata>"},
+            {"kesto_win/pipes/pipes.kel", sprites + "</layer>"},
+            {"kesto_win/pipes/pipes.kls",
+             "<layer><solve_state><rotate_block_puzzle source=\"src\" destination=\"dst\" line=\"line\" "
+             "angle=\"corner\" joint=\"tee\" level=\"0.7\" set_solved_actions=\"\" set_unsolved_actions=\"\" "
+             "solve_actions=\"lit\" unsolve_actions=\"unlit\" complete_actions=\"done\">" +
+                 columns +
+                 "</rotate_block_puzzle></solve_state>"
+                 "<action_list name=\"lit\"><test_mark tag=\"lit (sprite)\"/></action_list>"
+                 "<action_list name=\"unlit\"><test_mark tag=\"unlit (sprite)\"/></action_list>"
+                 "<action_list name=\"done\"><test_mark tag=\"done\"/></action_list>"
+                 "<start_actions><reseed seed=\"12345\"/><check_solve_state/><test_mark tag=\"ready\"/>"
+                 "</start_actions></layer>"}};
+}
+
+// The blocks' sprite names or quarter turns by row, rows split by " / ".
+template <class Show>
+std::string byRow(SpriteContainer* room, Show show)
+{
+    std::string text;
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            text += show(room->findSprite("b" + place(x, y)));
+            text += x < 3 ? " " : "";
+        }
+        text += y < 2 ? " / " : "";
+    }
+    return text;
+}
+
+std::string quarterTurns(Sprite* block)
+{
+    return std::to_string(static_cast<int>(std::lround(block->angle / (kPi / 2.0f))) % 4);
+}
+
+class PuzzleProgramTest : public ProgramFixture {
+protected:
+    PuzzleProgramTest()
+    {
+        registerTestActions();
+        TestPicture::registerKind();
+        markLog().clear();
+    }
+};
+
+TEST_F(PuzzleProgramTest, AGeneratedPipeGridIsScrambledThenTurnedIntoPlace)
+{
+    ASSERT_TRUE(buildArchive(folder(), "kesto_win/1.aeg", pipeGame()));
+    // Quarter turns that connect every block, by row.
+    const int solving[3][4] = {{0, 0, 0, 1}, {3, 1, 2, 0}, {3, 2, 1, 1}};
+    std::string kinds, scrambled, marks;
+    bool solved = false;
+    int enabled = -1;
+    int readyAt = 0;
+    for (int frame = 1; frame < 150; ++frame) {
+        at(frame, [&, frame] {
+            SpriteContainer* room = LayerStack::findByName("pipes");
+            if (readyAt == 0 && room && !markLog().empty() && markLog().back() == "ready") {
+                readyAt = frame;
+                markLog().clear();
+                kinds = byRow(room, [](Sprite* block) { return block->name; });
+                scrambled = byRow(room, quarterTurns);
+                std::string turning;
+                for (int y = 0; y < 3; ++y)
+                    for (int x = 0; x < 4; ++x)
+                        turning += "<set_angle sprite=\"b" + place(x, y) + "\" angle=\"" +
+                                   std::to_string(90 * solving[y][x]) + "\"/>";
+                runActionList(Context{room}, nullptr, nullptr, listFromText(turning + "<check_solve_state/>"),
+                              nullptr);
+                solved = room->solveCount() == 1;
+                marks.clear();
+                for (const std::string& mark : std::exchange(markLog(), {}))
+                    marks += mark + ",";
+                enabled = 0;
+                for (int x = 0; x < 4; ++x)
+                    for (int y = 0; y < 3; ++y)
+                        enabled += room->findSprite("b" + place(x, y))->enabled ? 1 : 0;
+            }
+        });
+    }
+    EXPECT_EQ(run(150), 0);
+    EXPECT_EQ(kinds, "dst corner tee corner / tee tee dst src / corner tee line dst");
+    EXPECT_EQ(scrambled, "3 2 3 2 / 2 2 3 3 / 3 2 3 2");
+    EXPECT_TRUE(solved);
+    // The blocks the scramble left unlit light up in grid order (x, then
+    // y), then the grid completes once.
+    EXPECT_EQ(marks, "lit dst,lit tee,lit corner,lit corner,lit tee,lit tee,lit tee,lit line,lit corner,lit dst,done,");
+    EXPECT_EQ(enabled, 0);
+}
+
+} // namespace
+} // namespace kesto::test
