@@ -22,24 +22,24 @@
 namespace kesto::solveItems {
 namespace {
 
-constexpr const char* kListAttributes[] = {"single_element_matched", "combo_completed", "add_element_to_hud",
+constexpr const char* kComboListAttributes[] = {"single_element_matched", "combo_completed", "add_element_to_hud",
                                            "new_combo_added"};
 constexpr std::string_view kSolvedMark = "_solved";
 
 // A set the layer has under a name that is not empty: the unnamed set must
 // not stand in for a missing attribute.
-SpriteSet* namedSet(Layer* layer, const std::string& name)
+SpriteSet* comboSpriteSet(Layer* layer, const std::string& name)
 {
     return name.empty() ? nullptr : layer->findSpriteSet(name);
 }
 
-void runIn(const SharedPtr<ActionList>& list, Context context)
+void runComboList(const SharedPtr<ActionList>& list, Context context)
 {
     if (list)
         runActionList(context, nullptr, nullptr, list, nullptr);
 }
 
-int milliseconds(const XmlElement* element, const char* attributeName)
+int comboMilliseconds(const XmlElement* element, const char* attributeName)
 {
     std::uint32_t value = 0;
     element->readMilliseconds(attributeName, value, 0);
@@ -51,7 +51,7 @@ int milliseconds(const XmlElement* element, const char* attributeName)
 ComboMatchPuzzle::ComboMatchPuzzle(const XmlElement* element, Layer* layer)
 {
     for (std::size_t index = 0; index < listRefs.size(); ++index)
-        listRefs[index].parse(element->readText(kListAttributes[index]), false);
+        listRefs[index].parse(element->readText(kComboListAttributes[index]), false);
     Event<EventAddComboMatchArgListType>::connect(this, &ComboMatchPuzzle::onAddComboMatch, addConnection_);
     Event<EventAdvanceComboMatchPuzzleArgListType>::connect(this, &ComboMatchPuzzle::onAdvance, advanceConnection_);
     for (const XmlElement* child = element->firstChild; child; child = child->nextSibling) {
@@ -64,7 +64,7 @@ ComboMatchPuzzle::ComboMatchPuzzle(const XmlElement* element, Layer* layer)
                  combination = combination->nextSibling, ++combinationCount)
                 // A combination the layer does not know cannot be shown or
                 // completed; it stays out of the queue.
-                if (SpriteSet* set = namedSet(layer, combination->readText("name")))
+                if (SpriteSet* set = comboSpriteSet(layer, combination->readText("name")))
                     comboQueue.push_back(set);
         }
     }
@@ -76,7 +76,7 @@ ComboMatchPuzzle::ComboMatchPuzzle(const XmlElement* element, Layer* layer)
     element->readInt("advance_puzzle", advanceNow, 0);
     if (advanceNow != 0)
         advance(layer);
-    replaceGameClock(milliseconds(element, "total_time"), milliseconds(element, "fast_time"), nullptr,
+    replaceGameClock(comboMilliseconds(element, "total_time"), comboMilliseconds(element, "fast_time"), nullptr,
                      advanceNow != 0);
 }
 
@@ -89,8 +89,8 @@ ComboMatchPuzzle::~ComboMatchPuzzle()
 void ComboMatchPuzzle::readMatchSet(const XmlElement* element, const XmlElement* puzzle, Layer* layer)
 {
     MatchSet& set = matchSets.emplace_back();
-    set.pieces = namedSet(layer, element->readText("sprite_set"));
-    set.markers = namedSet(layer, element->readText("marker_set"));
+    set.pieces = comboSpriteSet(layer, element->readText("sprite_set"));
+    set.markers = comboSpriteSet(layer, element->readText("marker_set"));
     if (set.markers)
         for (const SpriteSet::Entry& entry : set.markers->entries)
             set.freeMarkers.push_back(entry.sprite);
@@ -98,7 +98,7 @@ void ComboMatchPuzzle::readMatchSet(const XmlElement* element, const XmlElement*
     std::string dealList = element->readText("action_list");
     if (!dealList.empty())
         set.dealActions = ActionListRef(dealList, true).resolve(Context{layer});
-    hudSet = namedSet(layer, puzzle->readText("hud_sprites"));
+    hudSet = comboSpriteSet(layer, puzzle->readText("hud_sprites"));
 }
 
 bool ComboMatchPuzzle::place(MatchSet& set, Sprite* piece, Layer* layer)
@@ -109,7 +109,7 @@ bool ComboMatchPuzzle::place(MatchSet& set, Sprite* piece, Layer* layer)
     if (auto* showing = dynamic_cast<MarkerSprite*>(marker))
         showing->setMarked(piece);
     marker->setName(piece ? piece->name : std::string());
-    runIn(set.dealActions, Context{layer, marker});
+    runComboList(set.dealActions, Context{layer, marker});
     return true;
 }
 
@@ -145,7 +145,7 @@ void ComboMatchPuzzle::advance(SpriteContainer* layer)
     if (comboQueue.empty())
         return;
     const SpriteSet* combination = comboQueue.back();
-    runIn(lists[kNewComboAdded], Context{layer});
+    runComboList(lists[kNewComboAdded], Context{layer});
     if (!hudSet)
         return;
     for (std::size_t index = 0; index < hudSet->entries.size(); ++index) {
@@ -154,7 +154,7 @@ void ComboMatchPuzzle::advance(SpriteContainer* layer)
         if (!hud || !element)
             continue;
         hud->setName(element->name);
-        runIn(lists[kAddElementToHud], Context{layer, hud});
+        runComboList(lists[kAddElementToHud], Context{layer, hud});
     }
 }
 
@@ -165,7 +165,7 @@ bool ComboMatchPuzzle::matchElement(const Sprite* sprite)
     for (const SpriteSet::Entry& entry : hudSet->entries) {
         if (!entry.sprite || entry.sprite->name != sprite->name)
             continue;
-        runIn(lists[kSingleElementMatched], Context{entry.container, entry.sprite});
+        runComboList(lists[kSingleElementMatched], Context{entry.container, entry.sprite});
         entry.sprite->setName(entry.sprite->name + std::string(kSolvedMark));
         return true;
     }
@@ -185,7 +185,7 @@ bool ComboMatchPuzzle::evaluate(Layer* layer, int& total, int& solved)
             if (entry.sprite && entry.sprite->name.find(kSolvedMark) != std::string::npos)
                 ++solved;
     if (solved == total) {
-        runIn(lists[kComboCompleted], Context{layer});
+        runComboList(lists[kComboCompleted], Context{layer});
         comboQueue.pop_back();
     }
     return comboQueue.empty();

@@ -17,9 +17,9 @@
 namespace kesto::solveItems {
 namespace {
 
-constexpr const char* kPictureAttributes[] = {"full", "half", "source", "destination", "mirror"};
+constexpr const char* kLightPictureAttributes[] = {"full", "half", "source", "destination", "mirror"};
 
-LightPuzzle::CellKind parseCellKind(const XmlElement* element)
+LightPuzzle::CellKind parseLightCellKind(const XmlElement* element)
 {
     if (!element->findAttribute("type"))
         return LightPuzzle::CellKind::Space;
@@ -35,7 +35,7 @@ LightPuzzle::CellKind parseCellKind(const XmlElement* element)
     return LightPuzzle::CellKind::Destination;
 }
 
-std::int32_t parseDirection(std::string_view text)
+std::int32_t parseBeamDirection(std::string_view text)
 {
     if (text == "up")
         return LightPuzzle::kUp;
@@ -46,14 +46,14 @@ std::int32_t parseDirection(std::string_view text)
     return LightPuzzle::kLeft;
 }
 
-std::int32_t opposite(std::int32_t direction)
+std::int32_t oppositeBeamDirection(std::int32_t direction)
 {
     constexpr std::int32_t kOpposite[] = {LightPuzzle::kDown, LightPuzzle::kUp, LightPuzzle::kLeft,
                                           LightPuzzle::kRight};
     return kOpposite[direction & 3];
 }
 
-void markWith(Sprite* cell, Sprite* picture)
+void markCell(Sprite* cell, Sprite* picture)
 {
     if (auto* marker = dynamic_cast<MarkerSprite*>(cell))
         marker->setMarked(picture);
@@ -67,7 +67,7 @@ LightPuzzle::LightPuzzle(const XmlElement* element, Layer* layer)
       unsolveDestinationActions(element->readText("unsolve_destination_actions"), true)
 {
     for (std::size_t index = 0; index < pictureNames.size(); ++index)
-        pictureNames[index].parse(element->readText(kPictureAttributes[index]));
+        pictureNames[index].parse(element->readText(kLightPictureAttributes[index]));
     int x = 0;
     for (const XmlElement* column = element->firstChild; column; column = column->nextSibling, ++x) {
         std::vector<Cell>& cells = columns.emplace_back();
@@ -76,9 +76,9 @@ LightPuzzle::LightPuzzle(const XmlElement* element, Layer* layer)
              cellElement = cellElement->nextSibling, ++y) {
             Cell& cell = cells.emplace_back();
             cell.name = cellElement->readText("name");
-            cell.kind = parseCellKind(cellElement);
+            cell.kind = parseLightCellKind(cellElement);
             std::string direction = cellElement->findAttribute("direction") ? cellElement->readText("direction") : "up";
-            cell.mirrorDirection = parseDirection(direction);
+            cell.mirrorDirection = parseBeamDirection(direction);
             cell.wave = cellElement->readText("wave");
             readBeams(cellElement, cell, x, y, layer);
         }
@@ -112,7 +112,7 @@ void LightPuzzle::readBeams(const XmlElement* cellElement, Cell& cell, int x, in
         beam.sourceX = x;
         beam.sourceY = y;
         beam.color = readColor(*child, "color", Context{layer}, 0xFFFFFFFFu);
-        beam.direction = parseDirection(child->readText("direction"));
+        beam.direction = parseBeamDirection(child->readText("direction"));
     }
 }
 
@@ -172,11 +172,11 @@ void LightPuzzle::setup(Layer* layer)
             if (!cell.sprite)
                 continue;
             if (cell.kind == CellKind::Source)
-                markWith(cell.sprite, pictures[kSourcePicture]);
+                markCell(cell.sprite, pictures[kSourcePicture]);
             else if (cell.kind == CellKind::Destination)
-                markWith(cell.sprite, pictures[kDestinationPicture]);
+                markCell(cell.sprite, pictures[kDestinationPicture]);
             else if (cell.kind == CellKind::Mirror) {
-                markWith(cell.sprite, pictures[kMirrorPicture]);
+                markCell(cell.sprite, pictures[kMirrorPicture]);
                 cell.sprite->angle = directionAngle(cell.mirrorDirection);
                 cell.sprite->setActionSet(mirrorSet);
             }
@@ -235,17 +235,17 @@ bool LightPuzzle::trace(const Beam& beam)
             int turned = reflect(cell.sprite ? mirrorOrientation(cell.sprite->angle) : kMirrorInTurn, direction);
             if (turned < 0)
                 return false;
-            paint(cell, opposite(direction), halfSprite, beam.color);
+            paint(cell, oppositeBeamDirection(direction), halfSprite, beam.color);
             paint(cell, turned, halfSprite, beam.color);
             direction = turned;
             continue;
         }
         case CellKind::Destination:
-            paint(cell, opposite(direction), halfSprite, beam.color);
+            paint(cell, oppositeBeamDirection(direction), halfSprite, beam.color);
             return x == beam.destinationX && y == beam.destinationY;
         case CellKind::Source:
         case CellKind::Wall:
-            paint(cell, opposite(direction), halfSprite, beam.color);
+            paint(cell, oppositeBeamDirection(direction), halfSprite, beam.color);
             return false;
         }
     }

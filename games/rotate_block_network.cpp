@@ -136,7 +136,7 @@ private:
 
 // Column by column, down the even columns and up the odd ones, so that
 // consecutive cells always touch.
-std::vector<int> serpentine(int width, int height)
+std::vector<int> serpentinePath(int width, int height)
 {
     std::vector<int> path;
     for (int x = 0; x < width; ++x)
@@ -148,7 +148,7 @@ std::vector<int> serpentine(int width, int height)
 std::vector<BlockKind> serpentineKinds(int width, int height)
 {
     std::vector<BlockKind> kinds(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), BlockKind::None);
-    std::vector<int> path = serpentine(width, height);
+    std::vector<int> path = serpentinePath(width, height);
     if (path.size() < 2)
         return kinds;
     kinds[static_cast<std::size_t>(path.front())] = BlockKind::Source;

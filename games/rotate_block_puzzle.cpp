@@ -17,10 +17,10 @@
 namespace kesto::solveItems {
 namespace {
 
-enum Opening : unsigned { kOpenUp = 1, kOpenRight = 2, kOpenDown = 4, kOpenLeft = 8 };
+enum BlockOpening : unsigned { kOpenUp = 1, kOpenRight = 2, kOpenDown = 4, kOpenLeft = 8 };
 
-constexpr const char* kKindAttributes[] = {"source", "destination", "line", "angle", "joint", "cross", "none"};
-constexpr const char* kListAttributes[] = {"set_solved_actions", "set_unsolved_actions", "solve_actions",
+constexpr const char* kBlockKindAttributes[] = {"source", "destination", "line", "angle", "joint", "cross", "none"};
+constexpr const char* kBlockListAttributes[] = {"set_solved_actions", "set_unsolved_actions", "solve_actions",
                                            "unsolve_actions", "complete_actions"};
 
 BlockKind parseBlockKind(std::string_view type)
@@ -37,7 +37,7 @@ BlockKind parseBlockKind(std::string_view type)
     return BlockKind::Destination;
 }
 
-unsigned openingsAtRest(BlockKind kind)
+unsigned blockOpeningsAtRest(BlockKind kind)
 {
     switch (kind) {
     case BlockKind::Source:
@@ -59,7 +59,7 @@ unsigned openingsAtRest(BlockKind kind)
 }
 
 // The quarter turn the angle stands at, or -1 in mid-turn.
-int quarterTurn(float angle)
+int blockQuarterTurn(float angle)
 {
     constexpr float kTolerance = 0.001f;
     if (std::fabs(angle - kTwoPi) <= kTolerance)
@@ -72,18 +72,18 @@ int quarterTurn(float angle)
 
 // Each quarter turn moves the openings clockwise: up to right, right to
 // down, down to left, left to up.
-unsigned openingsOf(const RotateBlockPuzzle::Block& block)
+unsigned blockOpenings(const RotateBlockPuzzle::Block& block)
 {
     if (!block.sprite)
         return 0;
-    int turn = quarterTurn(block.sprite->angle);
+    int turn = blockQuarterTurn(block.sprite->angle);
     if (turn < 0)
         return 0;
-    unsigned open = openingsAtRest(block.kind);
+    unsigned open = blockOpeningsAtRest(block.kind);
     return ((open << turn) | (open >> (4 - turn))) & 15u;
 }
 
-void runIn(const SharedPtr<ActionList>& list, Context context)
+void runBlockList(const SharedPtr<ActionList>& list, Context context)
 {
     if (list)
         runActionList(context, nullptr, nullptr, list, nullptr);
@@ -94,9 +94,9 @@ void runIn(const SharedPtr<ActionList>& list, Context context)
 RotateBlockPuzzle::RotateBlockPuzzle(const XmlElement* element, Layer*)
 {
     for (std::size_t index = 0; index < kindNames.size(); ++index)
-        kindNames[index].parse(element->readText(kKindAttributes[index]));
+        kindNames[index].parse(element->readText(kBlockKindAttributes[index]));
     for (std::size_t index = 0; index < listRefs.size(); ++index)
-        listRefs[index].parse(element->readText(kListAttributes[index]), true);
+        listRefs[index].parse(element->readText(kBlockListAttributes[index]), true);
     element->readFloat("level", level, 0.0f);
     std::int32_t all = 0;
     element->readInt("solve_all_blocks", all, 0);
@@ -120,7 +120,7 @@ bool RotateBlockPuzzle::opens(int x1, int y1, int x2, int y2) const
     if (from.kind == BlockKind::None || at(x2, y2).kind == BlockKind::None)
         return false;
     unsigned side = y2 < y1 ? kOpenUp : y2 > y1 ? kOpenDown : x2 > x1 ? kOpenRight : kOpenLeft;
-    return (openingsOf(from) & side) != 0;
+    return (blockOpenings(from) & side) != 0;
 }
 
 // Iterative, so that a large grid cannot run out of stack; the neighbours
@@ -185,7 +185,7 @@ bool RotateBlockPuzzle::evaluate(Layer* layer, int& total, int& solved)
     for (std::vector<Block>& blocks : columns)
         for (Block& block : blocks)
             if (block.lit != block.wasLit && block.sprite)
-                runIn(lists[block.lit ? kSolve : kUnsolve], Context{block.container, block.sprite});
+                runBlockList(lists[block.lit ? kSolve : kUnsolve], Context{block.container, block.sprite});
     if (!isComplete())
         return false;
     complete(layer);
@@ -201,7 +201,7 @@ void RotateBlockPuzzle::complete(Layer* layer)
                 block.sprite->setEnabled(false);
     SharedPtr<ActionList> once = std::move(lists[kComplete]);
     lists[kComplete].reset();
-    runIn(once, Context{layer});
+    runBlockList(once, Context{layer});
 }
 
 void RotateBlockPuzzle::setup(Layer* layer)
@@ -230,7 +230,7 @@ void RotateBlockPuzzle::setup(Layer* layer)
                 continue;
             block.sprite->setName(expanded[static_cast<std::size_t>(block.kind)]);
             block.sprite->setEnabled(block.kind != BlockKind::None);
-            runIn(lists[block.lit ? kSetSolved : kSetUnsolved], Context{block.container, block.sprite});
+            runBlockList(lists[block.lit ? kSetSolved : kSetUnsolved], Context{block.container, block.sprite});
         }
 }
 

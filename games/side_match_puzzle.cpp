@@ -13,7 +13,7 @@
 namespace kesto::solveItems {
 namespace {
 
-std::size_t childCount(const XmlElement* element)
+std::size_t sideChildCount(const XmlElement* element)
 {
     std::size_t count = 0;
     for (const XmlElement* child = element ? element->firstChild : nullptr; child; child = child->nextSibling)
@@ -23,7 +23,7 @@ std::size_t childCount(const XmlElement* element)
 
 // Unresolved sprites stay null; a side without a marker has no place and
 // no name to be linked by.
-SideMatchPuzzle::Side readSide(const XmlElement* element, const Context& inLayer)
+SideMatchPuzzle::Side readMatchSide(const XmlElement* element, const Context& inLayer)
 {
     SideMatchPuzzle::Side side;
     Sprite* marker = ObjectRef(element->readText("mark"), MarkerSprite::registeredKindId()).resolveTyped(inLayer);
@@ -41,23 +41,23 @@ SideMatchPuzzle::SideMatchPuzzle(const XmlElement* element, Layer* layer)
     Event<EventRotateSideMatchArgListType>::connect(this, &SideMatchPuzzle::onRotate, rotateConnection_);
     const Context inLayer{layer};
     const XmlElement* borderElement = element->findChild("border");
-    border.reserve(childCount(borderElement));
+    border.reserve(sideChildCount(borderElement));
     for (const XmlElement* child = borderElement ? borderElement->firstChild : nullptr; child;
          child = child->nextSibling) {
-        Side& side = border.emplace_back(readSide(child, inLayer));
+        Side& side = border.emplace_back(readMatchSide(child, inLayer));
         if (side.marker)
             side.marker->setMarked(ObjectRef(child->readText("sprite")).resolve(inLayer));
         enter(side);
     }
     const XmlElement* piecesElement = element->findChild("pieces");
-    pieces.reserve(childCount(piecesElement));
+    pieces.reserve(sideChildCount(piecesElement));
     for (const XmlElement* child = piecesElement ? piecesElement->firstChild : nullptr; child;
          child = child->nextSibling) {
         Piece& piece = pieces.emplace_back();
         piece.sprite = ObjectRef(child->readText("sprite")).resolve(inLayer);
-        piece.sides.reserve(childCount(child));
+        piece.sides.reserve(sideChildCount(child));
         for (const XmlElement* sideElement = child->firstChild; sideElement; sideElement = sideElement->nextSibling)
-            enter(piece.sides.emplace_back(readSide(sideElement, inLayer)));
+            enter(piece.sides.emplace_back(readMatchSide(sideElement, inLayer)));
     }
     for (auto& [name, side] : sidesByMarker) {
         if (side->link.empty())
