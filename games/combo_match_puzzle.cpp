@@ -184,9 +184,11 @@ bool ComboMatchPuzzle::evaluate(Layer* layer, int& total, int& solved)
         for (const SpriteSet::Entry& entry : hudSet->entries)
             if (entry.sprite && entry.sprite->name.find(kSolvedMark) != std::string::npos)
                 ++solved;
+    // The combination leaves the queue before its list runs, so that a list
+    // that advances the puzzle shows the next combination, not this one.
     if (solved == total) {
-        runComboList(lists[kComboCompleted], Context{layer});
         comboQueue.pop_back();
+        runComboList(lists[kComboCompleted], Context{layer});
     }
     return comboQueue.empty();
 }

@@ -1,8 +1,9 @@
 // Puzzles end to end: the real program on the null host with data built by
 // kesto-pack, 16 ms frames. A pipe grid without a source is generated and
 // scrambled from a reseeded default stream, then turned into place by a
-// script; a combination board is dealt while its layer loads and played
-// through its actions.
+// script; a combination board is dealt while its layer loads (the screen
+// before reseeds the stream right before the change) and played through
+// its actions.
 
 #include "core/angles.h"
 #include "core/app_lifetime.h"
@@ -137,6 +138,103 @@ TEST_F(PuzzleProgramTest, AGeneratedPipeGridIsScrambledThenTurnedIntoPlace)
     // y), then the grid completes once.
     EXPECT_EQ(marks, "lit dst,lit tee,lit corner,lit corner,lit tee,lit tee,lit tee,lit line,lit corner,lit dst,done,");
     EXPECT_EQ(enabled, 0);
+}
+
+DataFiles comboGame()
+{
+    std::string sprites = "<layer version=\"2\">";
+    std::string board;
+    for (int marker = 1; marker <= 5; ++marker) {
+        std::string name = "k" + std::to_string(marker);
+        sprites += "<marker name=\"" + name + "\" x=\"" + std::to_string(100 * marker) + "\" y=\"300\"/>";
+        board += "<sprite name=\"" + name + "\"/>";
+    }
+    for (const char* piece : {"fire", "water", "earth", "air"})
+        sprites += std::string("<test_picture name=\"") + piece + "\" right=\"39\" bottom=\"39\" red=\"255\"/>";
+    sprites += "<test_picture name=\"h1\" x=\"300\" y=\"100\" right=\"39\" bottom=\"39\" green=\"255\"/>"
+               "<test_picture name=\"h2\" x=\"400\" y=\"100\" right=\"39\" bottom=\"39\" green=\"255\"/>";
+    return {{"kesto_win/gamedata.kls", "<gamedata><start_actions>"
+                                       "<new_profile first_available=\"1\"/><reseed seed=\"9\"/>"
+                                       "<set_screen screen=\"board\"/></start_actions></gamedata>"},
+            {"kesto_win/board/board.kel", sprites + "</layer>"},
+            {"kesto_win/board/board.kls",
+             "<layer>"
+             "<sprite_set name=\"pieces\"><sprite name=\"fire\"/><sprite name=\"water\"/><sprite name=\"earth\"/>"
+             "<sprite name=\"air\"/></sprite_set>"
+             "<sprite_set name=\"board\">" +
+                 board +
+                 "</sprite_set>"
+                 "<sprite_set name=\"hud\"><sprite name=\"h1\"/><sprite name=\"h2\"/></sprite_set>"
+                 "<sprite_set name=\"steam\"><sprite name=\"fire\"/><sprite name=\"water\"/></sprite_set>"
+                 "<sprite_set name=\"mud\"><sprite name=\"earth\"/><sprite name=\"water\"/></sprite_set>"
+                 // The puzzle resolves its lists when it is read.
+                 "<action_list name=\"completed\"><test_mark tag=\"completed\"/><advance_combo_match_puzzle/>"
+                 "</action_list>"
+                 "<solve_state><combo_match_puzzle hud_sprites=\"hud\" advance_puzzle=\"1\" total_time=\"30\" "
+                 "fast_time=\"12.5\" combo_completed=\"completed\">"
+                 "<setup_match_pieces sprite_set=\"pieces\" marker_set=\"board\"/>"
+                 "<combo_solutions><c name=\"steam\"/><c name=\"mud\"/></combo_solutions></combo_match_puzzle>"
+                 "<solve_actions><test_mark tag=\"solved\"/></solve_actions></solve_state>"
+                 "<start_actions><test_mark tag=\"ready\"/></start_actions></layer>"}};
+}
+
+TEST_F(PuzzleProgramTest, ACombinationBoardDealtAtLoadIsPlayedThroughItsActions)
+{
+    ASSERT_TRUE(buildArchive(folder(), "kesto_win/1.aeg", comboGame()));
+    std::string board;
+    std::vector<std::string> huds;
+    std::string marks;
+    int limit = -1;
+    int fast = -1;
+    bool started = false;
+    bool ready = false;
+    const std::string pick = "<add_combo_match><true><test_mark tag=\"match (sprite)\"/></true>"
+                             "<false><test_mark tag=\"miss (sprite)\"/></false></add_combo_match><check_solve_state/>";
+    for (int frame = 1; frame < 150; ++frame) {
+        at(frame, [&] {
+            SpriteContainer* room = LayerStack::findByName("board");
+            if (!room || markLog().empty() || (!ready && markLog().back() != "ready"))
+                return;
+            if (!ready) {
+                ready = true;
+                markLog().clear();
+                for (const char* marker : {"k1", "k2", "k3", "k4", "k5"})
+                    board += room->findSprite(marker)->name + " ";
+                limit = App::gameClock()->limit;
+                fast = App::gameClock()->fast;
+                started = App::gameClock()->isStarted();
+            }
+            std::string shown = room->findSprite("h1")->name + " " + room->findSprite("h2")->name;
+            if (huds.empty() || huds.back() != shown)
+                huds.push_back(shown);
+            // One pick a frame: the board's marker of the first open element.
+            for (const char* hud : {"h1", "h2"}) {
+                const std::string& wanted = room->findSprite(hud)->name;
+                if (wanted.find("_solved") != std::string::npos)
+                    continue;
+                for (const char* marker : {"k1", "k2", "k3", "k4", "k5"})
+                    if (room->findSprite(marker)->name == wanted) {
+                        runActionList(Context{room, room->findSprite(marker)}, nullptr, nullptr, listFromText(pick),
+                                      nullptr);
+                        return;
+                    }
+            }
+        });
+    }
+    EXPECT_EQ(run(150), 0);
+    for (const std::string& mark : markLog())
+        marks += mark + ",";
+    // Seed 9: the markers' shuffle, the two combinations' members, one random
+    // piece, then the queue's shuffle, which puts "steam" last.
+    EXPECT_EQ(board, "water air earth fire water ");
+    // A completed combination leaves the queue before "completed" advances
+    // the HUD to the next one.
+    EXPECT_EQ(huds, (std::vector<std::string>{"fire water", "fire_solved water", "earth water",
+                                              "earth_solved water", "earth_solved water_solved"}));
+    EXPECT_EQ(marks, "match fire,match water,completed,match earth,match water,completed,solved,");
+    EXPECT_EQ(limit, 30000);
+    EXPECT_EQ(fast, 12500);
+    EXPECT_TRUE(started) << "advance_puzzle starts the game clock";
 }
 
 } // namespace
