@@ -3,7 +3,8 @@
 // scrambled from a reseeded default stream, then turned into place by a
 // script; a combination board is dealt while its layer loads (the screen
 // before reseeds the stream right before the change) and played through
-// its actions.
+// its actions; a beam is steered by a scripted mirror turn, sounding each
+// cell it first reaches.
 
 #include "core/angles.h"
 #include "core/app_lifetime.h"
@@ -17,6 +18,7 @@
 #include "tests/support/kesto_pack.h"
 #include "tests/support/test_actions.h"
 #include "tests/support/test_picture.h"
+#include "tests/support/recording_wave.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +237,85 @@ TEST_F(PuzzleProgramTest, ACombinationBoardDealtAtLoadIsPlayedThroughItsActions)
     EXPECT_EQ(limit, 30000);
     EXPECT_EQ(fast, 12500);
     EXPECT_TRUE(started) << "advance_puzzle starts the game clock";
+}
+
+// A beam from the top left runs right over a cell with a wave into a
+// mirror that faces up, which blocks it; turned to face right, the mirror
+// sends it down over a second cell with the wave into its destination. The
+// default stream is reseeded though nothing draws from it.
+DataFiles beamGame()
+{
+    std::string sprites = "<layer version=\"2\">"
+                          "<test_picture name=\"full\" right=\"19\" bottom=\"19\" green=\"255\"/>"
+                          "<test_picture name=\"half\" right=\"19\" bottom=\"9\" green=\"255\"/>";
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 3; ++y)
+            sprites += "<marker name=\"c" + place(x, y) + "\" x=\"" + std::to_string(300 + 60 * x) + "\" y=\"" +
+                       std::to_string(200 + 60 * y) + "\"/>";
+    const char* cells[3][3] = {
+        {"type=\"source\"><beam name=\"a\" direction=\"right\"/></cell>", "/>", "/>"},
+        {"type=\"space\" wave=\"ping\"/>", "/>", "/>"},
+        {"type=\"mirror\"/>", "type=\"space\" wave=\"ping\"/>", "type=\"destination\"><beam name=\"a\"/></cell>"},
+    };
+    std::string grid;
+    for (int x = 0; x < 3; ++x) {
+        grid += "<column>";
+        for (int y = 0; y < 3; ++y)
+            grid += "<cell name=\"c" + place(x, y) + "\" " + cells[x][y];
+        grid += "</column>";
+    }
+    return {{"kesto_win/gamedata.kls", "<gamedata><start_actions>"
+                                       "<new_profile first_available=\"1\"/><set_screen screen=\"beams\"/>"
+                                       "</start_actions></gamedata>"},
+            {"kesto_win/beams/beams.kel", sprites + "</layer>"},
+            {"kesto_win/beams/beams.kls",
+             "<layer><action_set name=\"turn\"/>"
+             "<action_list name=\"hit\"><test_mark tag=\"hit (sprite)\"/></action_list>"
+             "<solve_state><light_puzzle full=\"full\" half=\"half\" source=\"half\" destination=\"half\" "
+             "mirror=\"full\" mirror_action_set=\"turn\" solve_destination_actions=\"hit\">" +
+                 grid +
+                 "</light_puzzle></solve_state>"
+                 "<start_actions><reseed seed=\"1\"/><test_mark tag=\"ready\"/></start_actions></layer>"}};
+}
+
+TEST_F(PuzzleProgramTest, ABeamSoundsEachCellItFirstReaches)
+{
+    ASSERT_TRUE(buildArchive(folder(), "kesto_win/1.aeg", beamGame()));
+    int readyAt = 0;
+    std::vector<RecordingWave::Play> plays;
+    std::vector<std::size_t> counted;
+    std::vector<int> solved;
+    for (int frame = 1; frame < 200; ++frame) {
+        at(frame, [&, frame] {
+            // A wave under the cells' name that records its plays.
+            if (frame == 1)
+                registerRecordingWave("ping", &plays);
+            SpriteContainer* room = LayerStack::findByName("beams");
+            if (readyAt == 0 && room && !markLog().empty() && markLog().back() == "ready") {
+                readyAt = frame;
+                markLog().clear();
+            }
+            if (readyAt == 0 || !room)
+                return;
+            auto check = [&](const std::string& first) {
+                runActionList(Context{room}, nullptr, nullptr, listFromText(first + "<check_solve_state/>"), nullptr);
+                solved.push_back(room->solveCount());
+            };
+            if (frame == readyAt)
+                check("");
+            else if (frame == readyAt + 20)
+                check("");
+            else if (frame == readyAt + 40)
+                check("<set_angle sprite=\"c20\" angle=\"90\"/>");
+            if (frame == readyAt + 19 || frame == readyAt + 39 || frame == readyAt + 59)
+                counted.push_back(plays.size());
+        });
+    }
+    EXPECT_EQ(run(200), 0);
+    EXPECT_EQ(solved, (std::vector<int>{0, 0, 1})) << "blocked by the mirror until it is turned";
+    EXPECT_EQ(counted, (std::vector<std::size_t>{1, 1, 2})) << "the first cell once, the second when first reached";
+    waveMap().erase("ping");
+    EXPECT_EQ(markLog(), (std::vector<std::string>{"hit c22"}));
 }
 
 } // namespace
