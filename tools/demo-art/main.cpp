@@ -4,6 +4,7 @@
 
 #include "tools/demo-art/demo_pictures.h"
 #include "tools/demo-art/peg_pictures.h"
+#include "tools/demo-art/pipe_pictures.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     if (!kesto::art::makeDemoPictures(files))
         return fail("cannot compress a background frame file");
     kesto::art::makePegPictures(files);
+    kesto::art::makePipePictures(files);
     for (const auto& [path, bytes] : files) {
         std::filesystem::path target = std::filesystem::path(argv[1]) / path;
         std::error_code failure;
