@@ -2,6 +2,7 @@
 
 #include "games/card_game_actions.h"
 #include "games/grid_actions.h"
+#include "games/puzzle_actions.h"
 #include "games/solve_block.h"
 #include "games/solve_state.h"
 #include "scene/containers/layer_solve_hooks.h"
@@ -63,6 +64,7 @@ void registerPuzzleNames()
     registerLayerSolveHooks(hooks);
     registerGridActions();
     registerCardGameNames();
+    registerPuzzleActions();
 }
 
 } // namespace kesto

@@ -4,6 +4,10 @@
 #include "games/flipbook_mode_solve_item.h"
 #include "games/item_list_solve_item.h"
 #include "games/visibility_solve_items.h"
+#include "games/combo_match_puzzle.h"
+#include "games/light_puzzle.h"
+#include "games/rotate_block_puzzle.h"
+#include "games/side_match_puzzle.h"
 
 namespace kesto {
 
@@ -26,6 +30,18 @@ void registerSolveItemKinds()
     });
     registerSolveItem("shown", [](const XmlElement* element, Layer*) -> SolveItem* {
         return new solveItems::Shown(element);
+    });
+    registerSolveItem("combo_match_puzzle", [](const XmlElement* element, Layer* layer) -> SolveItem* {
+        return new solveItems::ComboMatchPuzzle(element, layer);
+    });
+    registerSolveItem("light_puzzle", [](const XmlElement* element, Layer* layer) -> SolveItem* {
+        return new solveItems::LightPuzzle(element, layer);
+    });
+    registerSolveItem("rotate_block_puzzle", [](const XmlElement* element, Layer* layer) -> SolveItem* {
+        return new solveItems::RotateBlockPuzzle(element, layer);
+    });
+    registerSolveItem("side_match_puzzle", [](const XmlElement* element, Layer* layer) -> SolveItem* {
+        return new solveItems::SideMatchPuzzle(element, layer);
     });
 }
 

@@ -192,8 +192,9 @@ public:
     void refreshAttached();
     void bindSprite(SpriteContainer* container, Sprite* sprite, std::string recordName);
     // Takes ownership of the sprite; an embedded one is drawn in the host's
-    // transform, another one after the host.
-    void attachSprite(Sprite* sprite, std::string recordName, bool embedded);
+    // transform, another one after the host. Answers the record, which the
+    // caller may later detach.
+    AttachedObject* attachSprite(Sprite* sprite, std::string recordName, bool embedded);
     // Takes ownership of a flipbook sprite that shows the attribute's value
     // between low and high as its page.
     void attachAttributeBar(Sprite* bar, std::string attributeName, float low, float high, std::string recordName);

@@ -303,7 +303,7 @@ void Sprite::bindSprite(SpriteContainer* container, Sprite* sprite, std::string 
     pushAttached(record);
 }
 
-void Sprite::attachSprite(Sprite* sprite, std::string recordName, bool embedded)
+AttachedObject* Sprite::attachSprite(Sprite* sprite, std::string recordName, bool embedded)
 {
     AttachedObject* record = newSpriteRecord(typeIdOf(kAttachedSprite), std::move(recordName), {nullptr, sprite});
     record->setRefreshHook([](Sprite* host, const AttachedObject* self) { followHost(host, spriteDataOf(self)->sprite); });
@@ -318,6 +318,7 @@ void Sprite::attachSprite(Sprite* sprite, std::string recordName, bool embedded)
         freeSpriteRecord(self);
     });
     pushAttached(record);
+    return record;
 }
 
 void Sprite::attachAttributeBar(Sprite* barSprite, std::string attributeName, float low, float high,

@@ -185,6 +185,12 @@ TEST_F(DemoProgramTest, TheCardTablePlaysACardAndTheComputerAnswers)
     playAndCheck(cardTableSession(), player, false);
 }
 
+TEST_F(DemoProgramTest, ThePipeScreenIsTurnedUntilItsEndsAreJoined)
+{
+    HeadlessPlayer player;
+    playAndCheck(pipeSession(), player, false);
+}
+
 // The program itself, as scripts/run-demo.sh starts it without a display:
 // from the folder that holds the data, headless for a number of frames.
 TEST_F(DemoProgramTest, TheProgramRunsTheDemoHeadlessAndQuietly)

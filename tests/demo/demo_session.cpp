@@ -376,10 +376,38 @@ DemoSession pegBoardSession(Sampling sampling)
     // The frames: the board with its two pegs on the first two holes; the
     // held peg already on the empty hole, the only one it may move to, its
     // neighbour gone and "No moves left" shown; the same once it is let go.
+    // The pipes button shows below the board in each.
     session.looks = {
-        look(sampling, kPegsShown, "pegs", {0xbf3ebba9e66ab466ull, 0x78b1e706b3c38f35ull}),
-        look(sampling, kPegOverNeighbour, "pegs", {0x38d4cd5c7701fb3eull, 0xed9f1d1c0bca321aull}),
-        look(sampling, kPegLetGo + 2, "pegs", {0xfa21fc7804a6d492ull, 0x496c20a9ae7423e1ull}),
+        look(sampling, kPegsShown, "pegs", {0x7a6407e62e1fdbbcull, 0x8bce4d2d883014b8ull}),
+        look(sampling, kPegOverNeighbour, "pegs", {0xca07bf21da4eba64ull, 0xcf9168a5e304b3dfull}),
+        look(sampling, kPegLetGo + 2, "pegs", {0xe3e643193c003f48ull, 0x6ba68d291a8a54f0ull}),
+    };
+    return session;
+}
+
+DemoSession pipeSession()
+{
+    constexpr int kPegsClicked = kTitleShown + kHoverTicks + kPressTicks;
+    constexpr int kPegsShown = kPegsClicked + kHoverTicks + kPressTicks + kScreenChange;
+    // The pipes button lies below the peg board, centred.
+    constexpr int kPipesShown = kPegsShown + kHoverTicks + kPressTicks + kScreenChange;
+    // Each click turns a block a quarter; the start list's seed leaves the
+    // source facing left, the line across and the destination open below:
+    // two turns of the source and one of the destination join them.
+    constexpr int kClick = kHoverTicks + kPressTicks + 2;
+    constexpr int kConnected = kPipesShown + 3 * kClick;
+    DemoSession session = sessionFromRest();
+    clickAt(session, kTitleShown, 660, 510);
+    clickAt(session, kPegsShown, 400, 500);
+    clickAt(session, kPipesShown, 300, 300);
+    clickAt(session, kPipesShown + kClick, 300, 300);
+    clickAt(session, kPipesShown + 2 * kClick, 500, 300);
+    session.inputs.push_back({kConnected, SessionInput::Close});
+    // The frames: the three blocks as scrambled, only the source lit; the
+    // whole row lit gold and "Connected!" below it.
+    session.looks = {
+        {kPipesShown, "pipes", 0x4e283f50cc6106b0ull},
+        {kConnected, "pipes", 0x04af6eca6978bbfaull},
     };
     return session;
 }

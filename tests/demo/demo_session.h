@@ -80,6 +80,11 @@ DemoSession creditsSession(Sampling sampling = Sampling::PixelCentres);
 // over its neighbour, snaps onto the empty hole, which removes the
 // neighbour and leaves no move; the window closed.
 DemoSession pegBoardSession(Sampling sampling = Sampling::PixelCentres);
+// The title shown, its peg board button clicked, then the pipes button
+// below the board: three clicks turn the pipe blocks until the source
+// reaches the destination, which lights the row and says so; the window
+// closed. Frames sampled at pixel centres.
+DemoSession pipeSession();
 // The title shown, its airfield button clicked: the plane that enters below
 // the runway is clicked, the altitude slider dragged to its bottom and
 // "Update" pressed; the plane lands and the landed count and the best score

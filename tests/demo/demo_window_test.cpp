@@ -268,6 +268,11 @@ TEST(DemoWindow, ThePegBoardJumpsAPegAndShowsNoMovesLeft)
     playInWindow(pegBoardSession());
 }
 
+TEST(DemoWindow, ThePipeScreenIsTurnedUntilItsEndsAreJoined)
+{
+    playInWindow(pipeSession());
+}
+
 TEST(DemoWindow, TheAirfieldLandsThePlaneAndShowsTheScore)
 {
     playInWindow(airfieldSession());

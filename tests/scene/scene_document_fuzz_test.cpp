@@ -3,11 +3,11 @@
 // number of steps, and the layer or game data must then update, check its
 // solve state, draw and go away without reading or writing outside a buffer
 // (the sanitizer build runs this too). The layer's solve sections hold every
-// simple solve item kind; the game data holds the records of a card game,
-// which go with their tables, and its sounds on the headless host's device;
-// its plane game spawns, flies and lands planes. Its start list hangs emitters
-// and every particle modifier on sprites with outlines, binds them and drives
-// particle systems.
+// simple solve item kind and every puzzle; the game data holds the records
+// of a card game, which go with their tables, and its sounds on the headless
+// host's device; its plane game spawns, flies and lands planes. Its start list
+// hangs emitters and every particle modifier on sprites with outlines, binds
+// them and drives particle systems.
 
 #include "core/clock.h"
 #include "core/deferred_call_queue.h"
@@ -68,6 +68,26 @@ const std::string kLayerDocument =
     "<flag_set flag=\"(layer)_seen\"/><flag_cleared flag=\"f\"/>"
     "<item_list action_set=\"a\" found=\"l\" key=\"1\"><i sprite=\"key\"/><i sprite_set=\"set\" nameless=\"1\"/><i/>"
     "</item_list></secondary_solve_state>"
+    "<secondary_solve_state name=\"puzzles\">"
+    "<side_match_puzzle><border><s mark=\"mark\" sprite=\"key\" type=\"t\"/><s/></border><pieces>"
+    "<p sprite=\"door\"><s mark=\"mark\" sprite=\"key\" type=\"u\" link=\"mark\"/><s mark=\"door\" link=\"x\"/></p>"
+    "<p/></pieces></side_match_puzzle>"
+    "<rotate_block_puzzle source=\"s\" destination=\"d\" line=\"l\" angle=\"a\" joint=\"j\" solve_all_blocks=\"1\""
+    " solve_actions=\"l\" complete_actions=\"l\"><c><b name=\"key\" type=\"source\"/><b name=\"door\" type=\"line\"/>"
+    "<b/></c><c><b name=\"missing\" type=\"angle\"/></c><c><b name=\"key\" type=\"joint\"/><b type=\"x\"/>"
+    "<b name=\"door\" type=\"cross\"/><b name=\"text\"/></c></rotate_block_puzzle>"
+    "<rotate_block_puzzle source=\"s\" destination=\"d\" line=\"l\" angle=\"a\" level=\"0.9\">"
+    "<c><b name=\"key\"/><b name=\"door\"/></c><c><b name=\"mark\"/><b/></c></rotate_block_puzzle>"
+    "<light_puzzle full=\"key\" half=\"door\" source=\"mark\" destination=\"text\" mirror=\"key\""
+    " mirror_action_set=\"a\" solve_destination_actions=\"l\"><c><x name=\"mark\" type=\"source\" wave=\"w\">"
+    "<beam name=\"b\" direction=\"right\" color=\"night\"/><beam name=\"c\" direction=\"up\"/></x>"
+    "<x name=\"key\" type=\"mirror\" direction=\"left\"/></c><c><x name=\"door\" type=\"destination\">"
+    "<beam name=\"b\"/><beam name=\"z\"/></x></c><c><x/><x name=\"missing\" type=\"wall\"/><x type=\"mirror\"/>"
+    "</c></light_puzzle>"
+    "<combo_match_puzzle hud_sprites=\"set\" total_time=\"1e30\" fast_time=\"-2\" advance_puzzle=\"1\""
+    " combo_completed=\"l\"><setup_match_pieces sprite_set=\"set\" marker_set=\"set\" action_list=\"l\"/>"
+    "<setup_match_pieces/><combo_solutions><c name=\"set\"/><c/></combo_solutions></combo_match_puzzle>"
+    "</secondary_solve_state>"
     "<action_sequence name=\"seq\" auto=\"1\" loop=\"1\" setup_actions=\"l\" stop_actions=\":l\">"
     "<s actions=\"l\"/><s auto=\"1\"><goto label=\"end\"/></s><s/></action_sequence>"
     "<shown_actions/><hidden_actions/>"
@@ -297,8 +317,9 @@ TEST_F(SceneDocumentFuzzTest, DamagedLayerDocuments)
     LayerStack::insert(whole, nullptr);
     loadBounded(whole);
     EXPECT_EQ(whole->solveState->items.size(), 1u);
-    ASSERT_EQ(whole->secondaryStates.size(), 2u);
+    ASSERT_EQ(whole->secondaryStates.size(), 3u);
     EXPECT_EQ(whole->secondaryStates[1].state->items.size(), 7u);
+    EXPECT_EQ(whole->secondaryStates[2].state->items.size(), 5u) << "the four puzzles";
     EXPECT_NE(whole->findSpriteSet("set"), nullptr);
     EXPECT_EQ(whole->actionSequences["seq"]->steps.size(), 3u);
     EXPECT_NE(whole->navigationNetwork(), nullptr);

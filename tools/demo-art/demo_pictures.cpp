@@ -196,7 +196,7 @@ bool makeDemoPictures(std::vector<DataFile>& files)
     };
     for (const ButtonState& state : states) {
         Canvas face = buttonFace(state.upper, state.lower, state.rim);
-        for (const char* folder : {"title", "second", "options"}) {
+        for (const char* folder : {"title", "second", "options", "pegs", "pipes"}) {
             std::string stem = std::string("kesto_win/") + folder + "/button_" + state.name;
             files.emplace_back(stem + ".dds", transparentPictureFile(face));
             files.emplace_back(stem + ".kes", hitMaskFile(face));

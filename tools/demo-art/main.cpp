@@ -7,6 +7,7 @@
 #include "tools/demo-art/click_sound.h"
 #include "tools/demo-art/demo_pictures.h"
 #include "tools/demo-art/peg_pictures.h"
+#include "tools/demo-art/pipe_pictures.h"
 #include "tools/demo-art/sound_files.h"
 
 #include <cstdio>
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     if (!kesto::art::makeDemoSounds(files))
         return fail("cannot encode the music");
     kesto::art::makeClickSound(files);
+    kesto::art::makePipePictures(files);
     for (const auto& [path, bytes] : files) {
         std::filesystem::path target = std::filesystem::path(argv[1]) / path;
         std::error_code failure;
