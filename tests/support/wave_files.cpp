@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace kesto::test {
@@ -55,12 +56,33 @@ std::string wavFile(const PcmFormat& format, const std::string& samples, const s
 
 double leftRms(const std::vector<std::int16_t>& capture, std::size_t from, std::size_t to)
 {
+    return to > from ? std::sqrt(leftEnergy(capture, from, to) / static_cast<double>(to - from)) : 0.0;
+}
+
+double leftEnergy(const std::vector<std::int16_t>& capture, std::size_t from, std::size_t to)
+{
     double sum = 0.0;
     for (std::size_t frame = from; frame < to; ++frame) {
         double value = capture[2 * frame];
         sum += value * value;
     }
-    return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
+    return sum;
+}
+
+int countOnsets(const std::vector<std::int16_t>& samples, int threshold, std::size_t quiet)
+{
+    int onsets = 0;
+    std::size_t quietRun = quiet;
+    for (std::int16_t sample : samples) {
+        if (std::abs(sample) < threshold) {
+            ++quietRun;
+            continue;
+        }
+        if (quietRun >= quiet)
+            ++onsets;
+        quietRun = 0;
+    }
+    return onsets;
 }
 
 double toneAmplitude(const std::vector<std::int16_t>& samples, double hertz)
