@@ -60,7 +60,7 @@ TEST(DemoMusic, TheTitleLoopStreamsFromTheArchiveRoundTwoLoopEndsWithoutAGap)
     EXPECT_LE(test::largestStep(played), static_cast<int>(chordStep) + 300);
     EXPECT_LE(test::longestQuietRun(played, 300), 96u) << "no gap of 2 ms";
     for (const art::Partial& partial : loop.partials)
-        EXPECT_NEAR(test::toneAmplitude(played, partial.frequency), partial.amplitude * 32767.0, 0.1 * 32767.0)
+        EXPECT_NEAR(test::toneAmplitude(played, partial.frequency), partial.amplitude, 0.1)
             << partial.frequency;
     EXPECT_EQ(title->playCount, 1);
 

@@ -8,6 +8,7 @@
 #include "tests/demo/headless_player.h"
 #include "tests/support/wave_files.h"
 #include "tools/demo-art/click_sound.h"
+#include "tools/demo-art/sound_files.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,10 @@
 namespace kesto::test {
 namespace {
 
-// The lowest partial of each music loop: the title's A minor chord and the
-// second screen's G major chord.
-constexpr double kTitleHertz = 220.0;
-constexpr double kSecondHertz = 196.0;
+// The lowest partial of each music loop, as the generator made it: the
+// title's chord and the second screen's.
+const double kTitleHertz = art::titleLoop().partials.front().frequency;
+const double kSecondHertz = art::secondLoop().partials.front().frequency;
 
 // The headless player that notes how much sound had been captured when each
 // tick's first frame was presented.
@@ -39,7 +40,7 @@ public:
     double tone(int from, int to, double hertz) const
     {
         auto at = [this](int tick) { return capturedAt_[static_cast<std::size_t>(std::clamp(tick, 0, lastTick()))]; };
-        return leftToneAmplitude(compat::audioCapture(), at(from), at(to), hertz);
+        return toneAmplitude(capturedLeft(at(from), at(to)), hertz);
     }
     int lastTick() const { return static_cast<int>(capturedAt_.size()) - 1; }
 

@@ -23,7 +23,13 @@ protected:
     IfCanWalkTest()
     {
         loadRoom(kPlaces, "<layer><navigation_network><n name=\"a\"><l sprite=\"b\"/></n>"
-                          "<n name=\"b\"><l sprite=\"c\"/></n></navigation_network></layer>");
+                          "<n name=\"b\"><l sprite=\"c\"/></n></navigation_network></layer>",
+                 {{"kesto_win/hall/hall.kel", "<layer version=\"2\"><test_picture name=\"e\" right=\"9\" "
+                                              "bottom=\"9\"/></layer>"},
+                  {"kesto_win/hall/hall.kls", "<layer/>"}});
+        hall = loadLayer("hall", true, true, nullptr);
+        EXPECT_GT(test::ticksToLoad(hall), 0);
+        test::markLog().clear();
     }
 
     // The branch the condition took: "yes", "no" or nothing.
@@ -33,6 +39,9 @@ protected:
             "\"><true><test_mark tag=\"yes\"/></true><false><test_mark tag=\"no\"/></false></if_can_walk>");
         return test::takeMarks();
     }
+
+    // A second layer on the stack, whose sprites no walk in the room reaches.
+    Layer* hall = nullptr;
 };
 
 TEST_F(IfCanWalkTest, TheLayersNetworkDecidesAndMissingEndsRunNoBranch)
@@ -46,7 +55,7 @@ TEST_F(IfCanWalkTest, TheLayersNetworkDecidesAndMissingEndsRunNoBranch)
     const Case cases[] = {
         {"a", "c", {"yes"}},   {"c", "a", {"yes"}},      {"a", "d", {"no"}},
         {"d", "d", {"yes"}},   {"nowhere", "a", {}},     {"a", "nowhere", {}},
-        {"room:a", "b", {"yes"}},
+        {"room:a", "b", {"yes"}}, {"a", "hall:e", {"no"}}, {"hall:e", "room:a", {"no"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(walk(c.from, c.to), c.taken) << c.from << " to " << c.to;

@@ -9,6 +9,8 @@
 #include "core/angles.h"
 #include "core/app_lifetime.h"
 #include "core/clock.h"
+#include "platform/audio/wave.h"
+#include "platform/compat/testing.h"
 #include "scene/containers/layer.h"
 #include "scene/containers/layer_stack.h"
 #include "scene/sprites/sprite.h"
@@ -18,7 +20,7 @@
 #include "tests/support/kesto_pack.h"
 #include "tests/support/test_actions.h"
 #include "tests/support/test_picture.h"
-#include "tests/support/recording_wave.h"
+#include "tests/support/wave_files.h"
 
 #include <gtest/gtest.h>
 
@@ -239,10 +241,19 @@ TEST_F(PuzzleProgramTest, ACombinationBoardDealtAtLoadIsPlayedThroughItsActions)
     EXPECT_TRUE(started) << "advance_puzzle starts the game clock";
 }
 
+// The cells' wave: 40 ms of a 1 kHz tone at half scale, far shorter than
+// the 20 frames between the test's checks.
+std::string pingWave()
+{
+    PcmFormat format;
+    return wavFile(format, toneBytes(format, 1000.0, 48 * 40, 0.5 * 32767));
+}
+
 // A beam from the top left runs right over a cell with a wave into a
 // mirror that faces up, which blocks it; turned to face right, the mirror
 // sends it down over a second cell with the wave into its destination. The
-// default stream is reseeded though nothing draws from it.
+// game data declares the wave. The default stream is reseeded though nothing
+// draws from it.
 DataFiles beamGame()
 {
     std::string sprites = "<layer version=\"2\">"
@@ -264,9 +275,10 @@ DataFiles beamGame()
             grid += "<cell name=\"c" + place(x, y) + "\" " + cells[x][y];
         grid += "</column>";
     }
-    return {{"kesto_win/gamedata.kls", "<gamedata><start_actions>"
+    return {{"kesto_win/gamedata.kls", "<gamedata><wave name=\"ping\" file=\"ping\"/><start_actions>"
                                        "<new_profile first_available=\"1\"/><set_screen screen=\"beams\"/>"
                                        "</start_actions></gamedata>"},
+            {"kesto_win/waves/ping.wav", pingWave()},
             {"kesto_win/beams/beams.kel", sprites + "</layer>"},
             {"kesto_win/beams/beams.kls",
              "<layer><action_set name=\"turn\"/>"
@@ -281,15 +293,14 @@ DataFiles beamGame()
 TEST_F(PuzzleProgramTest, ABeamSoundsEachCellItFirstReaches)
 {
     ASSERT_TRUE(buildArchive(folder(), "kesto_win/1.aeg", beamGame()));
+    compat::clearAudioCapture();
     int readyAt = 0;
-    std::vector<RecordingWave::Play> plays;
-    std::vector<std::size_t> counted;
+    // The captured frames at the start of each window of 20 frames: three
+    // checks, then the wave played once by the test itself.
+    std::vector<std::size_t> windows;
     std::vector<int> solved;
     for (int frame = 1; frame < 200; ++frame) {
         at(frame, [&, frame] {
-            // A wave under the cells' name that records its plays.
-            if (frame == 1)
-                registerRecordingWave("ping", &plays);
             SpriteContainer* room = LayerStack::findByName("beams");
             if (readyAt == 0 && room && !markLog().empty() && markLog().back() == "ready") {
                 readyAt = frame;
@@ -301,21 +312,36 @@ TEST_F(PuzzleProgramTest, ABeamSoundsEachCellItFirstReaches)
                 runActionList(Context{room}, nullptr, nullptr, listFromText(first + "<check_solve_state/>"), nullptr);
                 solved.push_back(room->solveCount());
             };
-            if (frame == readyAt)
+            int step = frame - readyAt;
+            if (step % 20 == 0 && step <= 80)
+                windows.push_back(capturedFrames());
+            if (step == 0 || step == 20)
                 check("");
-            else if (frame == readyAt + 20)
-                check("");
-            else if (frame == readyAt + 40)
+            else if (step == 40)
                 check("<set_angle sprite=\"c20\" angle=\"90\"/>");
-            if (frame == readyAt + 19 || frame == readyAt + 39 || frame == readyAt + 59)
-                counted.push_back(plays.size());
+            else if (step == 60)
+                playWave("ping");
         });
     }
     EXPECT_EQ(run(200), 0);
     EXPECT_EQ(solved, (std::vector<int>{0, 0, 1})) << "blocked by the mirror until it is turned";
-    EXPECT_EQ(counted, (std::vector<std::size_t>{1, 1, 2})) << "the first cell once, the second when first reached";
-    waveMap().erase("ping");
     EXPECT_EQ(markLog(), (std::vector<std::string>{"hit c22"}));
+
+    // Each window holds as many onsets of the wave as cells were first lit
+    // in it, and the sound of as many plays.
+    ASSERT_EQ(windows.size(), 5u);
+    std::vector<int> onsets;
+    std::vector<double> energies;
+    for (std::size_t window = 0; window + 1 < windows.size(); ++window) {
+        onsets.push_back(countOnsets(capturedLeft(windows[window], windows[window + 1]), 300, 480));
+        energies.push_back(leftEnergy(compat::audioCapture(), windows[window], windows[window + 1]));
+    }
+    EXPECT_EQ(onsets, (std::vector<int>{1, 0, 1, 1})) << "the first cell once, the second when first reached";
+    double onePlay = energies[3];
+    ASSERT_GT(onePlay, 0.0) << "the test's own play is heard";
+    EXPECT_NEAR(energies[0] / onePlay, 1.0, 0.01);
+    EXPECT_EQ(energies[1], 0.0);
+    EXPECT_NEAR(energies[2] / onePlay, 1.0, 0.01);
 }
 
 } // namespace

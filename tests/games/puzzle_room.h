@@ -41,10 +41,12 @@ protected:
     // stack with the room down.
     ~PuzzleRoom() override { stopAllActionRuns(); }
 
-    void loadRoom(const std::string& sprites, const std::string& sections = "<layer/>")
+    // `more` packs further files beside the room, e.g. a second layer.
+    void loadRoom(const std::string& sprites, const std::string& sections = "<layer/>", DataFiles more = {})
     {
-        ASSERT_TRUE(data.pack({{"kesto_win/room/room.kel", "<layer version=\"2\">" + sprites + "</layer>"},
-                               {"kesto_win/room/room.kls", sections}}));
+        more.push_back({"kesto_win/room/room.kel", "<layer version=\"2\">" + sprites + "</layer>"});
+        more.push_back({"kesto_win/room/room.kls", sections});
+        ASSERT_TRUE(data.pack(more));
         room = loadLayer("room", true, true, nullptr);
         ASSERT_GT(ticksToLoad(room), 0);
         markLog().clear();

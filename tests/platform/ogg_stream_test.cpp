@@ -300,9 +300,9 @@ TEST_F(OggStreamTest, TwoLogicalStreamsPlayTogetherThroughTwoVoices)
     for (int frame = 0; frame < 20; ++frame)
         sound.frame();
     std::vector<std::int16_t> left = test::capturedLeft(from, test::capturedFrames());
-    EXPECT_NEAR(test::toneAmplitude(left, 400.0), 0.3 * 32767, 0.05 * 32767);
-    EXPECT_NEAR(test::toneAmplitude(left, 1000.0), 0.3 * 32767, 0.05 * 32767);
-    EXPECT_LT(test::toneAmplitude(left, 700.0), 0.02 * 32767);
+    EXPECT_NEAR(test::toneAmplitude(left, 400.0), 0.3, 0.05);
+    EXPECT_NEAR(test::toneAmplitude(left, 1000.0), 0.3, 0.05);
+    EXPECT_LT(test::toneAmplitude(left, 700.0), 0.02);
 }
 
 // A frame of three channels does not divide the buffer's 128 KB: the
@@ -348,7 +348,7 @@ TEST_F(OggStreamTest, AChainedStreamIsDroppedAndOnlyTheFirstPlays)
     while (last > start && left[last - 1] == 0)
         --last;
     EXPECT_NEAR(static_cast<double>(last - start), static_cast<double>(first.frames), 120.0);
-    EXPECT_LT(test::toneAmplitude(left, 1000.0), 0.02 * 32767);
+    EXPECT_LT(test::toneAmplitude(left, 1000.0), 0.02);
 }
 
 TEST_F(OggStreamTest, AFileThatCannotBeRequestedGivesNoDecoder)

@@ -272,12 +272,12 @@ TEST_F(SoundResources, AGroupsVolumeReachesItsWavesAndStreams)
     playStreamOnTrack("theme", nullptr, "", 0);
     std::size_t from = test::capturedFrames();
     sound.levelOver(50);
-    double full = test::leftToneAmplitude(compat::audioCapture(), from, test::capturedFrames(), 440.0);
+    double full = test::toneAmplitude(test::capturedLeft(from, test::capturedFrames()), 440.0);
     ASSERT_GT(full, 0.1);
     setGroupVolume(music, 0.5f);
     from = test::capturedFrames();
     sound.levelOver(50);
-    EXPECT_NEAR(test::leftToneAmplitude(compat::audioCapture(), from, test::capturedFrames(), 440.0) / full, 0.5,
+    EXPECT_NEAR(test::toneAmplitude(test::capturedLeft(from, test::capturedFrames()), 440.0) / full, 0.5,
                 0.005);
 }
 

@@ -74,8 +74,8 @@ TEST_F(SliderVolume, DraggingAGroupsSliderChangesThePlayingStreamsLevel)
         std::size_t from = test::capturedFrames();
         sound.levelOver(50);
         std::size_t to = test::capturedFrames();
-        return std::pair{test::leftToneAmplitude(compat::audioCapture(), from, to, 440.0),
-                         test::leftToneAmplitude(compat::audioCapture(), from, to, 660.0)};
+        return std::pair{test::toneAmplitude(test::capturedLeft(from, to), 440.0),
+                         test::toneAmplitude(test::capturedLeft(from, to), 660.0)};
     };
     std::pair<double, double> full = tones();
     ASSERT_GT(full.first, 0.1);

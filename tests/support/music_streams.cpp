@@ -1,12 +1,9 @@
 #include "tests/support/music_streams.h"
 
 #include "platform/audio/stream_update.h"
-#include "platform/compat/testing.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
-#include <numbers>
 
 namespace kesto::test {
 
@@ -20,16 +17,6 @@ Stream* openMusicStream(const std::string& file, bool loop)
     for (int poll = 0; poll < 100 && openStreamStep(*stream); ++poll) {
     }
     return stream.get();
-}
-
-std::vector<std::int16_t> capturedLeft(std::size_t from, std::size_t to)
-{
-    const std::vector<std::int16_t>& capture = compat::audioCapture();
-    to = std::min(to, capture.size() / 2);
-    std::vector<std::int16_t> left;
-    for (std::size_t frame = from; frame < to; ++frame)
-        left.push_back(capture[2 * frame]);
-    return left;
 }
 
 std::size_t longestQuietRun(const std::vector<std::int16_t>& samples, int threshold)
@@ -56,18 +43,6 @@ std::size_t firstLoud(const std::vector<std::int16_t>& samples, int threshold)
     auto loud = std::find_if(samples.begin(), samples.end(),
                              [threshold](std::int16_t sample) { return std::abs(sample) >= threshold; });
     return static_cast<std::size_t>(loud - samples.begin());
-}
-
-double toneAmplitude(const std::vector<std::int16_t>& samples, double hertz)
-{
-    double real = 0.0;
-    double imaginary = 0.0;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        double phase = 2.0 * std::numbers::pi * hertz * static_cast<double>(i) / 48000.0;
-        real += samples[i] * std::cos(phase);
-        imaginary += samples[i] * std::sin(phase);
-    }
-    return samples.empty() ? 0.0 : 2.0 * std::hypot(real, imaginary) / static_cast<double>(samples.size());
 }
 
 } // namespace kesto::test

@@ -14,8 +14,6 @@ namespace kesto::test {
 // stream map owns it). Null when the file cannot be requested.
 Stream* openMusicStream(const std::string& file, bool loop);
 
-// The left channel of the headless capture over output frames [from, to).
-std::vector<std::int16_t> capturedLeft(std::size_t from, std::size_t to);
 // The longest run of samples whose magnitude stays below the threshold.
 std::size_t longestQuietRun(const std::vector<std::int16_t>& samples, int threshold);
 // The largest difference between neighbouring samples.
@@ -23,7 +21,5 @@ int largestStep(const std::vector<std::int16_t>& samples);
 // The index of the first sample whose magnitude reaches the threshold;
 // the size when none does.
 std::size_t firstLoud(const std::vector<std::int16_t>& samples, int threshold);
-// The amplitude of the frequency in the samples (48000 a second).
-double toneAmplitude(const std::vector<std::int16_t>& samples, double hertz);
 
 } // namespace kesto::test

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace kesto::test {
@@ -55,33 +56,64 @@ std::string wavFile(const PcmFormat& format, const std::string& samples, const s
 
 double leftRms(const std::vector<std::int16_t>& capture, std::size_t from, std::size_t to)
 {
+    return to > from ? std::sqrt(leftEnergy(capture, from, to) / static_cast<double>(to - from)) : 0.0;
+}
+
+double leftEnergy(const std::vector<std::int16_t>& capture, std::size_t from, std::size_t to)
+{
     double sum = 0.0;
     for (std::size_t frame = from; frame < to; ++frame) {
         double value = capture[2 * frame];
         sum += value * value;
     }
-    return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
+    return sum;
 }
 
-double leftToneAmplitude(const std::vector<std::int16_t>& capture, std::size_t from, std::size_t to, double hertz)
+int countOnsets(const std::vector<std::int16_t>& samples, int threshold, std::size_t quiet)
 {
-    if (to <= from)
+    int onsets = 0;
+    std::size_t quietRun = quiet;
+    for (std::int16_t sample : samples) {
+        if (std::abs(sample) < threshold) {
+            ++quietRun;
+            continue;
+        }
+        if (quietRun >= quiet)
+            ++onsets;
+        quietRun = 0;
+    }
+    return onsets;
+}
+
+double toneAmplitude(const std::vector<std::int16_t>& samples, double hertz)
+{
+    if (samples.empty())
         return 0.0;
     double coefficient = 2.0 * std::cos(2.0 * std::numbers::pi * hertz / 48000.0);
     double previous = 0.0;
     double beforePrevious = 0.0;
-    for (std::size_t frame = from; frame < to; ++frame) {
-        double current = capture[2 * frame] / 32767.0 + coefficient * previous - beforePrevious;
+    for (std::int16_t sample : samples) {
+        double current = sample / 32767.0 + coefficient * previous - beforePrevious;
         beforePrevious = previous;
         previous = current;
     }
     double power = previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
-    return 2.0 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(to - from);
+    return 2.0 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(samples.size());
 }
 
 std::size_t capturedFrames()
 {
     return compat::audioCapture().size() / 2;
+}
+
+std::vector<std::int16_t> capturedLeft(std::size_t from, std::size_t to)
+{
+    const std::vector<std::int16_t>& capture = compat::audioCapture();
+    to = std::min(to, capture.size() / 2);
+    std::vector<std::int16_t> left;
+    for (std::size_t frame = from; frame < to; ++frame)
+        left.push_back(capture[2 * frame]);
+    return left;
 }
 
 } // namespace kesto::test

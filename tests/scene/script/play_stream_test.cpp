@@ -173,8 +173,8 @@ protected:
         std::size_t from = test::capturedFrames();
         compat::advanceVirtualTime(50);
         std::size_t to = test::capturedFrames();
-        return {test::leftToneAmplitude(compat::audioCapture(), from, to, 440.0),
-                test::leftToneAmplitude(compat::audioCapture(), from, to, 660.0)};
+        return {test::toneAmplitude(test::capturedLeft(from, to), 440.0),
+                test::toneAmplitude(test::capturedLeft(from, to), 660.0)};
     }
 };
 
