@@ -1,6 +1,7 @@
 #include "particles/entry_counting_modifiers.h"
 
 #include "core/xml_element.h"
+#include "particles/every_kind_modifier_definitions.h"
 #include "particles/particle_modifier_registry.h"
 #include "scene/script/action_list_ref.h"
 #include "scene/sprites/sprite.h"
@@ -76,14 +77,14 @@ void EntryCountingModifier::runQueued()
 
 Trigger::Trigger(SpriteContainer* createdIn, Sprite* ownerSprite, const std::string& control,
                  const XmlElement& element)
-    : EntryCountingModifier(createdIn, ownerSprite, control, element)
+    : EveryKindModifier(createdIn, ownerSprite, control, element)
 {
     inverted = readModifierFlag(element, "inverted");
     attributeName = element.readText("attribute");
 }
 
 template <class Record>
-void Trigger::countEntries(std::vector<Record>& records)
+void Trigger::apply(std::vector<Record>& records, float, float)
 {
     if (stopped())
         return;
@@ -114,29 +115,9 @@ void Trigger::countEntries(std::vector<Record>& records)
     runQueued();
 }
 
-void Trigger::updateParticlesKind0(std::vector<EmitterParticle0>& records, float, float)
-{
-    countEntries(records);
-}
-
-void Trigger::updateParticlesKind1(std::vector<EmitterParticle1>& records, float, float)
-{
-    countEntries(records);
-}
-
-void Trigger::updateParticlesKind2(std::vector<EmitterParticle2>& records, float, float)
-{
-    countEntries(records);
-}
-
-void Trigger::updateParticlesKind3(std::vector<EmitterParticle3>& records, float, float)
-{
-    countEntries(records);
-}
-
 Container::Container(SpriteContainer* createdIn, Sprite* ownerSprite, const std::string& control,
                      const XmlElement& element)
-    : EntryCountingModifier(createdIn, ownerSprite, control, element)
+    : EveryKindModifier(createdIn, ownerSprite, control, element)
 {
     attributeName = element.readText("attribute");
     const char* modifierText = element.findAttribute("attribute_mod");
@@ -162,7 +143,7 @@ bool Container::accepts(const Record& record) const
 }
 
 template <class Record>
-void Container::countEntries(std::vector<Record>& records)
+void Container::apply(std::vector<Record>& records, float, float)
 {
     if (stopped())
         return;
@@ -197,27 +178,11 @@ void Container::countEntries(std::vector<Record>& records)
     runQueued();
 }
 
-void Container::updateParticlesKind0(std::vector<EmitterParticle0>& records, float, float)
-{
-    countEntries(records);
-}
-
-void Container::updateParticlesKind1(std::vector<EmitterParticle1>& records, float, float)
-{
-    countEntries(records);
-}
-
-void Container::updateParticlesKind2(std::vector<EmitterParticle2>& records, float, float)
-{
-    countEntries(records);
-}
-
-void Container::updateParticlesKind3(std::vector<EmitterParticle3>& records, float, float)
-{
-    countEntries(records);
-}
-
 } // namespace particleModifiers
+
+// The per-kind operations of these modifiers are compiled here, with apply.
+template class EveryKindModifier<particleModifiers::Trigger, particleModifiers::EntryCountingModifier>;
+template class EveryKindModifier<particleModifiers::Container, particleModifiers::EntryCountingModifier>;
 
 void registerContainerModifier()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/shared_ptr.h"
+#include "particles/every_kind_modifier.h"
 #include "particles/particle_modifier.h"
 #include "scene/sprites/double_buffered_set.h"
 #include "script/action_list.h"
@@ -11,7 +12,6 @@
 #include <vector>
 
 namespace kesto {
-
 
 namespace particleModifiers {
 
@@ -59,35 +59,27 @@ private:
 
 // "trigger": counts the live particles entering its shape, or with
 // "inverted" leaving it. Its "attribute" is read and not used.
-class Trigger : public EntryCountingModifier {
+class Trigger : public EveryKindModifier<Trigger, EntryCountingModifier> {
 public:
     Trigger(SpriteContainer* createdIn, Sprite* ownerSprite, const std::string& control, const XmlElement& element);
 
-    void updateParticlesKind3(std::vector<EmitterParticle3>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind2(std::vector<EmitterParticle2>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind1(std::vector<EmitterParticle1>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind0(std::vector<EmitterParticle0>& records, float seconds, float stepFactor) override;
+    template <class Record>
+    void apply(std::vector<Record>& records, float seconds, float stepFactor);
 
     bool inverted = false;
     std::string attributeName;
-
-private:
-    template <class Record>
-    void countEntries(std::vector<Record>& records);
 };
 
 // "container": counts the particles entering its shape within a speed range
 // (and the owner's hit test, when asked) and accumulates the entries of each
 // update into an owner attribute.
-class Container : public EntryCountingModifier {
+class Container : public EveryKindModifier<Container, EntryCountingModifier> {
 public:
     Container(SpriteContainer* createdIn, Sprite* ownerSprite, const std::string& control,
               const XmlElement& element);
 
-    void updateParticlesKind3(std::vector<EmitterParticle3>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind2(std::vector<EmitterParticle2>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind1(std::vector<EmitterParticle1>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind0(std::vector<EmitterParticle0>& records, float seconds, float stepFactor) override;
+    template <class Record>
+    void apply(std::vector<Record>& records, float seconds, float stepFactor);
 
     // Empty for none.
     std::string attributeName;
@@ -101,8 +93,6 @@ public:
     float minSpeed = -1.0f;
 
 private:
-    template <class Record>
-    void countEntries(std::vector<Record>& records);
     template <class Record>
     bool accepts(const Record& record) const;
 };

@@ -1,6 +1,7 @@
 #include "particles/removal_modifiers.h"
 
 #include "core/xml_element.h"
+#include "particles/every_kind_modifier_definitions.h"
 #include "particles/particle_modifier_registry.h"
 #include "scene/script/object_ref.h"
 
@@ -9,48 +10,28 @@ namespace particleModifiers {
 
 Collector::Collector(SpriteContainer* createdIn, Sprite* ownerSprite, const std::string& control,
                      const XmlElement& element)
-    : ParticleModifier(createdIn, ownerSprite, control, element)
+    : EveryKindModifier(createdIn, ownerSprite, control, element)
 {
 }
 
 template <class Record>
-void Collector::collect(std::vector<Record>& records) const
+void Collector::apply(std::vector<Record>& records, float, float) const
 {
     for (Record& record : records)
         if (record.age != 0 && isInside(record.position.x, record.position.y))
             record.age = 0;
 }
 
-void Collector::updateParticlesKind0(std::vector<EmitterParticle0>& records, float, float)
-{
-    collect(records);
-}
-
-void Collector::updateParticlesKind1(std::vector<EmitterParticle1>& records, float, float)
-{
-    collect(records);
-}
-
-void Collector::updateParticlesKind2(std::vector<EmitterParticle2>& records, float, float)
-{
-    collect(records);
-}
-
-void Collector::updateParticlesKind3(std::vector<EmitterParticle3>& records, float, float)
-{
-    collect(records);
-}
-
 CollectIf::CollectIf(SpriteContainer* createdIn, Sprite* ownerSprite, const std::string& control,
                      const XmlElement& element)
-    : ParticleModifier(createdIn, ownerSprite, control, element)
+    : EveryKindModifier(createdIn, ownerSprite, control, element)
 {
     useMinVelocity = element.readFloat("min_velocity", minVelocity, 0.0f);
     useMaxVelocity = element.readFloat("max_velocity", maxVelocity, 0.0f);
 }
 
 template <class Record>
-void CollectIf::collect(std::vector<Record>& records) const
+void CollectIf::apply(std::vector<Record>& records, float, float) const
 {
     if (!useMinVelocity && !useMaxVelocity)
         return;
@@ -62,26 +43,6 @@ void CollectIf::collect(std::vector<Record>& records) const
             (useMaxVelocity && (across > maxVelocity || rising > maxVelocity)))
             record.age = 0;
     }
-}
-
-void CollectIf::updateParticlesKind0(std::vector<EmitterParticle0>& records, float, float)
-{
-    collect(records);
-}
-
-void CollectIf::updateParticlesKind1(std::vector<EmitterParticle1>& records, float, float)
-{
-    collect(records);
-}
-
-void CollectIf::updateParticlesKind2(std::vector<EmitterParticle2>& records, float, float)
-{
-    collect(records);
-}
-
-void CollectIf::updateParticlesKind3(std::vector<EmitterParticle3>& records, float, float)
-{
-    collect(records);
 }
 
 TransitionDisplay::TransitionDisplay(SpriteContainer* createdIn, Sprite* ownerSprite, const std::string& control,
@@ -125,6 +86,10 @@ void TransitionDisplay::updateParticlesKind3(std::vector<EmitterParticle3>& reco
 }
 
 } // namespace particleModifiers
+
+// The per-kind operations of these modifiers are compiled here, with apply.
+template class EveryKindModifier<particleModifiers::Collector>;
+template class EveryKindModifier<particleModifiers::CollectIf>;
 
 void registerCollectIfModifier()
 {

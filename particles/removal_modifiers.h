@@ -1,5 +1,6 @@
 #pragma once
 
+#include "particles/every_kind_modifier.h"
 #include "particles/particle_modifier.h"
 #include "script/watched.h"
 
@@ -11,41 +12,29 @@ namespace kesto {
 namespace particleModifiers {
 
 // "collector": kills the live particles inside its shape.
-class Collector : public ParticleModifier {
+class Collector : public EveryKindModifier<Collector> {
 public:
     Collector(SpriteContainer* createdIn, Sprite* ownerSprite, const std::string& control,
               const XmlElement& element);
 
-    void updateParticlesKind3(std::vector<EmitterParticle3>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind2(std::vector<EmitterParticle2>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind1(std::vector<EmitterParticle1>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind0(std::vector<EmitterParticle0>& records, float seconds, float stepFactor) override;
-
-private:
     template <class Record>
-    void collect(std::vector<Record>& records) const;
+    void apply(std::vector<Record>& records, float seconds, float stepFactor) const;
 };
 
 // "collect_if": kills particles anywhere whose horizontal or upward
 // velocity, each on its own, leaves the bounds that are given.
-class CollectIf : public ParticleModifier {
+class CollectIf : public EveryKindModifier<CollectIf> {
 public:
     CollectIf(SpriteContainer* createdIn, Sprite* ownerSprite, const std::string& control,
               const XmlElement& element);
 
-    void updateParticlesKind3(std::vector<EmitterParticle3>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind2(std::vector<EmitterParticle2>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind1(std::vector<EmitterParticle1>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind0(std::vector<EmitterParticle0>& records, float seconds, float stepFactor) override;
+    template <class Record>
+    void apply(std::vector<Record>& records, float seconds, float stepFactor) const;
 
     bool useMinVelocity = false;
     float minVelocity = 0.0f;
     bool useMaxVelocity = false;
     float maxVelocity = 0.0f;
-
-private:
-    template <class Record>
-    void collect(std::vector<Record>& records) const;
 };
 
 // "transition_display": switches every particle that carries a display

@@ -2,6 +2,7 @@
 
 #include "core/vector2.h"
 #include "core/xml_element.h"
+#include "particles/every_kind_modifier_definitions.h"
 #include "particles/particle_modifier_registry.h"
 #include "scene/sprites/sprite.h"
 
@@ -21,13 +22,13 @@ void blendTowardTarget(KestoPoint& velocity, Vector2 target, float k)
 } // namespace
 
 Force::Force(SpriteContainer* createdIn, Sprite* ownerSprite, const std::string& control, const XmlElement& element)
-    : ParticleModifier(createdIn, ownerSprite, control, element)
+    : EveryKindModifier(createdIn, ownerSprite, control, element)
 {
     element.readFloat("acceleration", acceleration, 0.0f);
 }
 
 template <class Record>
-void Force::accelerate(std::vector<Record>& records, float seconds) const
+void Force::apply(std::vector<Record>& records, float seconds, float) const
 {
     KestoPoint push = direction();
     const float x = push.x * acceleration * seconds;
@@ -48,35 +49,15 @@ void Force::refresh()
     }
 }
 
-void Force::updateParticlesKind0(std::vector<EmitterParticle0>& records, float seconds, float)
-{
-    accelerate(records, seconds);
-}
-
-void Force::updateParticlesKind1(std::vector<EmitterParticle1>& records, float seconds, float)
-{
-    accelerate(records, seconds);
-}
-
-void Force::updateParticlesKind2(std::vector<EmitterParticle2>& records, float seconds, float)
-{
-    accelerate(records, seconds);
-}
-
-void Force::updateParticlesKind3(std::vector<EmitterParticle3>& records, float seconds, float)
-{
-    accelerate(records, seconds);
-}
-
 Speed::Speed(SpriteContainer* createdIn, Sprite* ownerSprite, const std::string& control, const XmlElement& element)
-    : ParticleModifier(createdIn, ownerSprite, control, element)
+    : EveryKindModifier(createdIn, ownerSprite, control, element)
 {
     element.readFloat("speed", targetSpeed, 0.0f);
     element.readFloat("intensity", intensity, -1.0f);
 }
 
 template <class Record>
-void Speed::drive(std::vector<Record>& records, float stepFactor) const
+void Speed::apply(std::vector<Record>& records, float, float stepFactor) const
 {
     const float k = intensity > 0.0f ? std::pow(stepFactor, intensity) : stepFactor;
     const float target = targetSpeed * targetSpeed;
@@ -95,35 +76,15 @@ void Speed::drive(std::vector<Record>& records, float stepFactor) const
     }
 }
 
-void Speed::updateParticlesKind0(std::vector<EmitterParticle0>& records, float, float stepFactor)
-{
-    drive(records, stepFactor);
-}
-
-void Speed::updateParticlesKind1(std::vector<EmitterParticle1>& records, float, float stepFactor)
-{
-    drive(records, stepFactor);
-}
-
-void Speed::updateParticlesKind2(std::vector<EmitterParticle2>& records, float, float stepFactor)
-{
-    drive(records, stepFactor);
-}
-
-void Speed::updateParticlesKind3(std::vector<EmitterParticle3>& records, float, float stepFactor)
-{
-    drive(records, stepFactor);
-}
-
 Attract::Attract(SpriteContainer* createdIn, Sprite* ownerSprite, const std::string& control,
                  const XmlElement& element)
-    : ParticleModifier(createdIn, ownerSprite, control, element)
+    : EveryKindModifier(createdIn, ownerSprite, control, element)
 {
     element.readFloat("intensity", intensity, 1.0f);
 }
 
 template <class Record>
-void Attract::pull(std::vector<Record>& records, float stepFactor) const
+void Attract::apply(std::vector<Record>& records, float, float stepFactor) const
 {
     if (!owner)
         return;
@@ -138,34 +99,14 @@ void Attract::pull(std::vector<Record>& records, float stepFactor) const
     }
 }
 
-void Attract::updateParticlesKind0(std::vector<EmitterParticle0>& records, float, float stepFactor)
-{
-    pull(records, stepFactor);
-}
-
-void Attract::updateParticlesKind1(std::vector<EmitterParticle1>& records, float, float stepFactor)
-{
-    pull(records, stepFactor);
-}
-
-void Attract::updateParticlesKind2(std::vector<EmitterParticle2>& records, float, float stepFactor)
-{
-    pull(records, stepFactor);
-}
-
-void Attract::updateParticlesKind3(std::vector<EmitterParticle3>& records, float, float stepFactor)
-{
-    pull(records, stepFactor);
-}
-
 Repel::Repel(SpriteContainer* createdIn, Sprite* ownerSprite, const std::string& control, const XmlElement& element)
-    : ParticleModifier(createdIn, ownerSprite, control, element)
+    : EveryKindModifier(createdIn, ownerSprite, control, element)
 {
     element.readFloat("intensity", intensity, 1.0f);
 }
 
 template <class Record>
-void Repel::push(std::vector<Record>& records, float stepFactor) const
+void Repel::apply(std::vector<Record>& records, float, float stepFactor) const
 {
     if (!owner)
         return;
@@ -186,33 +127,13 @@ void Repel::push(std::vector<Record>& records, float stepFactor) const
     }
 }
 
-void Repel::updateParticlesKind0(std::vector<EmitterParticle0>& records, float, float stepFactor)
-{
-    push(records, stepFactor);
-}
-
-void Repel::updateParticlesKind1(std::vector<EmitterParticle1>& records, float, float stepFactor)
-{
-    push(records, stepFactor);
-}
-
-void Repel::updateParticlesKind2(std::vector<EmitterParticle2>& records, float, float stepFactor)
-{
-    push(records, stepFactor);
-}
-
-void Repel::updateParticlesKind3(std::vector<EmitterParticle3>& records, float, float stepFactor)
-{
-    push(records, stepFactor);
-}
-
 Arrow::Arrow(SpriteContainer* createdIn, Sprite* ownerSprite, const std::string& control, const XmlElement& element)
-    : ParticleModifier(createdIn, ownerSprite, control, element)
+    : EveryKindModifier(createdIn, ownerSprite, control, element)
 {
 }
 
 template <class Record>
-void Arrow::steer(std::vector<Record>& records, float stepFactor) const
+void Arrow::apply(std::vector<Record>& records, float, float stepFactor) const
 {
     const Vector2 way = Vector2::of(direction());
     for (Record& record : records) {
@@ -229,27 +150,14 @@ void Arrow::refresh()
     turnOwnerToDirection();
 }
 
-void Arrow::updateParticlesKind0(std::vector<EmitterParticle0>& records, float, float stepFactor)
-{
-    steer(records, stepFactor);
-}
-
-void Arrow::updateParticlesKind1(std::vector<EmitterParticle1>& records, float, float stepFactor)
-{
-    steer(records, stepFactor);
-}
-
-void Arrow::updateParticlesKind2(std::vector<EmitterParticle2>& records, float, float stepFactor)
-{
-    steer(records, stepFactor);
-}
-
-void Arrow::updateParticlesKind3(std::vector<EmitterParticle3>& records, float, float stepFactor)
-{
-    steer(records, stepFactor);
-}
-
 } // namespace particleModifiers
+
+// The per-kind operations of these modifiers are compiled here, with apply.
+template class EveryKindModifier<particleModifiers::Force>;
+template class EveryKindModifier<particleModifiers::Speed>;
+template class EveryKindModifier<particleModifiers::Attract>;
+template class EveryKindModifier<particleModifiers::Repel>;
+template class EveryKindModifier<particleModifiers::Arrow>;
 
 void registerArrowModifier()
 {

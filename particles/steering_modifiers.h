@@ -1,5 +1,6 @@
 #pragma once
 
+#include "particles/every_kind_modifier.h"
 #include "particles/particle_modifier.h"
 
 #include <string>
@@ -15,96 +16,68 @@ namespace particleModifiers {
 // "force": every record, live or free and wherever it is, gains
 // "acceleration" per second along the owner's up direction (or the control
 // sprite's, which the owner is then turned to show).
-class Force : public ParticleModifier {
+class Force : public EveryKindModifier<Force> {
 public:
     Force(SpriteContainer* createdIn, Sprite* ownerSprite, const std::string& control, const XmlElement& element);
 
-    void updateParticlesKind3(std::vector<EmitterParticle3>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind2(std::vector<EmitterParticle2>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind1(std::vector<EmitterParticle1>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind0(std::vector<EmitterParticle0>& records, float seconds, float stepFactor) override;
+    template <class Record>
+    void apply(std::vector<Record>& records, float seconds, float stepFactor) const;
+
     void refresh() override;
 
     float acceleration = 0.0f;
-
-private:
-    template <class Record>
-    void accelerate(std::vector<Record>& records, float seconds) const;
 };
 
 // "speed": drives the speed of live particles inside the shape toward
 // "speed", direction kept; within 5 % of the target (on the squared speed)
 // a particle is left alone. A positive "intensity" raises k to its power.
-class Speed : public ParticleModifier {
+class Speed : public EveryKindModifier<Speed> {
 public:
     Speed(SpriteContainer* createdIn, Sprite* ownerSprite, const std::string& control, const XmlElement& element);
 
-    void updateParticlesKind3(std::vector<EmitterParticle3>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind2(std::vector<EmitterParticle2>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind1(std::vector<EmitterParticle1>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind0(std::vector<EmitterParticle0>& records, float seconds, float stepFactor) override;
+    template <class Record>
+    void apply(std::vector<Record>& records, float seconds, float stepFactor) const;
 
     float targetSpeed = 0.0f;
     float intensity = -1.0f;
-
-private:
-    template <class Record>
-    void drive(std::vector<Record>& records, float stepFactor) const;
 };
 
 // "attract": live particles inside the shape steer toward the owner's
 // location, the harder the further away ("intensity" times the distance).
-class Attract : public ParticleModifier {
+class Attract : public EveryKindModifier<Attract> {
 public:
     Attract(SpriteContainer* createdIn, Sprite* ownerSprite, const std::string& control,
             const XmlElement& element);
 
-    void updateParticlesKind3(std::vector<EmitterParticle3>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind2(std::vector<EmitterParticle2>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind1(std::vector<EmitterParticle1>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind0(std::vector<EmitterParticle0>& records, float seconds, float stepFactor) override;
+    template <class Record>
+    void apply(std::vector<Record>& records, float seconds, float stepFactor) const;
 
     float intensity = 1.0f;
-
-private:
-    template <class Record>
-    void pull(std::vector<Record>& records, float stepFactor) const;
 };
 
 // "repel": live particles inside the shape steer away from the owner's
 // location at their own speed (times |"intensity"|); a negative intensity
 // turns them toward it instead.
-class Repel : public ParticleModifier {
+class Repel : public EveryKindModifier<Repel> {
 public:
     Repel(SpriteContainer* createdIn, Sprite* ownerSprite, const std::string& control, const XmlElement& element);
 
-    void updateParticlesKind3(std::vector<EmitterParticle3>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind2(std::vector<EmitterParticle2>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind1(std::vector<EmitterParticle1>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind0(std::vector<EmitterParticle0>& records, float seconds, float stepFactor) override;
+    template <class Record>
+    void apply(std::vector<Record>& records, float seconds, float stepFactor) const;
 
     float intensity = 1.0f;
-
-private:
-    template <class Record>
-    void push(std::vector<Record>& records, float stepFactor) const;
 };
 
 // "arrow": live particles inside the shape turn to the modifier's direction
 // at their own speed; the owner is turned to show the direction.
-class Arrow : public ParticleModifier {
+class Arrow : public EveryKindModifier<Arrow> {
 public:
     Arrow(SpriteContainer* createdIn, Sprite* ownerSprite, const std::string& control, const XmlElement& element);
 
-    void updateParticlesKind3(std::vector<EmitterParticle3>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind2(std::vector<EmitterParticle2>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind1(std::vector<EmitterParticle1>& records, float seconds, float stepFactor) override;
-    void updateParticlesKind0(std::vector<EmitterParticle0>& records, float seconds, float stepFactor) override;
-    void refresh() override;
-
-private:
     template <class Record>
-    void steer(std::vector<Record>& records, float stepFactor) const;
+    void apply(std::vector<Record>& records, float seconds, float stepFactor) const;
+
+    void refresh() override;
 };
 
 } // namespace particleModifiers

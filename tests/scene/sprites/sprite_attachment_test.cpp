@@ -122,10 +122,10 @@ TEST(SpriteAttachments, DestroyingTheHostDetachesEveryRecordOnce)
     EXPECT_EQ(bound.name, "bound") << "a bound sprite is not owned";
 }
 
-TEST(SpriteAttachments, ARefreshHookThatDetachesALaterRecordStopsItsRefresh)
+// Hangs two records on the host, "first" and "later", whose refresh hooks log
+// their names; first's hook then takes its further step.
+void hangLoggingRecords(Sprite& host, std::vector<std::string>& refreshed, AttachedObject::RefreshHook firstStep)
 {
-    std::vector<std::string> refreshed;
-    TestSprite host("host");
     const int kind = newAttachmentTypeId();
     AttachedObject* first = newAttachedObject(kind, "first", &refreshed);
     AttachedObject* later = newAttachedObject(kind, "later", &refreshed);
@@ -133,17 +133,26 @@ TEST(SpriteAttachments, ARefreshHookThatDetachesALaterRecordStopsItsRefresh)
         static_cast<std::vector<std::string>*>(self->data)->push_back(self->name);
     };
     auto freeSelf = [](Sprite*, const AttachedObject* self) { freeAttachedObject(self); };
-    first->setRefreshHook([logRefresh](Sprite* sprite, const AttachedObject* self) {
+    first->setRefreshHook([logRefresh, firstStep](Sprite* sprite, const AttachedObject* self) {
         logRefresh(sprite, self);
-        sprite->detachNamed("later");
-        // Detaching itself too: the walk must not touch the freed record.
-        sprite->detach(const_cast<AttachedObject*>(self));
+        firstStep(sprite, self);
     });
     later->setRefreshHook(logRefresh);
     first->setDetachedHook(freeSelf);
     later->setDetachedHook(freeSelf);
     host.pushAttached(first);
     host.pushAttached(later);
+}
+
+TEST(SpriteAttachments, ARefreshHookThatDetachesALaterRecordStopsItsRefresh)
+{
+    std::vector<std::string> refreshed;
+    TestSprite host("host");
+    hangLoggingRecords(host, refreshed, [](Sprite* sprite, const AttachedObject* self) {
+        sprite->detachNamed("later");
+        // Detaching itself too: the walk must not touch the freed record.
+        sprite->detach(const_cast<AttachedObject*>(self));
+    });
     host.refreshAttached();
     EXPECT_EQ(refreshed, (std::vector<std::string>{"first"}));
     EXPECT_TRUE(host.attached.empty());
@@ -154,22 +163,7 @@ TEST(SpriteAttachments, ARefreshHookThatDestroysItsHostEndsTheWalk)
     connectWatchedHooks();
     std::vector<std::string> refreshed;
     auto* host = new TestSprite("host");
-    const int kind = newAttachmentTypeId();
-    AttachedObject* first = newAttachedObject(kind, "first", &refreshed);
-    AttachedObject* later = newAttachedObject(kind, "later", &refreshed);
-    auto logRefresh = [](Sprite*, const AttachedObject* self) {
-        static_cast<std::vector<std::string>*>(self->data)->push_back(self->name);
-    };
-    auto freeSelf = [](Sprite*, const AttachedObject* self) { freeAttachedObject(self); };
-    first->setRefreshHook([logRefresh](Sprite* sprite, const AttachedObject* self) {
-        logRefresh(sprite, self);
-        delete sprite;
-    });
-    later->setRefreshHook(logRefresh);
-    first->setDetachedHook(freeSelf);
-    later->setDetachedHook(freeSelf);
-    host->pushAttached(first);
-    host->pushAttached(later);
+    hangLoggingRecords(*host, refreshed, [](Sprite* sprite, const AttachedObject*) { delete sprite; });
     host->refreshAttached();
     EXPECT_EQ(refreshed, (std::vector<std::string>{"first"}));
 }
