@@ -127,6 +127,26 @@ std::string caseName(const ::testing::TestParamInfo<DamageCase>& info)
     return name;
 }
 
+// The session that opens the screen whose folder holds the document; the
+// click-through for the documents every run reads and for the title and the
+// second screen.
+DemoSession sessionOpening(const std::string& document)
+{
+    struct ScreenSession {
+        std::string_view folder;
+        DemoSession (*session)();
+    };
+    static const ScreenSession screens[] = {
+        {"airfield/", [] { return airfieldSession(); }}, {"cards/", [] { return cardTableSession(); }},
+        {"credits/", [] { return creditsSession(); }},   {"options/", [] { return optionsSession(); }},
+        {"pegs/", [] { return pegBoardSession(); }},     {"pipes/", [] { return pipeSession(); }},
+    };
+    for (const ScreenSession& screen : screens)
+        if (document.starts_with(screen.folder))
+            return screen.session();
+    return clickThroughSession();
+}
+
 class DemoDamageTest : public ::testing::TestWithParam<DamageCase> {
 protected:
     DemoDamageTest()
@@ -168,10 +188,10 @@ TEST_P(DemoDamageTest, TheProgramRunsTheScreensAndEndsByTheClose)
     ToolRun pack = runKestoPack({"build", folder_.pathOf("kesto_win/1.aeg"), folder_.pathOf("tree")});
     ASSERT_EQ(pack.status, 0) << pack.err;
 
-    // Through the screens by the buttons and the key, as far as the damaged
-    // data lets the player; then the window is closed, if the program is
-    // still running.
-    DemoSession session = clickThroughSession();
+    // Through the screen that reads the document, by the buttons and the key,
+    // as far as the damaged data lets the player; then the window is closed,
+    // if the program is still running.
+    DemoSession session = sessionOpening(damageCase.document);
     session.looks.clear();
     for (SessionInput& input : session.inputs) {
         input.x /= 4;
