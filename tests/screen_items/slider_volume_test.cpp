@@ -16,13 +16,34 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace kesto {
 namespace {
 
 class SliderVolume : public test::SceneTest {
 protected:
+    // A slider over a 100-pixel track from x 100 to 200 at y 50, in a layer
+    // of its own, bound to the value; its thumb is what the test drags.
+    void makeSlider(const char* value)
+    {
+        room = push("room");
+        test::TestSprite* track = addSprite(room, "track");
+        thumb = addSprite(room, "thumb");
+        track->location = {100.0f, 50.0f};
+        track->bounds = {0, 100, -5, 5};
+        std::string text = std::string(R"(<slider track="track" tick="thumb" value=")") + value + "\"/>";
+        test::ParsedDocument document(text);
+        void* slot = nullptr;
+        ASSERT_FALSE(screenItems::Slider::create(document.get(), room, nullptr, &slot));
+        slider.reset(static_cast<screenItems::Slider*>(slot));
+        ASSERT_TRUE(slider);
+    }
+
     test::SoundFixture sound;
+    SpriteContainer* room = nullptr;
+    test::TestSprite* thumb = nullptr;
+    std::unique_ptr<screenItems::Slider> slider;
 };
 
 TEST_F(SliderVolume, DraggingAGroupsSliderChangesThePlayingWavesLevel)
@@ -39,16 +60,7 @@ TEST_F(SliderVolume, DraggingAGroupsSliderChangesThePlayingWavesLevel)
     double full = sound.levelOver(20);
     ASSERT_GT(full, 0.0);
 
-    SpriteContainer* room = push("room");
-    test::TestSprite* track = addSprite(room, "track");
-    test::TestSprite* thumb = addSprite(room, "thumb");
-    track->location = {100.0f, 50.0f};
-    track->bounds = {0, 100, -5, 5};
-    test::ParsedDocument document(R"(<slider track="track" tick="thumb" value="wave"/>)");
-    void* slot = nullptr;
-    ASSERT_FALSE(screenItems::Slider::create(document.get(), room, nullptr, &slot));
-    std::unique_ptr<screenItems::Slider> slider(static_cast<screenItems::Slider*>(slot));
-    ASSERT_TRUE(slider);
+    ASSERT_NO_FATAL_FAILURE(makeSlider("wave"));
 
     thumb->dragMove(room, {150, 50}, {});
     EXPECT_FLOAT_EQ(getGroupVolume(wave), 0.5f);
@@ -80,16 +92,7 @@ TEST_F(SliderVolume, DraggingAGroupsSliderChangesThePlayingStreamsLevel)
     std::pair<double, double> full = tones();
     ASSERT_GT(full.first, 0.1);
 
-    SpriteContainer* room = push("room");
-    test::TestSprite* track = addSprite(room, "track");
-    test::TestSprite* thumb = addSprite(room, "thumb");
-    track->location = {100.0f, 50.0f};
-    track->bounds = {0, 100, -5, 5};
-    test::ParsedDocument document(R"(<slider track="track" tick="thumb" value="loop"/>)");
-    void* slot = nullptr;
-    ASSERT_FALSE(screenItems::Slider::create(document.get(), room, nullptr, &slot));
-    std::unique_ptr<screenItems::Slider> slider(static_cast<screenItems::Slider*>(slot));
-    ASSERT_TRUE(slider);
+    ASSERT_NO_FATAL_FAILURE(makeSlider("loop"));
     thumb->dragMove(room, {125, 50}, {});
     EXPECT_FLOAT_EQ(getGroupVolume(loop), 0.25f);
     std::pair<double, double> quarter = tones();
