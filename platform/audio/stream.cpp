@@ -80,7 +80,8 @@ SharedPtr<Stream> createStream(const std::string& file, bool loop, float baseVol
         return cached->second;
     auto* stream = new Stream();
     stream->name = file;
-    if (!openStreamFile(*stream, file)) {
+    stream->decoder = OggDecoder::open(file);
+    if (!stream->decoder) {
         delete stream;
         return SharedPtr<Stream>();
     }

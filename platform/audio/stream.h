@@ -75,9 +75,6 @@ std::map<std::string, SharedPtr<Stream>, std::less<>>& streamCache();
 // file; empty when the file cannot be requested.
 SharedPtr<Stream> createStream(const std::string& file, bool loop, float baseVolume, int group,
                                const std::string& track);
-// Opens the decoding of "kesto_win\streams\<file>.ogg" for the stream;
-// false when the file cannot be requested.
-bool openStreamFile(Stream& stream, const std::string& file);
 
 // Whether a stream is registered under the name.
 bool streamExists(const std::string& streamName);
